@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orlo {
+
+class ITMKernel;
+
+// A 128-bit identity in the Windows GUID layout.
+struct TGUID {
+    std::uint32_t Data1 = 0;
+    std::uint16_t Data2 = 0;
+    std::uint16_t Data3 = 0;
+    std::array<std::uint8_t, 8> Data4{};
+
+    friend bool operator==(const TGUID&, const TGUID&) = default;
+
+    // A random version-4 identity.
+    static TGUID Generate();
+    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+    std::string ToString() const;
+    // Accepts exactly that form (hexadecimal digits of either case); nothing else.
+    static std::optional<TGUID> Parse(const std::string& text);
+};
+
+// Every stored object and every manager: an identity and a display name.
+class TTMBaseItem {
+public:
+    TTMBaseItem();
+    virtual ~TTMBaseItem() = default;
+    TTMBaseItem(const TTMBaseItem&) = delete;
+    TTMBaseItem& operator=(const TTMBaseItem&) = delete;
+
+    const TGUID& GetID() const { return id_; }
+    std::string GetIDString() const { return id_.ToString(); }
+    // Text that is not a GUID gives the item a fresh identity instead; never fails.
+    virtual void SetIDString(const std::string& text);
+
+    const std::string& GetName() const { return name_; }
+    void SetName(const std::string& name) { name_ = name; }
+
+protected:
+    void SetID(const TGUID& id) { id_ = id; }
+
+private:
+    TGUID id_;
+    std::string name_;
+};
+
+// A domain manager: an item that knows the facade owning it.
+class ITMBaseManager : public TTMBaseItem {
+public:
+    explicit ITMBaseManager(ITMKernel* kernel);
+    ITMKernel& GetKernel() const { return *kernel_; }
+
+private:
+    ITMKernel* kernel_;
+};
+
+} // namespace orlo

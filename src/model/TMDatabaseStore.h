@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace orlo {
+
+// The open database behind the facade: the whole file is read at load and replaced as a whole
+// at save. Failures throw EStreamError; a failed replace leaves the previous content intact.
+class ITMDatabaseStore {
+public:
+    virtual ~ITMDatabaseStore() = default;
+    virtual std::vector<std::uint8_t> ReadAll() = 0;
+    virtual void ReplaceAll(const std::vector<std::uint8_t>& bytes) = 0;
+};
+
+} // namespace orlo

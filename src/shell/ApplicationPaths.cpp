@@ -1,0 +1,99 @@
+#include "shell/ApplicationPaths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "model/TMProduct.h"
+
+namespace orlo {
+namespace fsys = std::filesystem;
+
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : fallback;
+}
+
+void FillSettingsFiles(TApplicationPaths& p, const std::string& exe)
+{
+    const fsys::path dsk(p.SettingsFolder);
+    p.SettingsFile = (dsk / (exe + ".dsk")).string();
+    p.ToolbarFile = (dsk / ("BarM" + exe + ".dsk")).string();
+    p.StoreFile = (dsk / ("Store" + exe + ".dsk")).string();
+    p.DockFile = (dsk / (exe + "_dock.dsk")).string();
+    p.VersionFile = (dsk / "ver.dsk").string();
+    p.PrintStyleFile = (dsk / "print_style.dsk").string();
+    p.HotKeyFile = (dsk / (exe + "_hotkey_pro.dsk")).string();
+    p.HelpFile = (fsys::path(p.HelpFolder) / (std::string(ProductName) + ".chm")).string();
+    p.TipsFile = (fsys::path(p.HelpFolder) / "tips.txt").string();
+    p.DatabaseFile = (fsys::path(p.DataFolder) / "tm_date.dat").string();
+}
+
+void CreateOwnerOnly(const std::string& folder)
+{
+    if (fsys::exists(folder))
+        return;
+    fsys::create_directories(folder);
+    fsys::permissions(folder, fsys::perms::owner_all, fsys::perm_options::replace);
+}
+
+} // namespace
+
+std::string CurrentExecutablePath()
+{
+    std::error_code error;
+    const fsys::path self = fsys::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+TApplicationPaths TApplicationPaths::ForRoot(const std::string& root, const std::string& executableName)
+{
+    TApplicationPaths p;
+    const fsys::path base = fsys::absolute(root);
+    p.Root = base.string();
+    p.DataFolder = (base / "Data").string();
+    p.SettingsFolder = (base / "Dsk").string();
+    p.SoundFolder = (base / "Sound").string();
+    p.HelpFolder = (base / "Help").string();
+    FillSettingsFiles(p, executableName);
+    return p;
+}
+
+TApplicationPaths TApplicationPaths::Resolve(const std::string& executablePath)
+{
+    const fsys::path exe(executablePath);
+    const std::string name = exe.stem().string().empty() ? "orlotask" : exe.stem().string();
+    if (const char* home = std::getenv("ORLOTASK_HOME"); home && *home)
+        return ForRoot(home, name);
+    const fsys::path folder = exe.parent_path();
+    if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)
+        return ForRoot(folder.string(), name);
+
+    const std::string userHome = EnvOr("HOME", ".");
+    const fsys::path data = fsys::path(EnvOr("XDG_DATA_HOME", userHome + "/.local/share")) / ProductName;
+    const fsys::path config = fsys::path(EnvOr("XDG_CONFIG_HOME", userHome + "/.config")) / ProductName;
+    TApplicationPaths p;
+    p.Root = data.string();
+    p.DataFolder = (data / "Data").string();
+    p.SoundFolder = (data / "Sound").string();
+    p.HelpFolder = (data / "Help").string();
+    p.SettingsFolder = config.string();
+    FillSettingsFiles(p, name);
+    return p;
+}
+
+void TApplicationPaths::CreateFolders() const
+{
+    for (const std::string& folder : {DataFolder, SettingsFolder, SoundFolder, HelpFolder})
+        CreateOwnerOnly(folder);
+    if (!fsys::exists(TipsFile))
+        std::ofstream(TipsFile).flush();
+}
+
+} // namespace orlo

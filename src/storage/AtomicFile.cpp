@@ -1,0 +1,122 @@
+#include "storage/AtomicFile.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "model/TMStream.h"
+
+namespace orlo {
+namespace {
+
+[[noreturn]] void Fail(const std::string& step, const std::string& path, int error)
+{
+    throw EStreamError("Cannot " + step + " \"" + path + "\": " + std::strerror(error));
+}
+
+std::string TemporaryName(const std::string& path)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    const std::filesystem::path target(path);
+    const std::string suffix = std::to_string(random() % 1000000000u);
+    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix)).string();
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+void WriteAll(IFileSystem& fs, int fd, const std::vector<std::uint8_t>& bytes, const std::string& path)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = fs.Write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            Fail("write", path, errno);
+        if (n == 0)
+            Fail("write", path, ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+void WriteFileAtomically(IFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         mode_t newFileMode)
+{
+    struct stat info {};
+    const mode_t mode = fs.Stat(path, &info) == 0 ? (info.st_mode & 07777) : newFileMode;
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temporary = TemporaryName(path);
+        fd = fs.Open(temporary, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 && errno != EEXIST)
+            Fail("create a temporary file beside", path, errno);
+    }
+    if (fd < 0)
+        Fail("create a temporary file beside", path, EEXIST);
+
+    try {
+        WriteAll(fs, fd, bytes, path);
+        if (fs.Fchmod(fd, mode) != 0)
+            Fail("set the permissions of", path, errno);
+        // A failed flush means the data may never reach the disk: the save has failed.
+        if (fs.Fsync(fd) != 0)
+            Fail("flush", path, errno);
+    } catch (...) {
+        fs.Close(fd);
+        fs.Unlink(temporary);
+        throw;
+    }
+    if (fs.Close(fd) != 0) {
+        const int error = errno;
+        fs.Unlink(temporary);
+        Fail("close", path, error);
+    }
+    if (fs.Rename(temporary, path) != 0) {
+        const int error = errno;
+        fs.Unlink(temporary);
+        Fail("replace", path, error);
+    }
+    // The rename itself must reach the disk too.
+    const std::string folder = FolderOf(path);
+    const int dirFd = fs.Open(folder, O_RDONLY | O_DIRECTORY, 0);
+    if (dirFd < 0)
+        Fail("open the folder of", path, errno);
+    const int synced = fs.Fsync(dirFd);
+    const int error = errno;
+    fs.Close(dirFd);
+    if (synced != 0)
+        Fail("flush the folder of", path, error);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path)
+{
+    const int fd = fs.Open(path, O_RDONLY, 0);
+    if (fd < 0)
+        Fail("open", path, errno);
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = fs.Read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            const int error = errno;
+            fs.Close(fd);
+            Fail("read", path, error);
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    fs.Close(fd);
+    return bytes;
+}
+
+} // namespace orlo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "storage/FileSystem.h"
+
+namespace orlo {
+
+// Replaces the file at `path` with `bytes` so that it holds either its old or its new content,
+// whatever fails and whenever the machine stops: the bytes go to a temporary file in the same
+// folder, which is flushed to disk, renamed over the target, and the folder is flushed. A new
+// file gets `newFileMode`; an existing one keeps its permission bits. Throws EStreamError
+// naming the failed step; no temporary file is left behind.
+void WriteFileAtomically(IFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         mode_t newFileMode = 0600);
+
+// The whole content of a file; throws EStreamError when it cannot be read.
+std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path);
+
+} // namespace orlo

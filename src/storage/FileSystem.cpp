@@ -1,0 +1,74 @@
+#include "storage/FileSystem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace orlo {
+
+int TPosixFileSystem::Open(const std::string& path, int flags, mode_t mode)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t TPosixFileSystem::Read(int fd, void* buffer, size_t count)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, buffer, count);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+ssize_t TPosixFileSystem::Write(int fd, const void* buffer, size_t count)
+{
+    ssize_t n;
+    do
+        n = ::write(fd, buffer, count);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+int TPosixFileSystem::Fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int TPosixFileSystem::Fchmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+int TPosixFileSystem::Close(int fd)
+{
+    return ::close(fd);
+}
+
+int TPosixFileSystem::Rename(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str());
+}
+
+int TPosixFileSystem::Unlink(const std::string& path)
+{
+    return ::unlink(path.c_str());
+}
+
+int TPosixFileSystem::Stat(const std::string& path, struct stat* info)
+{
+    return ::stat(path.c_str(), info);
+}
+
+IFileSystem& SystemFileSystem()
+{
+    static TPosixFileSystem instance;
+    return instance;
+}
+
+} // namespace orlo
