@@ -74,7 +74,10 @@ void TSettings::Parse(const std::string& text)
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
+        std::string raw = text.substr(start, end - start);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        const std::string line = Trim(raw);
         start = end + 1;
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
@@ -82,11 +85,12 @@ void TSettings::Parse(const std::string& text)
             current = &SectionFor(line.substr(1, line.size() - 2));
             continue;
         }
-        const auto equals = line.find('=');
+        const auto equals = raw.find('=');
         if (!current || equals == std::string::npos)
             continue;
-        const std::string key = Trim(line.substr(0, equals));
-        const std::string value = line.substr(equals + 1);
+        // Values are kept exactly, blanks included, so that texts read back as written.
+        const std::string key = Trim(raw.substr(0, equals));
+        const std::string value = raw.substr(equals + 1);
         auto it = std::find_if(current->Entries.begin(), current->Entries.end(),
                                [&](const auto& entry) { return EqualNoCase(entry.first, key); });
         if (it == current->Entries.end())
