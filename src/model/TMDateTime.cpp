@@ -68,8 +68,14 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond)
     return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / (SecondsPerDay * 1000.0);
 }
 
+// The day numbers of 0001-01-01 and 9999-12-31; values beyond them are no calendar date.
+constexpr double FirstDay = -693593;
+constexpr double LastDay = 2958465;
+
 TDateParts DecodeDate(TDateTime value)
 {
+    if (!(value > FirstDay - 1 && value < LastDay + 1))   // also false for NaN
+        return {};
     // Negative values keep the date in the integral part, as the time of day is |fraction|.
     return CivilFromDays(static_cast<long long>(std::trunc(value)) - EpochOffset);
 }
@@ -77,6 +83,8 @@ TDateParts DecodeDate(TDateTime value)
 TTimeParts DecodeTime(TDateTime value)
 {
     // Rounded to the millisecond so that 10:00 stored as 0.41666... reads back as 10:00:00.
+    if (!std::isfinite(value))
+        return {};
     long long ms = std::llround(std::fabs(value - std::trunc(value)) * SecondsPerDay * 1000.0);
     if (ms >= static_cast<long long>(SecondsPerDay) * 1000)
         ms = static_cast<long long>(SecondsPerDay) * 1000 - 1;
@@ -102,6 +110,8 @@ TDateTime TimeOf(TDateTime value)
 
 int DayOfWeek(TDateTime value)
 {
+    if (!(value > FirstDay - 1 && value < LastDay + 1))
+        return 0;
     // 1899-12-30 was a Saturday.
     const long long days = static_cast<long long>(std::trunc(value));
     return static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;

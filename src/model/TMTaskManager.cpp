@@ -1,31 +1,269 @@
 #include "model/TMTaskManager.h"
 
-#include "model/ITMTask.h"
+#include <algorithm>
+
+#include "model/ITMCategory.h"
+#include "model/ITaskEventListener.h"
 #include "model/TArch.h"
+#include "model/TMContract.h"
+#include "model/TMDateTime.h"
+#include "model/TMKernel.h"
+#include "model/TMRecurrenceDates.h"
 
 namespace orlo {
+namespace {
 
-// The task record comes with the task itself; until then the list holds no tasks and only
-// empty task lists are read.
-TTMTaskManager::TTMTaskManager(ITMKernel* kernel) : ITMTaskManager(kernel) {}
+constexpr const char* Unit = "TMTaskManager";
 
+// Sets a flag for the lifetime of the object.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TFlagScope() { flag_ = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+bool IsBlank(const std::string& line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+} // namespace
+
+TTMTaskManager::TTMTaskManager(ITMKernel* kernel) : ITMTaskManager(kernel), tasks_(*this) {}
+
+// The facade is being freed too: the tasks go without notifications.
 TTMTaskManager::~TTMTaskManager() = default;
 
 std::size_t TTMTaskManager::GetCount() const
 {
-    return tasks_.size();
+    return tasks_.GetCount();
 }
 
 ITMTask* TTMTaskManager::GetTask(std::size_t index) const
 {
-    return index < tasks_.size() ? tasks_[index].get() : nullptr;
+    return tasks_.GetTask(index);
+}
+
+void TTMTaskManager::AddListener(ITaskEventListener* listener)
+{
+    TMRequire(listener != nullptr, Unit, "null task listener");
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void TTMTaskManager::RemoveListener(ITaskEventListener* listener)
+{
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+ITMTask* TTMTaskManager::NewTask()
+{
+    return NewOwnTask();
+}
+
+ITMTask* TTMTaskManager::DuplicateTask(ITMTask* task)
+{
+    const auto* source = dynamic_cast<TTMTask*>(task);
+    TMRequire(source != nullptr, Unit, "only tasks of this manager can be duplicated");
+    TTMUpdateBracket bracket(GetKernel());
+    TTMTask* copy = NewOwnTask();
+    copy->Assign(*source);
+    const TDateTime now = GetKernel().GetServices().Clock.Now();
+    copy->SetDateCreated(now);
+    copy->SetDateModified(now);
+    copy->SetDateOpened(now);
+    copy->SetDateCompleted(now);
+    NotifyAdded(copy);
+    return copy;
+}
+
+int TTMTaskManager::IndexOf(const std::string& idText) const
+{
+    return tasks_.IndexOf(idText);
+}
+
+ITMTask* TTMTaskManager::FindByID(const std::string& idText) const
+{
+    return tasks_.FindByID(idText);
+}
+
+void TTMTaskManager::SetDueDateForTasks(const std::vector<ITMTask*>& tasks, TDateTime date)
+{
+    TTMUpdateBracket bracket(GetKernel());
+    for (ITMTask* task : tasks) {
+        if (task == nullptr || task->GetRecurrenceKind() != rkOnce)
+            continue;
+        task->SetHasDueDate(true);
+        task->SetDueDate(CombineDateTime(DateOf(date), TimeOf(task->GetDueDate())));
+        NotifyChanged(task);
+    }
+}
+
+void TTMTaskManager::SetStatusForTasks(std::uint8_t status, const std::vector<std::string>& idTexts)
+{
+    if (idTexts.empty())
+        return;
+    TTMUpdateBracket bracket(GetKernel());
+    for (const std::string& id : idTexts) {
+        ITMTask* task = FindByID(id);
+        if (task != nullptr && task->GetStatus() != status) {
+            task->SetStatus(status);
+            NotifyChanged(task);
+        }
+    }
+}
+
+void TTMTaskManager::ForEachNotifyPending(const std::function<void(ITMTask*)>& callback)
+{
+    for (std::size_t i = 0; i < tasks_.GetCount(); ++i)
+        if (tasks_.GetTask(i)->GetNotifyPending())
+            callback(tasks_.GetTask(i));
 }
 
 void TTMTaskManager::Clear()
 {
-    tasks_.clear();
+    TTMUpdateBracket bracket(GetKernel());
+    tasks_.Clear();
+    for (ITaskEventListener* listener : ListenersNow())
+        listener->TasksCleared();
 }
 
+void TTMTaskManager::DeleteAt(std::size_t index)
+{
+    ITMTask* task = tasks_.GetTask(index);
+    // Resources come later: the task's assignments are to be removed here first.
+    for (ITaskEventListener* listener : ListenersNow())
+        listener->TaskDeleting(task, static_cast<int>(index));
+    tasks_.Delete(index);
+    for (ITaskEventListener* listener : ListenersNow())
+        listener->TaskDeleted(static_cast<int>(index));
+}
+
+bool TTMTaskManager::DeleteTask(int index, bool confirm)
+{
+    if (deleting_)
+        return false;
+    TFlagScope guard(deleting_);
+    if (index < 0 || static_cast<std::size_t>(index) >= tasks_.GetCount())
+        return false;
+    const auto position = static_cast<std::size_t>(index);
+    if (confirm) {
+        const std::string question =
+            "Are you sure you want to delete this task?\r'" + tasks_.GetTask(position)->GetName() + "'";
+        if (!GetKernel().GetServices().Prompt.Question(question))
+            return false;
+        // The list may have changed while the question was open.
+        if (position >= tasks_.GetCount())
+            return false;
+    }
+    DeleteAt(position);
+    return true;
+}
+
+void TTMTaskManager::DeleteTasks(const std::vector<std::string>& idTexts)
+{
+    if (!GetKernel().GetServices().Prompt.Question("Do you want to delete all selected tasks?"))
+        return;
+    TTMUpdateBracket bracket(GetKernel());
+    for (const std::string& id : idTexts) {
+        const int index = IndexOf(id);
+        if (index >= 0)
+            DeleteTask(index, false);
+    }
+}
+
+void TTMTaskManager::DeleteTasksOfCategory(const std::string& categoryIdText)
+{
+    TTMUpdateBracket bracket(GetKernel());
+    for (std::size_t i = tasks_.GetCount(); i-- > 0;) {
+        const ITMCategory* category = tasks_.GetTask(i)->GetCategory();
+        if (category != nullptr && category->GetIDString() == categoryIdText)
+            DeleteTask(static_cast<int>(i), false);
+    }
+}
+
+void TTMTaskManager::MoveTasksToCategory(const std::vector<std::string>& idTexts, const std::string& categoryIdText)
+{
+    ITMCategory* category = GetKernel().GetCategoryManager().FindByID(categoryIdText);
+    if (category == nullptr)
+        return;
+    TTMUpdateBracket bracket(GetKernel());
+    for (const std::string& id : idTexts) {
+        ITMTask* task = FindByID(id);
+        if (task == nullptr)
+            continue;
+        task->SetCategory(category);
+        NotifyChanged(task);
+    }
+}
+
+bool TTMTaskManager::MoveTask(int a, int b)
+{
+    const auto count = static_cast<int>(tasks_.GetCount());
+    if (a < 0 || a >= count || b < 0 || b >= count)
+        return false;
+    if (b < a)
+        tasks_.Move(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+    else
+        tasks_.Move(static_cast<std::size_t>(b), static_cast<std::size_t>(a));
+    TTMUpdateBracket bracket(GetKernel());
+    for (ITaskEventListener* listener : ListenersNow())
+        listener->TasksMoved(a, b);
+    return true;
+}
+
+void TTMTaskManager::CreateTasksFromText(const std::string& categoryIdText, const std::string& text)
+{
+    ITMCategory* category = GetKernel().GetCategoryManager().FindByID(categoryIdText);
+    if (category == nullptr)
+        return;
+    TTMUpdateBracket bracket(GetKernel());
+    std::vector<TTMTask*> created;
+    for (const std::string& line : SplitLines(text)) {
+        if (IsBlank(line))
+            continue;
+        TTMTask* task = NewOwnTask();
+        task->SetName(line);
+        task->SetCategory(category);
+        created.push_back(task);
+    }
+    for (TTMTask* task : created) {
+        const int index = tasks_.IndexOf(task->GetIDString());
+        for (ITaskEventListener* listener : ListenersNow())
+            listener->TaskAdded(task, index);
+    }
+}
+
+void TTMTaskManager::ToggleDone(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= tasks_.GetCount())
+        return;
+    TTMUpdateBracket bracket(GetKernel());
+    ITMTask* task = tasks_.GetTask(static_cast<std::size_t>(index));
+    task->SetDone(!task->GetDone());
+    NotifyChanged(task);
+}
+
+void TTMTaskManager::NotifyChanged(ITMTask* task)
+{
+    for (ITaskEventListener* listener : ListenersNow())
+        listener->TaskChanged(task);
+}
+
+void TTMTaskManager::NotifyAdded(ITMTask* task)
+{
+    const int index = static_cast<int>(tasks_.GetCount()) - 1;
+    for (ITaskEventListener* listener : ListenersNow())
+        listener->TaskAdded(task, index);
+}
+
+// The task record comes with the database format's issue; until then only empty task lists
+// are read and written.
 void TTMTaskManager::LoadTasks(TTMArch& arch)
 {
     Clear();
@@ -36,8 +274,8 @@ void TTMTaskManager::LoadTasks(TTMArch& arch)
 void TTMTaskManager::SaveTasks(TTMArch& arch)
 {
     std::vector<ITMTask*> all;
-    for (const auto& task : tasks_)
-        all.push_back(task.get());
+    for (std::size_t i = 0; i < tasks_.GetCount(); ++i)
+        all.push_back(tasks_.GetTask(i));
     WriteTasks(arch, all);
 }
 
@@ -51,9 +289,5 @@ void TTMTaskManager::WriteTasks(TTMArch& arch, const std::vector<ITMTask*>& task
 {
     arch.WriteInt(static_cast<std::int32_t>(tasks.size()));
 }
-
-void TTMTaskManager::NotifyAdded(ITMTask*) {}
-
-void TTMTaskManager::CheckReminders(TDateTime) {}
 
 } // namespace orlo

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/TMDateTime.h"
 
 using namespace orlo;
@@ -53,4 +55,15 @@ TEST(DateTime, isoTextRoundTripsAndRefusesOtherForms)
     for (const char* bad : {"", "2024-02-30 00:00:00", "2024-02-29", "29.02.2024 07:05:09", "2024-02-29 24:00:00",
                             "2024-02-29 07:05:09x"})
         EXPECT_FALSE(ParseIsoDateTime(bad).has_value()) << bad;
+}
+
+TEST(DateTime, valuesBeyondTheCalendarDecodeToNothing)
+{
+    for (const double bad : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), 2958466.0}) {
+        const TDateParts d = DecodeDate(bad);
+        EXPECT_EQ(d.Year, 0) << bad;
+        EXPECT_EQ(DayOfWeek(bad), 0) << bad;
+        EXPECT_EQ(FormatIsoDateTime(bad).substr(0, 10), "0000-00-00") << bad;
+    }
 }

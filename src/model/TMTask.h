@@ -1,0 +1,182 @@
+#pragma once
+
+#include "model/ITMTask.h"
+#include "model/TMRecurrenceRuleList.h"
+#include "model/TMTaskTypes.h"
+
+namespace orlo {
+
+class TTMTaskList;
+class ITMRecurrenceRule;
+
+// A task of the task manager's list. It takes "now", the locale texts and the duration
+// format from its manager's facade.
+class TTMTask final : public ITMTask {
+public:
+    TTMTask(ITMTaskManager& manager, TTMTaskList* ownerList);
+
+    // Keeps the owner list's identity index in step.
+    void SetIDString(const std::string& text) override;
+
+    TTMLines& GetNote() override { return note_; }
+    TTMLines& GetNoteRTF() override { return noteRTF_; }
+    std::uint8_t GetPriority() const override { return priority_; }
+    bool GetHasDueDate() const override { return hasDueDate_; }
+    TDateTime GetDueDate() const override;
+    TDateTime GetEstimatedTime() const override { return estimatedTime_; }
+    TDateTime GetActualTime() const override { return actualTime_; }
+    bool GetDone() const override { return done_; }
+    bool GetReminderEnabled() const override { return reminderEnabled_; }
+    TDateTime GetReminderDate() const override { return reminderDate_; }
+    TDateTime GetReminderTime() const override { return reminderTime_; }
+    const std::string& GetReminderSoundFile() const override { return reminderSoundFile_; }
+    std::string GetAlarmText() const override;
+    const std::string& GetReminderEMail() const override { return reminderEMail_; }
+    bool GetReminderShowMessage() const override { return reminderShowMessage_; }
+    std::int32_t GetComplete() const override { return complete_; }
+    int GetDaysLeft() const override;
+    TDateTime GetTimeLeft() const override;
+    std::string GetTimeLeftText() const override;
+    ITMCategory* GetCategory() const override { return category_; }
+    std::uint8_t GetStatus() const override { return status_; }
+    TDateTime GetDateCreated() const override { return dateCreated_; }
+    TDateTime GetDateOpened() const override { return dateOpened_; }
+    TDateTime GetDateCompleted() const override { return dateCompleted_; }
+    TDateTime GetDateModified() const override { return dateModified_; }
+    const std::string& GetURL() const override { return url_; }
+    std::string GetDateCreatedText() const override;
+    std::string GetDateCompletedText() const override;
+    std::string GetDateModifiedText() const override;
+    std::string GetDateOpenedText() const override;
+    std::string GetStatusText() const override;
+    std::string GetCompleteText() const override;
+    std::string GetDaysLeftText() const override;
+    std::string GetDueDateText() const override;
+    std::string GetPriorityText() const override;
+    ITMTaskManager* GetTaskManager() const override { return manager_; }
+    ITMRecurrenceRuleList& GetRecurrenceRules() override { return rules_; }
+    const ITMRecurrenceRuleList& GetRecurrenceRules() const { return rules_; }
+    std::uint8_t GetRecurrenceKind() const override { return recurrenceKind_; }
+    std::uint8_t GetLastRecurrenceKind() const override { return lastRecurrenceKind_; }
+    std::uint8_t GetReminderKind() const override { return reminderKind_; }
+    TDateTime GetAlarmTime() const override { return alarmTime_; }
+    TDateTime GetReminderBeforeSpan() const override;
+    std::uint8_t GetReminderBeforeUnit() const override { return reminderBeforeUnit_; }
+    std::int32_t GetReminderBeforeValue() const override { return reminderBeforeValue_; }
+    TDateTime GetNextAlarm() const override;
+    std::uint8_t GetFlags() const override;
+    std::string GetFlagsText() const override;
+    const std::string& GetNotifyText1() const override { return notifyText1_; }
+    const std::string& GetNotifyText2() const override { return notifyText2_; }
+    bool GetNotifyPending() const override { return notifyPending_; }
+    bool GetEditorApplying() const override { return editorApplying_; }
+
+    void SetDone(bool value) override;
+    void SetCategory(ITMCategory* value) override;
+    void SetComplete(std::int32_t value) override;
+    void SetDueDate(TDateTime value) override;
+    void SetEstimatedTime(TDateTime value) override;
+    void SetActualTime(TDateTime value) override;
+    void SetHasDueDate(bool value) override;
+    void SetReminderEnabled(bool value) override;
+    void SetPriority(std::uint8_t value) override;
+    void SetReminderDate(TDateTime value) override;
+    void SetReminderEMail(const std::string& value) override;
+    void SetReminderSoundFile(const std::string& value) override;
+    void SetReminderShowMessage(bool value) override;
+    void SetReminderTime(TDateTime value) override;
+    void SetNote(const TTMLines& value) override;
+    void SetNoteRTF(const TTMLines& value) override { noteRTF_ = value; }
+    void SetStatus(std::uint8_t value) override;
+    void SetDateCreated(TDateTime value) override { dateCreated_ = value; }
+    void SetDateOpened(TDateTime value) override { dateOpened_ = value; }
+    void SetDateCompleted(TDateTime value) override { dateCompleted_ = value; }
+    void SetDateModified(TDateTime value) override { dateModified_ = value; }
+    void SetURL(const std::string& value) override;
+    void SetRecurrenceRules(const ITMRecurrenceRuleList& value) override;
+    void SetRecurrenceKind(std::uint8_t value) override;
+    void SetLastRecurrenceKind(std::uint8_t value) override;
+    void SetReminderKind(std::uint8_t value) override;
+    void SetAlarmTime(TDateTime value) override;
+    void SetReminderBeforeUnit(std::uint8_t value) override;
+    void SetReminderBeforeValue(std::int32_t value) override;
+    void SetNotifyText1(const std::string& value) override { notifyText1_ = value; }
+    void SetNotifyText2(const std::string& value) override { notifyText2_ = value; }
+    void SetEditorApplying(bool value) override { editorApplying_ = value; }
+    void MarkNotifyPending() override { notifyPending_ = true; }
+    void PriorityUp() override;
+    void PriorityDown() override;
+    bool CheckReminder(TDateTime now) override;
+    void UpdateReminderTime() override;
+    std::string GetEstimatedTimeText() const override;
+    std::string GetActualTimeText() const override;
+
+    // Copies everything but identity, owner list and manager: name, link, flags, dates and
+    // times, notes, priority, category, reminder, status, complete, checkpoints, estimated and
+    // actual time, recurrence kinds and every rule's settings.
+    void Assign(const TTMTask& source);
+
+    // The rule of the kind in force, or none when the list lacks it (a damaged file).
+    ITMRecurrenceRule* GetRuleInForce() const;
+
+private:
+    friend class TTMTaskList;
+
+    const TTMServices& Services() const;
+    TDateTime Now() const;
+    void Stamp();
+    // The plain setter: compare, store, stamp.
+    template <class T>
+    void Change(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Stamp();
+    }
+    // The date in the short date format and " hh:nn".
+    std::string CheckpointText(TDateTime value) const;
+
+    ITMTaskManager* manager_;
+    TTMTaskList* ownerList_;
+    std::size_t listIndex_ = 0;   // kept by the owner list
+
+    std::string url_;
+    bool hasDueDate_ = false;
+    bool reminderEnabled_ = false;
+    bool done_ = false;
+    TDateTime reminderDate_;
+    TDateTime reminderTime_;
+    TDateTime dueDateValue_;
+    TTMLines note_;
+    TTMLines noteRTF_;
+    std::uint8_t priority_ = prNormal;
+    ITMCategory* category_ = nullptr;
+    std::string reminderSoundFile_;
+    std::int32_t complete_ = 0;
+    std::string reminderEMail_;
+    bool reminderShowMessage_ = true;
+    std::uint8_t status_ = tsCreated;
+    TDateTime dateCreated_;
+    TDateTime dateOpened_;
+    TDateTime dateCompleted_;
+    TDateTime dateModified_;
+    std::uint8_t reminderKind_ = rmAt;
+    std::uint8_t reminderBeforeUnit_ = ruMinutes;
+    std::int32_t reminderBeforeValue_ = 1;
+    TDateTime alarmTime_ = 0;
+    TDateTime alarmDueDate_;
+    TDateTime estimatedTime_ = 0;
+    TDateTime actualTime_ = 0;
+    bool editorApplying_ = false;
+    ITMRecurrenceRuleList rules_;
+    std::uint8_t recurrenceKind_ = 5;
+    std::uint8_t lastRecurrenceKind_ = 5;
+    std::string notifyText1_;
+    std::string notifyText2_;
+    bool notifyPending_ = false;
+    // Resources come later: the assignment texts cache (names, departments, stale flag) goes
+    // here, and Assign copies the source's assignments.
+};
+
+} // namespace orlo

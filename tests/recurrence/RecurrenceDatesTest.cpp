@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "RecurrenceTestSupport.h"
+#include "model/TMRecurrenceDates.h"
+
+namespace orlo::test {
+namespace {
+
+TEST(CompareMinutes, signTellsWhichIsEarlierAtMinuteResolution)
+{
+    struct Case {
+        TDateTime a, b;
+        int expected;
+    };
+    const Case cases[] = {
+        {At(2024, 1, 10, 10, 0), At(2024, 1, 10, 10, 1), 1},        // a earlier
+        {At(2024, 1, 10, 10, 1), At(2024, 1, 10, 10, 0), -1},       // a later
+        {At(2024, 1, 10, 9, 0), At(2024, 1, 10, 8, 59, 30), 0},     // half a minute is nothing
+        {At(2024, 1, 10, 9, 0), At(2024, 1, 10, 8, 59, 0), -1},
+        {At(2024, 1, 10, 0, 0), At(2024, 1, 11, 0, 0), 1},
+        {At(2024, 1, 10, 12, 0), At(2024, 1, 10, 12, 0), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareMinutes(c.a, c.b), c.expected) << Text(c.a) << " vs " << Text(c.b);
+}
+
+TEST(CompareMinutes, oneMinuteApartAcrossManyTimesOfDay)
+{
+    // A minute computed from doubles is sometimes 0.99999 minutes; it must still count.
+    for (int minute = 0; minute < 24 * 60 - 1; ++minute) {
+        const TDateTime a = At(2031, 7, 4, minute / 60, minute % 60);
+        const TDateTime b = At(2031, 7, 4, (minute + 1) / 60, (minute + 1) % 60);
+        ASSERT_EQ(CompareMinutes(a, b), 1) << Text(a);
+    }
+}
+
+TEST(IsoWeek, weekNumbersAndDaysAtYearBoundaries)
+{
+    struct Case {
+        TDateTime date;
+        int week;
+        int day;
+    };
+    const Case cases[] = {
+        {At(2021, 1, 3), 53, 7},    // Sunday of 2020's week 53
+        {At(2021, 1, 4), 1, 1},
+        {At(2023, 1, 1), 52, 7},    // Sunday of 2022's week 52
+        {At(2023, 1, 2), 1, 1},
+        {At(2024, 12, 30), 1, 1},   // Monday of 2025's week 1
+        {At(2026, 12, 31), 53, 4},
+        {At(2024, 6, 15), 24, 6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsoWeekOfYear(c.date), c.week) << Text(c.date);
+        EXPECT_EQ(IsoDayOfWeek(c.date), c.day) << Text(c.date);
+    }
+}
+
+TEST(WeekOfMonth, mondaysStartTheWeeksAfterTheFirst)
+{
+    struct Case {
+        TDateTime date;
+        int week;
+        int weeksInMonth;
+    };
+    const Case cases[] = {
+        {At(2021, 2, 1), 1, 4},     // February 2021 begins on a Monday: four weeks
+        {At(2021, 2, 7), 1, 4},
+        {At(2021, 2, 8), 2, 4},
+        {At(2021, 2, 28), 4, 4},
+        {At(2023, 10, 1), 1, 6},    // begins on a Sunday: week 1 is one day, 31 days make six
+        {At(2023, 10, 2), 2, 6},
+        {At(2023, 10, 3), 2, 6},
+        {At(2023, 10, 31), 6, 6},
+        {At(2023, 11, 1), 1, 5},    // begins on a Wednesday
+        {At(2023, 11, 6), 2, 5},
+        {At(2023, 11, 30), 5, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WeekOfMonth(c.date), c.week) << Text(c.date);
+        EXPECT_EQ(WeeksInMonth(c.date), c.weeksInMonth) << Text(c.date);
+    }
+}
+
+} // namespace
+} // namespace orlo::test
