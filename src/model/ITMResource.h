@@ -1,10 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "model/TMBaseItem.h"
 
 namespace orlo {
 
 class TTMArch;
+class ITMTask;
+
+// A person tasks can be assigned to.
+class ITMResource : public TTMBaseItem {
+};
 
 class ITMResourceManager : public ITMBaseManager {
 public:
@@ -22,6 +29,8 @@ public:
     // The assignment list section of the database file.
     virtual void LoadAssignments(TTMArch& arch) = 0;
     virtual void SaveAssignments(TTMArch& arch) = 0;
+    // The resources assigned to `task`, in the manager's order.
+    virtual void GetResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>& list) const = 0;
 };
 
 } // namespace orlo

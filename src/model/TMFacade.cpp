@@ -173,14 +173,16 @@ bool TTMFacade::Load(bool upgrade)
     if (busy_)
         return false;
     TFlagGuard busy(busy_);
+    lastLoadError_.clear();
     bool result = false;
     std::vector<std::uint8_t> bytes;
     bool unreadable = false;
     if (store_) {
         try {
             bytes = store_->ReadAll();
-        } catch (const EStreamError&) {
+        } catch (const EStreamError& error) {
             unreadable = true;
+            lastLoadError_ = error.what();
         }
     }
     if (store_ && (unreadable || !bytes.empty())) {
@@ -218,6 +220,7 @@ bool TTMFacade::LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade)
         } else {
             arch.FileEdition = arch.ReadByte();
             if (ProgramEdition < arch.FileEdition) {
+                lastLoadError_ = "The file was written by another edition of the program";
                 store_.reset();
                 services_.Prompt.Error("The file ownership is another application.");
                 return false;
@@ -235,7 +238,8 @@ bool TTMFacade::LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade)
         if (version < FirstCurrentLayoutVersion || (version != DatabaseVersion && upgrade))
             WriteDatabase();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        lastLoadError_ = error.what();
         store_.reset();
         Clear();
         return false;

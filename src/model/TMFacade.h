@@ -67,6 +67,8 @@ public:
     void SetPassword(const std::string& value) { password_ = value; }
     // The format version of the last database read, or 0.
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
+    // Why the last load failed, in words for a log or a terminal; empty after a success.
+    const std::string& GetLastLoadError() const { return lastLoadError_; }
 
 private:
     bool LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade);
@@ -93,6 +95,7 @@ private:
     TPasswordQuery passwordQuery_;
     bool loadRefused_ = false;
     std::int32_t loadedVersion_ = 0;
+    std::string lastLoadError_;
     std::unique_ptr<TSTColumnListList> columnLayouts_;
     std::unique_ptr<TTMFilterManager> filterManager_;
     std::unique_ptr<TTMFilterStruct> filterStruct_;

@@ -20,6 +20,7 @@ public:
     void Clear() override {}
     void LoadAssignments(TTMArch& arch) override;
     void SaveAssignments(TTMArch& arch) override;
+    void GetResourcesOfTask(const ITMTask*, std::vector<ITMResource*>& list) const override { list.clear(); }
 };
 
 } // namespace orlo
