@@ -1,49 +1,53 @@
-// The program's entry. The window comes with the user interface; until then the program opens
-// (or creates) its database, reports what it holds and exits.
+// The program's entry: one instance per application root, the data module, the main window
+// and the run loop; an orderly shutdown also on SIGTERM, SIGINT and the end of the session.
 
-#include <cstdio>
-#include <iostream>
+#include <QApplication>
+#include <QSessionManager>
 
-#include "model/ITMCategory.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMFacade.h"
-#include "model/TMSystemServices.h"
+#include "forms/FrmMain.h"
+#include "forms/FrmPasswordCheck.h"
+#include "forms/QtUserPrompt.h"
+#include "model/TMProduct.h"
+#include "platform/ShutdownSignals.h"
+#include "platform/SingleInstance.h"
 #include "settings/TMApplicationPropManager.h"
-#include "shell/ApplicationPaths.h"
-#include "shell/DatabaseStartup.h"
+#include "shell/DataModule.h"
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace orlo;
-    try {
-        const TApplicationPaths paths = TApplicationPaths::Resolve(CurrentExecutablePath());
-        paths.CreateFolders();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProductName);
+    // Installed first: a signal that arrives during start-up is handled once the loop runs.
+    TShutdownSignals shutdownSignals;
 
-        TTMApplicationPropManager options;
-        options.SettingsFileName = paths.SettingsFile;
-        options.HotKeyFileName = paths.HotKeyFile;
-        options.DataFolder = paths.DataFolder;
-        options.LoadSettings();
+    const TApplicationPaths paths = TApplicationPaths::Resolve(QApplication::applicationFilePath().toStdString());
+    TSingleInstance instance(QString::fromStdString(paths.Root));
+    if (instance.AskRunningInstance())
+        return 0;   // the running instance comes to the front
+    instance.Listen();
 
-        TTMSystemClock clock;
-        TTMIsoLocale locale;
-        TTMStreamDebugSink sink(std::cerr);
-        TTMUnattendedPrompt prompt(sink, false);
-        TTMMemoryClipboard clipboard;
-        TTMFacade facade(TTMServices{clock, prompt, locale, sink, clipboard});
-
-        if (!OpenDatabase(facade, options, paths.DatabaseFile))
-            return 1;
-        const bool loaded = facade.Load(true);
-        if (loaded && facade.IsOpen())
-            std::printf("%s: %zu categories, %zu tasks\n", paths.DatabaseFile.c_str(),
-                        facade.GetCategoryManager().GetRoot()->GetChildCount(), facade.GetTaskManager().GetCount());
-        facade.Save();
-        facade.CloseStream();
-        options.SaveSettings();
-        return loaded ? 0 : 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "orlotask: %s\n", error.what());
+    TQtUserPrompt prompt;
+    Tdm dm(paths, prompt);
+    dm.AskPassword = [&prompt](const std::string& expected) { return TFrmPasswordCheck::AskPassword(expected, prompt); };
+    if (!dm.StartUp())
         return 1;
-    }
+
+    TFrmMain window(dm.Facade(), dm.Options());
+    window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
+    dm.IsMainWindowActive = [&window] { return window.isActiveWindow(); };
+    dm.ShowStatus = [&window](const QString& text) { window.ShowStatus(text); };
+    instance.OnActivationRequested = [&window] { window.BringToFront(); };
+
+    QObject::connect(&shutdownSignals, &TShutdownSignals::shutdownRequested, &window, [&window](int) { window.close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&dm](QSessionManager&) {
+        dm.SaveDatabase();
+        dm.Options().SaveSettings();
+    });
+
+    if (dm.Options().GetMinimizeOnStartUp())
+        window.showMinimized();
+    else
+        window.show();
+    return app.exec();
 }

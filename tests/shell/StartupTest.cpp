@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
 
 #include "TestDoubles.h"
+#include "platform/SingleInstance.h"
 #include "model/ITMCategory.h"
 #include "model/TMFacade.h"
 #include "settings/TMApplicationPropManager.h"
@@ -99,14 +105,73 @@ TEST_F(StartupTest, aDatabaseHeldByAnotherInstanceIsRefusedWithAClearMessage)
     EXPECT_EQ(ReadFileBytes(paths.DatabaseFile), before);
 }
 
-TEST_F(StartupTest, theProgramCreatesItsFilesAndExitsCleanly)
+namespace {
+
+// Starts the program with `root` as its application root, without a screen.
+pid_t StartProgram(const std::string& root)
 {
-    const std::string command = "ORLOTASK_HOME='" + dir.Path().string() + "' '" ORLOTASK_EXECUTABLE "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(std::filesystem::is_regular_file(paths.DatabaseFile));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("ORLOTASK_HOME", root.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The autostart entry goes to the user's configuration folder: keep it in the test's.
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        ::execl(ORLOTASK_EXECUTABLE, ORLOTASK_EXECUTABLE, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int WaitForExit(pid_t pid, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ::usleep(50000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+bool WaitForFile(const std::string& path, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 0)
+            return true;
+        ::usleep(50000);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(StartupTest, theProgramRunsOncePerRootAndSavesOnSigterm)
+{
+    const pid_t first = StartProgram(dir.Path().string());
+    ASSERT_TRUE(WaitForFile(paths.DatabaseFile, 60));
+    // The first instance listens before it opens its database.
+    const std::string socket = QDir::tempPath().toStdString() + "/" +
+                               TSingleInstance::ServerNameFor(QString::fromStdString(paths.Root)).toStdString();
+    ASSERT_TRUE(std::filesystem::exists(socket)) << socket;
+    ::usleep(1000000);
+    const pid_t second = StartProgram(dir.Path().string());
+    EXPECT_EQ(WaitForExit(second, 30), 0);
+    EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "the first instance keeps running";
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitForExit(first, 30), 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(paths.HotKeyFile));
     EXPECT_TRUE(std::filesystem::is_regular_file(paths.TipsFile));
-    // A running instance keeps a second one away from the database.
-    TDatabaseLock held(paths.DatabaseFile);
-    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(paths.SettingsFile));
+    // Starting with the session is on by default.
+    const auto entry = ReadFileBytes(dir.File("config/autostart/Orlotask.desktop"));
+    EXPECT_NE(std::string(entry.begin(), entry.end()).find("Exec=\"" ORLOTASK_EXECUTABLE "\""), std::string::npos);
+
+    TTestServices otherServices;
+    TTMFacade facade(otherServices.Get());
+    ASSERT_TRUE(OpenDatabase(facade, options, paths.DatabaseFile));
+    ASSERT_TRUE(facade.Load(false));
+    EXPECT_EQ(facade.GetCategoryManager().GetRoot()->GetChild(0)->GetName(), "My Tasks");
 }

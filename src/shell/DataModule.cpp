@@ -1,0 +1,137 @@
+#include "shell/DataModule.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "mail/TMMailQueue.h"
+#include "model/ITMTaskManager.h"
+#include "model/TMFacade.h"
+#include "model/TMProduct.h"
+#include "model/TMSystemServices.h"
+#include "platform/AutoRun.h"
+#include "platform/QtClipboard.h"
+#include "platform/QtLocale.h"
+#include "platform/TMPasswordStore.h"
+#include "platform/TMQtPoster.h"
+#include "settings/TMApplicationPropManager.h"
+#include "shell/DatabaseStartup.h"
+#include "shell/SMTPSettingsFromOptions.h"
+
+namespace orlo {
+namespace {
+constexpr int MinuteMs = 60000;
+QString NativeStyleName;   // the platform's own style, remembered before any change
+} // namespace
+
+Tdm::Tdm(TApplicationPaths paths, ITMUserPrompt& prompt, QObject* parent)
+    : QObject(parent), paths_(std::move(paths)), prompt_(prompt)
+{
+    mailQueue_ = std::make_unique<TTMMailQueue>(
+        prompt_, [this](const std::string& text) { if (ShowStatus) ShowStatus(QString::fromStdString(text)); },
+        MakeQtPoster(this));
+
+    paths_.CreateFolders();
+    options_ = std::make_unique<TTMApplicationPropManager>();
+    options_->SettingsFileName = paths_.SettingsFile;
+    options_->HotKeyFileName = paths_.HotKeyFile;
+    options_->DataFolder = paths_.DataFolder;
+    options_->LoadSettings();
+    LoadSMTPPassword();
+
+    options_->SetGeneralChanged([this](TTMApplicationPropManager&) { ApplyGeneralOptions(); });
+    options_->SetViewChanged([this](TTMApplicationPropManager&) { if (ApplyViewOptions) ApplyViewOptions(); });
+    options_->SetSMTPChanged([this](TTMApplicationPropManager&) { ApplySMTPOptions(); });
+    ApplyGeneralOptions();
+    ApplySMTPOptions();
+
+    connect(&reminderTimer_, &QTimer::timeout, this, &Tdm::ReminderTick);
+    connect(&autoSaveTimer_, &QTimer::timeout, this, &Tdm::AutoSaveTick);
+}
+
+Tdm::~Tdm()
+{
+    autoSaveTimer_.stop();
+    reminderTimer_.stop();
+    if (facade_)
+        facade_->CloseStream();   // no further save
+    facade_.reset();
+    mailQueue_.reset();
+}
+
+void Tdm::LoadSMTPPassword()
+{
+    passwordStore_ = MakeSystemPasswordStore();
+    const std::string key = TTMPasswordStore::SMTPPasswordKey;
+    if (passwordStore_->AdoptLegacyPassword(key, options_->TakeLegacyPassword()))
+        options_->SaveSettings();   // the legacy key leaves the settings file
+    options_->SetSMTPPassword(passwordStore_->Load(key));
+}
+
+void Tdm::ApplyGeneralOptions()
+{
+    TAutoRun::Set(ProductName, QApplication::applicationFilePath(), options_->GetAutoRun());
+    autoSaveTimer_.stop();
+    autoSaveTimer_.setInterval(std::max(1, options_->GetAutoSaveMin()) * MinuteMs);
+    autoSaveTimer_.start();
+    if (auto* app = qobject_cast<QApplication*>(QApplication::instance())) {
+        if (NativeStyleName.isEmpty())
+            NativeStyleName = app->style()->name();
+        // "Native style" is the platform's own; otherwise every look-and-feel kind uses the
+        // same flat, platform-independent style.
+        const QString wanted = options_->GetNativeStyle() ? NativeStyleName : QStringLiteral("Fusion");
+        if (app->style()->name().compare(wanted, Qt::CaseInsensitive) != 0)
+            if (QStyle* style = QStyleFactory::create(wanted))
+                app->setStyle(style);
+    }
+}
+
+void Tdm::ApplySMTPOptions()
+{
+    mailQueue_->SetSettings(SMTPSettingsFromOptions(*options_));
+}
+
+bool Tdm::StartUp()
+{
+    reminderTimer_.start(MinuteMs);
+    clock_ = std::make_unique<TTMSystemClock>();
+    locale_ = std::make_unique<TQtLocale>();
+    debug_ = std::make_unique<TTMNullDebugSink>();
+    clipboard_ = std::make_unique<TQtClipboard>();
+    facade_ = std::make_unique<TTMFacade>(TTMServices{*clock_, prompt_, *locale_, *debug_, *clipboard_});
+    facade_->SetPasswordQuery([this](bool& refuse) {
+        refuse = !(AskPassword && AskPassword(facade_->GetPassword()));
+    });
+    return OpenDatabase(*facade_, *options_, paths_.DatabaseFile);
+}
+
+void Tdm::ReminderTick()
+{
+    try {
+        if (facade_ && facade_->IsOpen())
+            facade_->GetTaskManager().CheckReminders(clock_->Now());
+    } catch (...) {
+        // A failing reminder check must not stop the next one.
+    }
+}
+
+void Tdm::AutoSaveTick()
+{
+    if (facade_ && facade_->IsOpen() && IsMainWindowActive && IsMainWindowActive())
+        SaveDatabase();
+}
+
+bool Tdm::SaveDatabase()
+{
+    if (!facade_ || !facade_->IsOpen())
+        return false;
+    try {
+        facade_->Save();
+        return true;
+    } catch (const std::exception& error) {
+        prompt_.Error(std::string("The database could not be saved: ") + error.what());
+        return false;
+    }
+}
+
+} // namespace orlo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "shell/ApplicationPaths.h"
+
+namespace orlo {
+
+class TTMFacade;
+class TTMApplicationPropManager;
+class TTMMailQueue;
+class TTMPasswordStore;
+class ITMUserPrompt;
+class TTMSystemClock;
+class TQtLocale;
+class TQtClipboard;
+class TTMNullDebugSink;
+
+// The application's data module: it lives for the whole run and owns the options, the two
+// timers, the mail queue, the facade and the model services. Start-up opens the database;
+// the main window then loads it.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    // Creates the folders, loads the options and applies each option group once.
+    Tdm(TApplicationPaths paths, ITMUserPrompt& prompt, QObject* parent = nullptr);
+    ~Tdm() override;
+
+    // Starts the timers, creates the facade with its password query and opens the database;
+    // false (after telling the user) when the database cannot be opened.
+    bool StartUp();
+
+    const TApplicationPaths& Paths() const { return paths_; }
+    TTMApplicationPropManager& Options() { return *options_; }
+    TTMFacade& Facade() { return *facade_; }
+    TTMMailQueue& MailQueue() { return *mailQueue_; }
+    TTMPasswordStore& PasswordStore() { return *passwordStore_; }
+    ITMUserPrompt& Prompt() { return prompt_; }
+
+    // Asks the password of a protected database; set by the main window (it owns the dialog).
+    std::function<bool(const std::string& expected)> AskPassword;
+    // Whether the main window is the active window: the auto-save tick saves only then.
+    std::function<bool()> IsMainWindowActive;
+    // Applies the view options to the views (set by the main window).
+    std::function<void()> ApplyViewOptions;
+    // The status line of the main window (mail progress).
+    std::function<void(const QString&)> ShowStatus;
+
+    void ReminderTick();
+    void AutoSaveTick();
+    // Saves the database, reporting a failure to the user; true when it was saved.
+    bool SaveDatabase();
+
+private:
+    void ApplyGeneralOptions();
+    void ApplySMTPOptions();
+    void LoadSMTPPassword();
+
+    TApplicationPaths paths_;
+    ITMUserPrompt& prompt_;
+    std::unique_ptr<TTMApplicationPropManager> options_;
+    std::unique_ptr<TTMSystemClock> clock_;
+    std::unique_ptr<TQtLocale> locale_;
+    std::unique_ptr<TQtClipboard> clipboard_;
+    std::unique_ptr<TTMNullDebugSink> debug_;
+    std::unique_ptr<TTMPasswordStore> passwordStore_;
+    std::unique_ptr<TTMMailQueue> mailQueue_;
+    std::unique_ptr<TTMFacade> facade_;
+    QTimer reminderTimer_;
+    QTimer autoSaveTimer_;
+};
+
+} // namespace orlo
