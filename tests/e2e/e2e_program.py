@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""End-to-end runs of the real program in a virtual X screen.
+
+Each case starts the program in a fresh application root under Xvfb, looks at its windows with
+xdotool, answers its dialogs like a user would, and checks what it left on disk.
+Usage: e2e_program.py PROGRAM CASE
+"""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = sys.argv[1]
+CASE = sys.argv[2]
+
+
+class Screen:
+    """An Xvfb server on a free display, stopped on exit."""
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.display = ":" + pipe.readline().strip()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+def windows(screen, name):
+    """Ids of the visible windows whose title is exactly `name`."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                            env=dict(os.environ, DISPLAY=screen.display), capture_output=True, text=True)
+    return result.stdout.split()
+
+
+def wait_for(predicate, seconds=60, what="condition"):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.2)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def press(screen, window, keys):
+    # No window manager runs on the virtual screen: give the window the keyboard focus
+    # directly, then type as the user would.
+    env = dict(os.environ, DISPLAY=screen.display)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
+    subprocess.run(["xdotool", "key"] + keys, env=env, check=True)
+
+
+def start(screen, root):
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
+    env = dict(os.environ, DISPLAY=screen.display, ORLOTASK_HOME=root, QT_QPA_PLATFORM="xcb",
+               XDG_CONFIG_HOME=os.path.join(root, "config"),
+               LSAN_OPTIONS="suppressions=" + os.path.abspath(suppressions))
+    return subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def stop(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        code = process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        raise AssertionError("the program did not end on SIGTERM")
+    assert code == 0, "exit code %d: %s" % (code, process.stdout.read().decode(errors="replace"))
+
+
+def database(root):
+    return os.path.join(root, "Data", "tm_date.dat")
+
+
+def write_database(root, data):
+    os.makedirs(os.path.join(root, "Data"), exist_ok=True)
+    with open(database(root), "wb") as f:
+        f.write(data)
+
+
+def text(value):
+    raw = value.encode()
+    return struct.pack("<i", len(raw)) + raw
+
+
+def empty_database(edition=0, protected=False, password=""):
+    """A version 22 database with one category, written from the layout."""
+    return (struct.pack("<i", 22) + bytes([edition, 1 if protected else 0]) + text(password)
+            + struct.pack("<i", 1) + text("{11111111-2222-4333-8444-555555555555}") + text("Inbox")
+            + struct.pack("<ii", 1, 0) + struct.pack("<i", 0)
+            + struct.pack("<i", 0)
+            + text("{AAAAAAAA-2222-4333-8444-555555555555}") + text("") + text("{BBBBBBBB-2222-4333-8444-555555555555}")
+            + text("WorkItem") + struct.pack("<ii", 0, 0)
+            + struct.pack("<ii", 0, 0) + struct.pack("<i", 0) + text("") + text(""))
+
+
+def case_first_start_and_second_start(screen, root):
+    first = start(screen, root)
+    wait_for(lambda: windows(screen, "Orlotask"), what="the main window")
+    for folder in ("Data", "Dsk", "Sound", "Help"):
+        assert os.path.isdir(os.path.join(root, folder)), folder
+    assert os.path.isfile(os.path.join(root, "Help", "tips.txt"))
+    assert os.path.getsize(database(root)) > 0
+    second = start(screen, root)
+    assert second.wait(timeout=60) == 0, "the second start must end by itself"
+    time.sleep(1)
+    assert len(windows(screen, "Orlotask")) == 1, "one window"
+    stop(first)
+    with open(database(root), "rb") as f:
+        data = f.read()
+    assert b"My Tasks" in data and data[:4] == struct.pack("<i", 22)
+
+
+def refused_case(screen, root, data, dialogs):
+    """Starts on `data`, answers each dialog (title, keys) in turn, and checks that the
+    program keeps running without a database and leaves the file as it was."""
+    write_database(root, data)
+    process = start(screen, root)
+    for title, keys in dialogs:
+        window = wait_for(lambda: windows(screen, title), what="the dialog " + title)[0]
+        press(screen, window, keys)
+        time.sleep(0.5)
+    wait_for(lambda: windows(screen, "Orlotask"), what="the main window")
+    assert process.poll() is None, "the program keeps running"
+    stop(process)
+    with open(database(root), "rb") as f:
+        assert f.read() == data, "the database file must be left as it was"
+
+
+def case_higher_edition(screen, root):
+    # Two messages, each in its own box.
+    refused_case(screen, root, empty_database(edition=1), [("Orlotask", ["Return"]), ("Orlotask", ["Return"])])
+
+
+def case_damaged(screen, root):
+    refused_case(screen, root, empty_database()[:40], [("Orlotask", ["Return"])])
+
+
+def case_refused_password(screen, root):
+    refused_case(screen, root, empty_database(protected=True, password="pw"), [("Enter password", ["Escape"])])
+
+
+def main():
+    root = tempfile.mkdtemp(prefix="orlotask-e2e-")
+    try:
+        with Screen() as screen:
+            globals()["case_" + CASE](screen, root)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    print("ok:", CASE)
+
+
+if __name__ == "__main__":
+    main()
