@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for FUZZ_SECONDS (default 60 in all) from its seed corpus.
+# Runs every fuzz target of a build for FUZZ_SECONDS each (default 60) from its seed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/test}"
 shopt -s nullglob
 targets=("$build"/fuzz/fuzz_*)
 [[ ${#targets[@]} -eq 0 ]] && { echo "No fuzz targets."; exit 0; }
-budget="${FUZZ_SECONDS:-60}"
-each=$(( budget / ${#targets[@]} )); (( each < 5 )) && each=5
+each="${FUZZ_SECONDS:-60}"
 for target in "${targets[@]}"; do
   name="$(basename "$target")"; area="${name#fuzz_}"
   work="$(mktemp -d)"

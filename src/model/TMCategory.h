@@ -1,56 +1,93 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/ITMCategory.h"
 
 namespace orlo {
 
-class TTMCategory : public ITMCategory {
+class TTMCategory;
+class TTMCategoryManager;
+
+// The ordered children of one category. It owns them; a category's own destructor frees only
+// this list, so a child is gone once it has left the list.
+class TTMCategoryList {
 public:
-    explicit TTMCategory(TTMCategory* parent) : parent_(parent) {}
+    TTMCategoryList(TTMCategory& owner, TTMCategoryManager& manager) : owner_(owner), manager_(manager) {}
 
-    ITMCategory* GetParent() const override { return parent_; }
-    std::size_t GetChildCount() const override { return children_.size(); }
-    ITMCategory* GetChild(std::size_t index) const override;
-    std::int32_t GetImageIndex() const override { return imageIndex_; }
-    void SetImageIndex(std::int32_t index) override { imageIndex_ = index; }
-    bool IsExpanded(std::int32_t viewKind) const override;
+    std::size_t Count() const { return items_.size(); }
+    TTMCategory* Get(std::size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
+    TTMCategory* Append(std::unique_ptr<TTMCategory> category);
+    // Takes the child at `index` out of the list and frees it.
+    void Delete(std::size_t index);
+    void Exchange(std::size_t a, std::size_t b);
+    template <class Less>
+    void Sort(Less less)
+    {
+        std::sort(items_.begin(), items_.end(), [&](const auto& a, const auto& b) { return less(*a, *b); });
+    }
+    int IndexOf(const TTMCategory* category) const;
+
+    TTMCategory& GetOwner() const { return owner_; }
+    TTMCategoryManager& GetManager() const { return manager_; }
+
+private:
+    TTMCategory& owner_;
+    TTMCategoryManager& manager_;
+    std::vector<std::unique_ptr<TTMCategory>> items_;
+};
+
+class TTMCategory final : public ITMCategory {
+public:
+    // Only the manager creates categories (the root, and children through AddChild).
+    TTMCategory(TTMCategoryManager& manager, TTMCategory* parent);
+    ~TTMCategory() override;
+
+    // Keeps the manager's identity index in step.
+    void SetIDString(const std::string& text) override;
+
+    bool GetExpanded(std::int32_t viewKind) const override;
     void SetExpanded(std::int32_t viewKind, bool expanded) override { expanded_[viewKind] = expanded; }
+    bool IsRoot() const override;
+    ITMCategory* GetChild(std::size_t index) const override { return children_.Get(index); }
+    std::size_t GetChildCount() const override { return children_.Count(); }
+    ITMCategoryManager* GetManager() const override;
+    ITMCategory* GetParent() const override { return parent_; }
+    std::int32_t GetImageIndex() const override { return imageIndex_; }
+    int GetIndex() const override;
+    int GetLevel() const override;
+    int GetOpenTaskCount() const override { return openTaskCount_; }
+    int CountTasks() override;
+    void SetImageIndex(std::int32_t index) override { imageIndex_ = index; }
+    ITMCategory* AddChild() override;
+    void DeleteChild(std::size_t index) override;
+    void MoveChildUp(std::size_t index) override;
+    void MoveChildDown(std::size_t index) override;
+    void MoveUp() override;
+    void MoveDown() override;
+    void SortChildren() override;
+    std::string GetPathText() const override;
 
-    TTMCategory* AddChild();
-    void ClearChildren() { children_.clear(); }
-    const std::map<std::int32_t, bool>& ExpandedStates() const { return expanded_; }
+    // Each level below the root gives its position + 1 in five digits, the highest level
+    // first: the third category under the root is "00003"; the root's key is empty.
+    std::string GetOrderKey() const;
+    TTMCategory* GetOwnChild(std::size_t index) const { return children_.Get(index); }
+    const std::map<std::int32_t, bool>& GetExpandedStates() const { return expanded_; }
     void ReplaceExpandedStates(std::map<std::int32_t, bool> states) { expanded_ = std::move(states); }
 
 private:
+    TTMCategoryManager& manager_;
     TTMCategory* parent_;
-    std::vector<std::unique_ptr<TTMCategory>> children_;
+    TTMCategoryList children_;
     std::int32_t imageIndex_ = 0;
+    int openTaskCount_ = 0;
     std::map<std::int32_t, bool> expanded_;
 };
 
-class TTMCategoryManager : public ITMCategoryManager {
-public:
-    explicit TTMCategoryManager(ITMKernel* kernel);
-
-    ITMCategory* GetRoot() const override { return root_.get(); }
-    ITMCategory* AddCategory(ITMCategory* parent, const std::string& name, std::int32_t imageIndex) override;
-    ITMCategory* FindByID(const std::string& idText) const override;
-    void Clear() override;
-    void LoadTree(TTMArch& arch) override;
-    void SaveTree(TTMArch& arch) override;
-
-private:
-    void LoadChildren(TTMArch& arch, TTMCategory* parent, int depth);
-    void SaveChildren(TTMArch& arch, const TTMCategory* parent) const;
-
-    std::unique_ptr<TTMCategory> root_;
-    std::unordered_map<std::string, TTMCategory*> index_;   // identity text -> category
-};
+// Name order of SortChildren: byte by byte, the letters a-z compared as A-Z.
+bool CategoryNameLess(const std::string& a, const std::string& b);
 
 } // namespace orlo

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "model/ITMResource.h"
 #include "model/ITMTask.h"
 #include "model/STColumnList.h"
 #include "model/TArch.h"
-#include "model/TMCategory.h"
+#include "model/TMCategoryManager.h"
 #include "model/TMContract.h"
 #include "model/TMEventManager.h"
+#include "model/TMFilter.h"
+#include "model/TMFilterItemFieldTypes.h"
+#include "model/TMFilterKeys.h"
 #include "model/TMFilterManager.h"
+#include "model/TMFilterStruct.h"
+#include "model/TMLegacyLayout.h"
 #include "model/TMProduct.h"
+#include "model/TMTask.h"
 #include "model/TMResourceManager.h"
 #include "model/TMTaskManager.h"
 
@@ -18,6 +25,7 @@ namespace {
 
 constexpr const char* Unit = "TMFacade";
 constexpr std::int32_t FirstCurrentLayoutVersion = 7;
+constexpr const char* CategoryKey = "FCategory";
 
 // Sets a flag for the lifetime of the guard, also when an error escapes.
 class TFlagGuard {
@@ -43,8 +51,13 @@ TTMFacade::TTMFacade(const TTMServices& services)
     assignmentManager_ = std::make_unique<TTMAssignmentManager>(this);
     columnLayouts_ = std::make_unique<TSTColumnListList>();
     filterManager_ = std::make_unique<TTMFilterManager>(this);
-    filterStruct_ = std::make_unique<TTMFilterStruct>();
+    filterManager_->SetOnGetValue([this](ITMFilterManager&, const ITMTask* task, ITMFilterItem&,
+                                         TTMFilterValue& value, ITMFilterItemField& field) {
+        value = GetFilterValue(task, field.GetKey());
+    });
+    filterStruct_ = std::make_unique<TTMFilterStruct>(this);
     RegisterFilterFields();
+    AddCategoryCondition();
 }
 
 TTMFacade::~TTMFacade()
@@ -67,16 +80,78 @@ TTMFacade::~TTMFacade()
 
 void TTMFacade::RegisterFilterFields()
 {
-    static constexpr std::pair<const char*, const char*> fields[] = {
-        {"FDone", "Completion"},          {"FStatus", "Status"},
-        {"FPriority", "Priority"},        {"FAssignment", "Assignment"},
-        {"FTaskName", "Name"},            {"FDueDate", "Due Date"},
-        {"FDateCreated", "Date Created"}, {"FDateModified", "Date Modified"},
-        {"FDateOpened", "Date Opened"},   {"FDateCompletted", "Date Completted"},
-        {"FCategory", "Category"},
+    struct TRow {
+        const char* Key;
+        const char* ClassName;
+        const char* Caption;
     };
-    for (const auto& [identifier, caption] : fields)
-        filterStruct_->RegisterField(identifier, caption);
+    static constexpr TRow rows[] = {
+        {"FDone", FilterFieldIntegerClass, "Completion"},
+        {"FStatus", FilterFieldArrayClass, "Status"},
+        {"FPriority", FilterFieldArrayClass, "Priority"},
+        {"FAssignment", FilterFieldArrayClass, "Assignment"},
+        {"FTaskName", FilterFieldStringClass, "Name"},
+        {"FDueDate", FilterFieldDateClass, "Due Date"},
+        {"FDateCreated", FilterFieldDateClass, "Date Created"},
+        {"FDateModified", FilterFieldDateClass, "Date Modified"},
+        {"FDateOpened", FilterFieldDateClass, "Date Opened"},
+        {"FDateCompletted", FilterFieldDateClass, "Date Completted"},
+        {"FCategory", FilterFieldArrayClass, "Category"},
+    };
+    for (const TRow& row : rows)
+        filterStruct_->Add(row.Key, row.ClassName, row.Caption);
+}
+
+// The working filter's hidden condition that the category tree drives. A database whose
+// working filter was stored without it (or a failed read) must not leave the tree without it.
+void TTMFacade::AddCategoryCondition()
+{
+    ITMFilterItem* work = filterManager_->WorkItem();
+    if (work == nullptr || work->FindField(CategoryKey) != nullptr)
+        return;
+    ITMFilterItemField* condition =
+        work->AddField(filterStruct_->Find(CategoryKey)->GetFieldClassName(), CategoryKey);
+    condition->SetHidden(true);
+}
+
+TTMFilterValue TTMFacade::GetFilterValue(const ITMTask* task, const std::string& field) const
+{
+    TMRequire(dynamic_cast<const TTMTask*>(task) != nullptr, Unit, "filter values are read from tasks only");
+    const auto is = [&field](const char* key) { return SameKey(field, key); };
+    const auto date = [](TDateTime value, bool present) {
+        return present ? TTMFilterValue::Date(value) : TTMFilterValue();
+    };
+    if (is("FDone"))
+        return TTMFilterValue::Integer(task->GetDone() ? 1 : 2);
+    if (is("FStatus"))
+        return TTMFilterValue::Integer(task->GetStatus());
+    if (is("FPriority"))
+        return TTMFilterValue::Integer(task->GetPriority());
+    if (is("FAssignment")) {
+        std::vector<ITMResource*> resources;
+        assignmentManager_->GetResourcesOfTask(task, resources);
+        if (resources.empty())
+            return {};
+        std::vector<std::string> ids;
+        for (const ITMResource* resource : resources)
+            ids.push_back(resource->GetIDString());
+        return TTMFilterValue::Array(std::move(ids));
+    }
+    if (is("FTaskName"))
+        return TTMFilterValue::Text(task->GetName());
+    if (is(CategoryKey))
+        return TTMFilterValue::Text(task->GetCategory() != nullptr ? task->GetCategory()->GetIDString() : "");
+    if (is("FDueDate"))
+        return date(task->GetDueDate(), task->GetHasDueDate());
+    if (is("FDateCreated"))
+        return TTMFilterValue::Date(task->GetDateCreated());
+    if (is("FDateOpened"))
+        return date(task->GetDateOpened(), task->GetStatus() != 0);
+    if (is("FDateCompletted"))
+        return date(task->GetDateCompleted(), task->GetDone());
+    if (is("FDateModified"))
+        return TTMFilterValue::Date(task->GetDateModified());
+    return {};
 }
 
 ITMFilterManager& TTMFacade::GetFilterManager()
@@ -158,6 +233,7 @@ void TTMFacade::Clear()
     categoryManager_->Clear();
     filter_->Reset();
     filterManager_->Clear();
+    AddCategoryCondition();
     password_.clear();
     passwordProtected_ = 0;
 }
@@ -215,10 +291,12 @@ bool TTMFacade::LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade)
             throw EStreamError("Unknown database format version " + std::to_string(version));
         arch.FileVersion = version;
         loadedVersion_ = version;
+        loadedEdition_ = 0;
         if (version < FirstCurrentLayoutVersion) {
             ReadLegacyLayout(arch);
         } else {
             arch.FileEdition = arch.ReadByte();
+            loadedEdition_ = arch.FileEdition;
             if (ProgramEdition < arch.FileEdition) {
                 lastLoadError_ = "The file was written by another edition of the program";
                 store_.reset();
@@ -252,10 +330,14 @@ void TTMFacade::ReadCurrentLayout(TTMArch& arch)
     password_ = arch.ReadString();
     categoryManager_->LoadTree(arch);
     taskManager_->LoadTasks(arch);
-    if (arch.FileVersion < 19)
+    if (arch.FileVersion < 19) {
         filter_->ReadLegacy(arch);
-    else
+        // The file holds no presets: none of an earlier database may stay behind.
+        filterManager_->Clear();
+    } else {
         filterManager_->ReadFrom(arch);
+    }
+    AddCategoryCondition();
     if (arch.FileVersion > 7) {
         resourceManager_->LoadResources(arch);
         assignmentManager_->LoadAssignments(arch);
@@ -264,9 +346,11 @@ void TTMFacade::ReadCurrentLayout(TTMArch& arch)
         columnLayouts_->LoadLayouts(arch);
 }
 
-void TTMFacade::ReadLegacyLayout(TTMArch&)
+void TTMFacade::ReadLegacyLayout(TTMArch& arch)
 {
-    throw EStreamError("Databases of format versions 1 to 6 are not supported by this build");
+    // The old layout has no sections that empty their managers first.
+    Clear();
+    ReadLegacyDatabase(arch, *categoryManager_, *taskManager_, passwordProtected_, password_);
 }
 
 // True when the user refused to give the password.
@@ -334,15 +418,19 @@ void TTMFacade::PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTa
     arch.FileVersion = version;
     arch.FileEdition = arch.ReadByte();
     TTMUpdateBracket bracket(*this);
-    taskManager_->ReadTasks(arch, true, category, tasks);
+    std::vector<ITMTask*> pasted;
+    taskManager_->ReadTasks(arch, true, category, pasted);
     const TDateTime now = services_.Clock.Now();
-    for (ITMTask* task : tasks) {
-        taskManager_->NotifyAdded(task);
+    // The pasted tasks were appended together, so each is told with its own position.
+    int index = static_cast<int>(taskManager_->GetCount() - pasted.size());
+    for (ITMTask* task : pasted) {
         task->SetDateCreated(now);
         task->SetDateOpened(now);
         task->SetDateCompleted(now);
         task->SetDateModified(now);
+        taskManager_->NotifyAddedAt(task, index++);
     }
+    tasks.insert(tasks.end(), pasted.begin(), pasted.end());
 }
 
 bool TTMFacade::CanPasteTasks() const

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/TMDatabaseStore.h"
+#include "model/TMFilterValue.h"
 #include "model/TMKernel.h"
 
 namespace orlo {
@@ -59,6 +60,8 @@ public:
     void CloseStream() { store_.reset(); }
     void Clear();
     TTMFilter& GetFilter() { return *filter_; }
+    // The value of a filterable field (a key of the filter structure) for a task.
+    TTMFilterValue GetFilterValue(const ITMTask* task, const std::string& field) const;
     TSTColumnListList& GetColumnLayouts() { return *columnLayouts_; }
 
     bool IsPasswordProtected() const { return passwordProtected_ != 0; }
@@ -67,6 +70,8 @@ public:
     void SetPassword(const std::string& value) { password_ = value; }
     // The format version of the last database read, or 0.
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
+    // The edition byte of the last database read (0 for the layout of versions 1 to 6).
+    std::uint8_t GetLoadedEdition() const { return loadedEdition_; }
     // Why the last load failed, in words for a log or a terminal; empty after a success.
     const std::string& GetLastLoadError() const { return lastLoadError_; }
 
@@ -78,6 +83,7 @@ private:
     void WriteDatabase();
     void NotifyAfterLoad(TStream* stream, bool currentVersion);
     void RegisterFilterFields();
+    void AddCategoryCondition();
 
     const TTMServices services_;
     std::unique_ptr<TTMEventManager> eventManager_;
@@ -95,6 +101,7 @@ private:
     TPasswordQuery passwordQuery_;
     bool loadRefused_ = false;
     std::int32_t loadedVersion_ = 0;
+    std::uint8_t loadedEdition_ = 0;
     std::string lastLoadError_;
     std::unique_ptr<TSTColumnListList> columnLayouts_;
     std::unique_ptr<TTMFilterManager> filterManager_;

@@ -1,42 +1,54 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "model/ITMFilter.h"
 
 namespace orlo {
 
-class TTMFilterStruct : public ITMFilterStruct {
-public:
-    void RegisterField(const std::string& identifier, const std::string& caption) override;
-    const std::vector<TTMFilterField>& GetFields() const override { return fields_; }
+class TTMFilterItem;
 
-private:
-    std::vector<TTMFilterField> fields_;
-};
+// Supplies the value of a condition's field for a task: (manager, task, filter, value to
+// set, condition). The facade installs one.
+using TTMFilterValueProvider =
+    std::function<void(ITMFilterManager&, const ITMTask*, ITMFilterItem&, TTMFilterValue&, ITMFilterItemField&)>;
 
-// Filter conditions come with the filter model; until then the working filter holds none and
-// only filters without conditions are read.
-class TTMFilterManager : public ITMFilterManager {
+// Owns the working filter, always the first filter, and the presets after it. Changes are
+// announced through the facade's event hub.
+class TTMFilterManager final : public ITMFilterManager {
 public:
-    using ITMFilterManager::ITMFilterManager;
-    void Clear() override {}
+    static constexpr const char* WorkItemName = "WorkItem";
+
+    // Creates the working filter.
+    explicit TTMFilterManager(ITMKernel* kernel);
+    ~TTMFilterManager() override;
+
+    ITMFilterItem* Presets(std::size_t index) const override;
+    ITMFilterItem* WorkItem() const override;
+    int SaveAsPreset(const std::string& name) override;
+    void ApplyPreset(std::size_t index) override;
+    void DeletePreset(std::size_t index) override;
+    void ReplacePreset(std::size_t index) override;
+    void Changed() override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    std::size_t PresetCount() const override;
+    ITMFilterItem* NewItem() override;
+    void Clear() override;
     void ReadFrom(TTMArch& arch) override;
-    void WriteTo(TTMArch& arch) override;
+    void WriteTo(TTMArch& arch) const override;
+
+    void DoGetValue(const ITMTask* task, ITMFilterItem& filter, TTMFilterValue& value, ITMFilterItemField& field);
+    void SetOnGetValue(TTMFilterValueProvider provider) { onGetValue_ = std::move(provider); }
 
 private:
-    TTMBaseItem workingFilter_;
-};
+    TTMFilterItem& Preset(std::size_t index) const;
+    TTMFilterItem* NewOwnItem();
 
-// The single filter of databases before filter presets; read and kept, never written.
-class TTMFilter {
-public:
-    void Reset();
-    void ReadLegacy(TTMArch& arch);
-
-private:
-    std::uint8_t mode_ = 0;
-    double date_ = 0;
-    std::uint8_t kind_ = 0;
-    std::vector<std::string> values_;
+    std::vector<std::unique_ptr<TTMFilterItem>> items_;
+    TTMFilterValueProvider onGetValue_;
 };
 
 } // namespace orlo

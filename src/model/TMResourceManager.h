@@ -1,26 +1,40 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "model/ITMResource.h"
+#include "model/TMAssignmentManager.h"
+#include "model/TMResource.h"
 
 namespace orlo {
 
-// Resources and assignments: the records come with their own model; until then the lists
-// stay empty and only empty lists are read.
-class TTMResourceManager : public ITMResourceManager {
+// The resources, in creation order (file order after loading). Deleting a resource takes its
+// assignments with it.
+class TTMResourceManager final : public ITMResourceManager {
 public:
-    using ITMResourceManager::ITMResourceManager;
-    void Clear() override {}
+    explicit TTMResourceManager(ITMKernel* kernel) : ITMResourceManager(kernel) {}
+    ~TTMResourceManager() override;
+    TTMResourceManager(const TTMResourceManager&) = delete;
+    TTMResourceManager& operator=(const TTMResourceManager&) = delete;
+
+    ITMResource* GetItem(std::size_t index) const override;
+    std::size_t GetCount() const override { return resources_.size(); }
+    void AddListener(ITMItemListener* listener) override;
+    void RemoveListener(ITMItemListener* listener) override;
+    void Clear() override;
+    ITMResource* CreateResource() override;
+    void Delete(int index) override;
+    ITMResource* FindByID(const std::string& idText) const override;
+    int IndexOfID(const std::string& idText) const override;
+
+    // Reading replaces every resource; fields absent in older versions stay empty.
     void LoadResources(TTMArch& arch) override;
     void SaveResources(TTMArch& arch) override;
-};
 
-class TTMAssignmentManager : public ITMAssignmentManager {
-public:
-    using ITMAssignmentManager::ITMAssignmentManager;
-    void Clear() override {}
-    void LoadAssignments(TTMArch& arch) override;
-    void SaveAssignments(TTMArch& arch) override;
-    void GetResourcesOfTask(const ITMTask*, std::vector<ITMResource*>& list) const override { list.clear(); }
+private:
+    std::vector<std::unique_ptr<TTMResource>> resources_;
+    std::vector<ITMItemListener*> listeners_;
 };
 
 } // namespace orlo

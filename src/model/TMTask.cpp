@@ -1,5 +1,6 @@
 #include "model/TMTask.h"
 
+#include "model/ITMResource.h"
 #include "model/ITMTaskManager.h"
 #include "model/TMContract.h"
 #include "model/TMDateTime.h"
@@ -332,7 +333,12 @@ void TTMTask::Assign(const TTMTask& source)
     recurrenceKind_ = source.recurrenceKind_;
     lastRecurrenceKind_ = source.lastRecurrenceKind_;
     rules_.Assign(source.rules_);
-    // Resources come later: the source's assignments are to be copied here.
+    // The copy gets the same resources (new assignments of its own).
+    ITMAssignmentManager& assignments = manager_->GetKernel().GetAssignmentManager();
+    std::vector<ITMResource*> resources;
+    assignments.GetResourcesOfTask(&source, resources);
+    for (ITMResource* resource : resources)
+        assignments.AssignResource(this, resource);
 }
 
 } // namespace orlo

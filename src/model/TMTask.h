@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ITMTask.h"
+#include "model/TMAssignmentTexts.h"
 #include "model/TMRecurrenceRuleList.h"
 #include "model/TMTaskTypes.h"
 
@@ -119,6 +120,17 @@ public:
     // The rule of the kind in force, or none when the list lacks it (a damaged file).
     ITMRecurrenceRule* GetRuleInForce() const;
 
+    // The cached names and departments texts of the task's resources; the assignment manager
+    // computes and refreshes them.
+    TTMAssignmentTexts& GetAssignmentTexts() { return assignmentTexts_; }
+
+    // The due date as last set, and the due date the pending "before" alarm was computed
+    // from; the file reader stores both as read, without side effects or stamp.
+    TDateTime GetDueDateValue() const { return dueDateValue_; }
+    TDateTime GetAlarmDueDate() const { return alarmDueDate_; }
+    void StoreDueDateValue(TDateTime value) { dueDateValue_ = value; }
+    void StoreAlarmDueDate(TDateTime value) { alarmDueDate_ = value; }
+
 private:
     friend class TTMTaskList;
 
@@ -175,8 +187,8 @@ private:
     std::string notifyText1_;
     std::string notifyText2_;
     bool notifyPending_ = false;
-    // Resources come later: the assignment texts cache (names, departments, stale flag) goes
-    // here, and Assign copies the source's assignments.
+    // The names and departments of the task's resources, kept by the assignment manager.
+    TTMAssignmentTexts assignmentTexts_;
 };
 
 } // namespace orlo

@@ -1,14 +1,17 @@
 #include "model/TMTaskManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/ITMCategory.h"
+#include "model/ITMResource.h"
 #include "model/ITaskEventListener.h"
 #include "model/TArch.h"
 #include "model/TMContract.h"
 #include "model/TMDateTime.h"
 #include "model/TMKernel.h"
 #include "model/TMRecurrenceDates.h"
+#include "model/TMTaskRecord.h"
 
 namespace orlo {
 namespace {
@@ -136,7 +139,7 @@ void TTMTaskManager::Clear()
 void TTMTaskManager::DeleteAt(std::size_t index)
 {
     ITMTask* task = tasks_.GetTask(index);
-    // Resources come later: the task's assignments are to be removed here first.
+    GetKernel().GetAssignmentManager().DeleteByTask(task);
     for (ITaskEventListener* listener : ListenersNow())
         listener->TaskDeleting(task, static_cast<int>(index));
     tasks_.Delete(index);
@@ -262,8 +265,6 @@ void TTMTaskManager::NotifyAdded(ITMTask* task)
         listener->TaskAdded(task, index);
 }
 
-// The task record comes with the database format's issue; until then only empty task lists
-// are read and written.
 void TTMTaskManager::LoadTasks(TTMArch& arch)
 {
     Clear();
@@ -274,20 +275,55 @@ void TTMTaskManager::LoadTasks(TTMArch& arch)
 void TTMTaskManager::SaveTasks(TTMArch& arch)
 {
     std::vector<ITMTask*> all;
+    all.reserve(tasks_.GetCount());
     for (std::size_t i = 0; i < tasks_.GetCount(); ++i)
         all.push_back(tasks_.GetTask(i));
     WriteTasks(arch, all);
 }
 
-void TTMTaskManager::ReadTasks(TTMArch& arch, bool, ITMCategory*, std::vector<ITMTask*>&)
+void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* category, std::vector<ITMTask*>& tasks)
 {
-    if (arch.ReadCount(1) != 0)
-        throw EStreamError("Task records are not supported by this build");
+    TMRequire(!pasteMode || category != nullptr, Unit, "pasted tasks need a category");
+    const std::size_t countBefore = tasks_.GetCount();
+    const std::size_t resultBefore = tasks.size();
+    const TTMTaskRecordTarget target{GetKernel().GetCategoryManager(), pasteMode ? category : nullptr,
+                                     GetKernel().GetServices().Clock.Now()};
+    ITMDebugSink& debug = GetKernel().GetServices().Debug;
+    try {
+        const std::int32_t count = arch.ReadCount(MinTaskRecordSize(arch.FileVersion));
+        for (std::int32_t left = count; left > 0; --left) {
+            debug.Write("Reading Task #" + std::to_string(left));
+            TTMTask* task = NewOwnTask();
+            ReadTaskRecord(arch, *task, target);
+            tasks.push_back(task);
+        }
+    } catch (...) {
+        // All or nothing: the tasks of a block that could not be read whole go again.
+        tasks.resize(resultBefore);
+        while (tasks_.GetCount() > countBefore)
+            tasks_.Delete(tasks_.GetCount() - 1);
+        throw;
+    }
 }
 
 void TTMTaskManager::WriteTasks(TTMArch& arch, const std::vector<ITMTask*>& tasks)
 {
+    if (tasks.size() > static_cast<std::size_t>(INT32_MAX))
+        throw EStreamError("Too many tasks to store");
     arch.WriteInt(static_cast<std::int32_t>(tasks.size()));
+    ITMDebugSink& debug = GetKernel().GetServices().Debug;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        auto* task = dynamic_cast<TTMTask*>(tasks[i]);
+        TMRequire(task != nullptr, Unit, "only tasks of this model can be written");
+        debug.Write("Writing Task #" + std::to_string(i));
+        WriteTaskRecord(arch, *task);
+    }
+}
+
+void TTMTaskManager::NotifyAddedAt(ITMTask* task, int index)
+{
+    for (ITaskEventListener* listener : ListenersNow())
+        listener->TaskAdded(task, index);
 }
 
 } // namespace orlo

@@ -52,6 +52,9 @@ public:
     void WriteTasks(TTMArch& arch, const std::vector<ITMTask*>& tasks) override;
 
     bool IsDeleting() const { return deleting_; }
+    // TaskAdded for a task at a known list position: after several tasks were appended in one
+    // go, NotifyAdded's "last position" is right for the last one only.
+    void NotifyAddedAt(ITMTask* task, int index);
 
 private:
     TTMTask* NewOwnTask() { return tasks_.AddNew(); }

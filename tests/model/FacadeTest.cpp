@@ -329,12 +329,13 @@ TEST_F(FacadeTest, clearEmptiesTheModelInsideOneBracket)
 TEST_F(FacadeTest, theElevenFilterableFieldsAreRegisteredInOrder)
 {
     std::vector<std::string> ids;
-    for (const TTMFilterField& f : facade.GetFilterStruct().GetFields())
-        ids.push_back(f.Identifier);
+    const ITMFilterStruct& fields = facade.GetFilterStruct();
+    for (std::size_t i = 0; i < fields.Count(); ++i)
+        ids.push_back(fields.Items(i)->GetKey());
     EXPECT_EQ(ids, (std::vector<std::string>{"FDone", "FStatus", "FPriority", "FAssignment", "FTaskName", "FDueDate",
                                              "FDateCreated", "FDateModified", "FDateOpened", "FDateCompletted",
                                              "FCategory"}));
-    EXPECT_EQ(facade.GetFilterStruct().GetFields()[9].Caption, "Date Completted");
+    EXPECT_EQ(fields.Items(9)->GetCaption(), "Date Completted");
 }
 
 TEST_F(FacadeTest, copiedTasksGoToTheClipboardUnderTheCurrentVersion)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace orlo {
+
+// Exit codes of orlotask-cli.
+enum TCliExit : int {
+    ceOk = 0,
+    ceLoadFailed = 1,   // the database does not load, or cannot be written
+    ceNotFound = 2,     // an unknown category or task
+    ceLocked = 3,       // a running program holds the database
+    ceUsage = 64,       // the command line is wrong
+};
+
+// Runs one command of orlotask-cli (arguments without the program name); results go to
+// `out`, reasons of failure to `err`. Returns the exit code.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace orlo

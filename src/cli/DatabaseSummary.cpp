@@ -1,0 +1,55 @@
+#include "cli/DatabaseSummary.h"
+
+#include "model/ITMCategory.h"
+#include "model/ITMFilter.h"
+#include "model/ITMResource.h"
+#include "model/ITMTask.h"
+#include "model/ITMTaskManager.h"
+#include "model/STColumnList.h"
+#include "model/TMFacade.h"
+
+namespace orlo {
+namespace {
+
+std::size_t CountCategories(const ITMCategory& parent)
+{
+    std::size_t count = parent.GetChildCount();
+    for (std::size_t i = 0; i < parent.GetChildCount(); ++i)
+        count += CountCategories(*parent.GetChild(i));
+    return count;
+}
+
+} // namespace
+
+std::string SummaryLine(TTMFacade& facade)
+{
+    return "version " + std::to_string(facade.GetLoadedVersion()) + ", edition " +
+           std::to_string(facade.GetLoadedEdition()) + ": " +
+           std::to_string(CountCategories(*facade.GetCategoryManager().GetRoot())) + " categories, " +
+           std::to_string(facade.GetTaskManager().GetCount()) + " tasks, " +
+           std::to_string(facade.GetResourceManager().GetCount()) + " resources, " +
+           std::to_string(facade.GetAssignmentManager().GetCount()) + " assignments, " +
+           std::to_string(facade.GetFilterManager().PresetCount()) + " filter presets, " +
+           std::to_string(facade.GetColumnLayouts().GetCount()) + " column layouts" +
+           (facade.IsPasswordProtected() ? ", password protected" : "");
+}
+
+std::vector<std::string> FilteredTaskLines(TTMFacade& facade)
+{
+    std::vector<std::string> lines;
+    ITMTaskManager& tasks = facade.GetTaskManager();
+    ITMFilterItem* filter = facade.GetFilterManager().WorkItem();
+    for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
+        const ITMTask* task = tasks.GetTask(i);
+        bool accept = true;
+        filter->FilterRecord(task, accept);
+        if (!accept)
+            continue;
+        const ITMCategory* category = task->GetCategory();
+        lines.push_back(task->GetName() + "\t" + (category != nullptr ? category->GetName() : std::string()) + "\t" +
+                        task->GetStatusText() + "\t" + task->GetDueDateText());
+    }
+    return lines;
+}
+
+} // namespace orlo

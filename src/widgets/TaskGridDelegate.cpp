@@ -1,0 +1,205 @@
+#include "widgets/TaskGridDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "widgets/TaskGridRoles.h"
+#include "widgets/TaskGridSummary.h"
+#include "widgets/TaskGridView.h"
+#include "widgets/TaskGroupingProxy.h"
+
+namespace orlo {
+
+namespace {
+
+QStyle* styleOf(const QStyleOptionViewItem& option)
+{
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+} // namespace
+
+TaskGridDelegate::TaskGridDelegate(TaskGridView& view, TaskGridSummaries& summaries)
+    : QStyledItemDelegate(&view), m_view(view), m_summaries(summaries)
+{
+}
+
+QSize TaskGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(m_view.cellHeight() + m_view.previewHeight());
+    return size;
+}
+
+void TaskGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const TaskGridColumn& column = columnAt(m_view.columns(), index.column());
+    option->displayAlignment = column.alignment;
+    if (index.data(TaskGridRole::StrikeOut).toBool())
+        option->font.setStrikeOut(true);
+    if (column.kind == TaskGridCellKind::Hyperlink) {
+        option->font.setUnderline(true);
+        if (!index.data(Qt::ForegroundRole).isValid())
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
+    }
+    if (column.kind != TaskGridCellKind::ImageText && column.kind != TaskGridCellKind::Text
+        && column.kind != TaskGridCellKind::Hyperlink) {
+        option->text.clear();
+        option->features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator);
+    }
+    if (column.kind == TaskGridCellKind::CheckBox || column.kind == TaskGridCellKind::Image)
+        option->features &= ~QStyleOptionViewItem::HasDecoration;
+}
+
+void TaskGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.data(TaskGridRole::IsGroupRow).toBool()) {
+        paintGroupRow(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    // Background across the whole row height (the preview line included), contents above it.
+    styleOf(opt)->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+    opt.rect.setHeight(m_view.cellHeight());
+    switch (columnAt(m_view.columns(), index.column()).kind) {
+    case TaskGridCellKind::CheckBox:
+        paintCheckBox(painter, opt, index);
+        return;
+    case TaskGridCellKind::Progress:
+        paintProgress(painter, opt, index);
+        return;
+    case TaskGridCellKind::Image:
+        paintImage(painter, opt, index);
+        return;
+    default:
+        styleOf(opt)->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+}
+
+void TaskGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    QStyledItemDelegate::initStyleOption(&opt, index);
+    opt.text.clear();
+    styleOf(opt)->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->save();
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QFont bold = opt.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    const QRect textRect = opt.rect.adjusted(4, 0, -4, 0);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(bold).elidedText(text, Qt::ElideRight, textRect.width()));
+    const int textRight = textRect.left() + QFontMetrics(bold).horizontalAdvance(text);
+    if (m_groupSummaries) {
+        // Each group summary sits right-aligned in its own column, unless the caption is there.
+        painter->setFont(opt.font);
+        const QHeaderView* header = m_view.header();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QString summary = m_summaries.groupText(index, column);
+            if (summary.isEmpty())
+                continue;
+            QRect cell(header->sectionViewportPosition(column), opt.rect.y(), header->sectionSize(column), opt.rect.height());
+            cell.adjust(2, 0, -2, 0);
+            if (cell.left() < textRight + 8)
+                continue;
+            painter->drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
+                              opt.fontMetrics.elidedText(summary, Qt::ElideRight, cell.width()));
+        }
+    }
+    painter->restore();
+}
+
+void TaskGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem check = option;
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid())
+        return;
+    check.features |= QStyleOptionViewItem::HasCheckIndicator;
+    check.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+    const auto value = static_cast<Qt::CheckState>(state.toInt());
+    check.state |= value == Qt::Checked ? QStyle::State_On
+                 : value == Qt::PartiallyChecked ? QStyle::State_NoChange : QStyle::State_Off;
+    QStyle* style = styleOf(option);
+    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
+    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget);
+    check.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(w, h), option.rect);
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
+}
+
+void TaskGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (!value.isValid())
+        return;
+    QStyleOptionProgressBar bar;
+    bar.rect = option.rect.adjusted(2, 2, -2, -2);
+    bar.minimum = 0;
+    bar.maximum = 100;
+    bar.progress = std::clamp(value.toInt(), 0, 100);
+    bar.text = QString::number(bar.progress) + QLatin1Char('%');
+    bar.textVisible = true;
+    bar.state = option.state | QStyle::State_Horizontal;
+    bar.palette = option.palette;
+    bar.fontMetrics = option.fontMetrics;
+    styleOf(option)->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
+}
+
+void TaskGridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    QIcon icon = qvariant_cast<QIcon>(decoration);
+    if (icon.isNull()) {
+        const QPixmap pixmap = qvariant_cast<QPixmap>(decoration);
+        if (pixmap.isNull())
+            return;
+        icon = QIcon(pixmap);
+    }
+    const QRect target = QStyle::alignedRect(option.direction, Qt::AlignCenter, option.decorationSize, option.rect);
+    icon.paint(painter, target);
+}
+
+bool TaskGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || index.data(TaskGridRole::IsGroupRow).toBool())
+        return false;
+    QRect cell = option.rect;
+    cell.setHeight(m_view.cellHeight());
+    if (!cell.contains(mouse->position().toPoint()))
+        return false;
+    switch (columnAt(m_view.columns(), index.column()).kind) {
+    case TaskGridCellKind::CheckBox:
+        // A double click must not tick twice or open the row.
+        if (type == QEvent::MouseButtonRelease && (index.flags() & Qt::ItemIsUserCheckable))
+            m_view.toggleCheck(index);
+        return true;
+    case TaskGridCellKind::Hyperlink:
+        if (type == QEvent::MouseButtonRelease) {
+            QString target = index.data(TaskGridRole::Hyperlink).toString();
+            if (target.isEmpty())
+                target = index.data(Qt::DisplayRole).toString();
+            const auto* grouping = m_view.proxy();
+            if (!target.isEmpty() && grouping)
+                emit hyperlinkClicked(grouping->sourceRow(index), target);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace orlo

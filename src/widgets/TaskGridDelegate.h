@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Paints the task grid's cells by the column's kind: check box, progress bar, image with or
+// without its name, hyperlink, text; struck out when the row asks for it; coloured by the
+// model's foreground role. Group rows read "Caption: value" and carry the group summaries in
+// the places of their columns. A click toggles a check box through setData and reports a click
+// on a hyperlink.
+
+namespace orlo {
+
+class TaskGridView;
+class TaskGridSummaries;
+
+class TaskGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TaskGridDelegate(TaskGridView& view, TaskGridSummaries& summaries);
+
+    void setGroupSummariesVisible(bool visible) { m_groupSummaries = visible; }
+    bool groupSummariesVisible() const { return m_groupSummaries; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    void hyperlinkClicked(int sourceRow, const QString& target);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintImage(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    TaskGridView& m_view;
+    TaskGridSummaries& m_summaries;
+    bool m_groupSummaries = true;
+};
+
+} // namespace orlo

@@ -1,0 +1,168 @@
+#include "widgets/TaskGridHeader.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+#include "widgets/TaskGroupingProxy.h"
+
+namespace orlo {
+
+namespace {
+
+constexpr int kButtonWidth = 14;
+
+int columnFromMime(const QMimeData* mime)
+{
+    if (!mime || !mime->hasFormat(QLatin1String(kTaskGridColumnMime)))
+        return -1;
+    bool ok = false;
+    const int column = mime->data(QLatin1String(kTaskGridColumnMime)).toInt(&ok);
+    return ok ? column : -1;
+}
+
+} // namespace
+
+TaskGridHeader::TaskGridHeader(const TaskGridColumnList& columns, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_columns(columns)
+{
+    setSectionsMovable(true);
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setSortIndicatorShown(false); // drawn by paintSection, with the sorting priority
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setAcceptDrops(true);
+    setStretchLastSection(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter); // room for the arrows on the right
+    connect(this, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!m_suppressClick)
+            emit sortClicked(column, QGuiApplication::keyboardModifiers());
+    });
+}
+
+QRect TaskGridHeader::filterButtonRect(int logicalIndex) const
+{
+    if (!columnAt(m_columns, logicalIndex).filterButton || isSectionHidden(logicalIndex))
+        return {};
+    const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex);
+    return QRect(right - kButtonWidth - 2, 2, kButtonWidth, height() - 4);
+}
+
+void TaskGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    // The style leaves a clip behind that would hide what is drawn over the section.
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor ink = palette().color(QPalette::ButtonText);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ink);
+    int right = rect.right() - 3;
+    if (columnAt(m_columns, logicalIndex).filterButton) {
+        // The filter button: a small drop-down arrow at the right end of the section.
+        const QPointF centre(rect.right() - kButtonWidth / 2.0 - 1, rect.center().y() + 1);
+        painter->drawPolygon(QPolygonF{centre + QPointF(-4, -2), centre + QPointF(4, -2), centre + QPointF(0, 2.5)});
+        right = rect.right() - kButtonWidth - 3;
+    }
+    const auto* grouping = qobject_cast<const TaskGroupingProxy*>(model());
+    const auto& sorting = grouping ? grouping->sorting() : std::vector<TaskGroupingProxy::SortColumn>{};
+    for (std::size_t priority = 0; priority < sorting.size(); ++priority) {
+        if (sorting[priority].column != logicalIndex || sorting[priority].order == TaskGridSortOrder::None)
+            continue;
+        const QPointF centre(right - 4, rect.center().y());
+        if (sorting[priority].order == TaskGridSortOrder::Ascending)
+            painter->drawPolygon(QPolygonF{centre + QPointF(-4, 2.5), centre + QPointF(4, 2.5), centre + QPointF(0, -2.5)});
+        else
+            painter->drawPolygon(QPolygonF{centre + QPointF(-4, -2.5), centre + QPointF(4, -2.5), centre + QPointF(0, 2.5)});
+        if (sorting.size() > 1) {
+            // The sorting priority beside the arrow when several columns sort.
+            painter->setPen(ink);
+            QFont small = font();
+            small.setPointSizeF(small.pointSizeF() * 0.75);
+            painter->setFont(small);
+            painter->drawText(QRect(right - 22, rect.top(), 12, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
+                              QString::number(priority + 1));
+        }
+    }
+    painter->restore();
+}
+
+void TaskGridHeader::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int section = logicalIndexAt(pos);
+    if (event->button() == Qt::LeftButton && section >= 0 && filterButtonRect(section).contains(pos)) {
+        emit filterButtonClicked(section);
+        event->accept();
+        return;
+    }
+    m_suppressClick = false;
+    m_pressSection = event->button() == Qt::LeftButton ? section : -1;
+    m_pressPos = pos;
+    QHeaderView::mousePressEvent(event);
+}
+
+void TaskGridHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool draggedOut = pos.y() > height() + 4 || pos.y() < -4;
+    if (m_pressSection >= 0 && (event->buttons() & Qt::LeftButton) && draggedOut
+        && columnAt(m_columns, m_pressSection).groupable) {
+        const int column = m_pressSection;
+        m_pressSection = -1;
+        m_suppressClick = true;
+        // Let the header finish its own press as if released where it began: no move, no sort.
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPos), event->globalPosition(),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QHeaderView::mouseReleaseEvent(&release);
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(QLatin1String(kTaskGridColumnMime), QByteArray::number(column));
+        drag->setMimeData(mime);
+        drag->exec(Qt::MoveAction);
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void TaskGridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressSection = -1;
+    QHeaderView::mouseReleaseEvent(event);
+    m_suppressClick = false;
+}
+
+void TaskGridHeader::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (columnFromMime(event->mimeData()) >= 0 && event->source() != this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TaskGridHeader::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (columnFromMime(event->mimeData()) >= 0 && event->source() != this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TaskGridHeader::dropEvent(QDropEvent* event)
+{
+    const int column = columnFromMime(event->mimeData());
+    if (column < 0 || event->source() == this) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit columnDroppedFromGroupBox(column);
+}
+
+} // namespace orlo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHeaderView>
+
+#include "widgets/TaskGridColumn.h"
+
+// The task grid's column header: movable and sizable sections that show every sorted column's
+// direction and priority, a filter button on the columns bound with one, a click that sorts
+// (Shift adds a column to the sorting, Ctrl removes it), and a header dragged down out of the
+// header that becomes a drag to the group-by box. A group column dragged back from the box is
+// dropped here.
+
+namespace orlo {
+
+inline constexpr const char* kTaskGridColumnMime = "application/x-orlotask-grid-column";
+
+class TaskGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TaskGridHeader(const TaskGridColumnList& columns, QWidget* parent = nullptr);
+
+    QRect filterButtonRect(int logicalIndex) const; // in header coordinates; empty without one
+
+signals:
+    void filterButtonClicked(int column);
+    void sortClicked(int column, Qt::KeyboardModifiers modifiers);
+    void columnDroppedFromGroupBox(int column);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    const TaskGridColumnList& m_columns;
+    int m_pressSection = -1;
+    QPoint m_pressPos;
+    bool m_suppressClick = false;
+};
+
+} // namespace orlo

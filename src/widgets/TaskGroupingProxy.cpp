@@ -1,0 +1,446 @@
+#include "widgets/TaskGroupingProxy.h"
+
+#include <algorithm>
+
+#include "widgets/TaskGridRoles.h"
+
+namespace orlo {
+
+struct TaskGroupingProxy::Node {
+    Node* parent = nullptr;
+    int row = 0;     // position among the parent's children
+    int level = -1;  // -1 for the root
+    int column = -1; // the grouping column of this level
+    std::size_t begin = 0, end = 0; // its rows in m_order
+    QString text;    // "Caption: value"
+    QString path;
+    std::vector<std::unique_ptr<Node>> children; // empty for the innermost level
+};
+
+namespace {
+
+// The first answer among the roles, in order; an empty answer falls through.
+QVariant firstAnswer(const QModelIndex& index, std::initializer_list<int> roles)
+{
+    for (int role : roles) {
+        QVariant value = index.data(role);
+        if (value.isValid())
+            return value;
+    }
+    return {};
+}
+
+QString keyText(const TaskGridSortKey& key)
+{
+    switch (key.kind) {
+    case TaskGridSortKey::Null:
+        return QStringLiteral("-");
+    case TaskGridSortKey::Number:
+        return QString::number(key.number, 'g', 17);
+    case TaskGridSortKey::Text:
+        return key.text.toCaseFolded();
+    }
+    return {};
+}
+
+} // namespace
+
+TaskGroupingProxy::TaskGroupingProxy(QObject* parent)
+    : QAbstractItemModel(parent), m_root(std::make_unique<Node>())
+{
+}
+
+TaskGroupingProxy::~TaskGroupingProxy() = default;
+
+void TaskGroupingProxy::setSourceModel(QAbstractItemModel* model)
+{
+    beginResetModel();
+    for (auto& connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    m_source = model;
+    if (m_source)
+        connectSource();
+    rebuildTree();
+    endResetModel();
+}
+
+void TaskGroupingProxy::connectSource()
+{
+    auto* s = m_source.data();
+    auto resetBefore = [this] { beginSourceReset(); };
+    auto resetAfter = [this] { endSourceReset(); };
+    m_connections = {
+        connect(s, &QAbstractItemModel::modelAboutToBeReset, this, resetBefore),
+        connect(s, &QAbstractItemModel::modelReset, this, resetAfter),
+        connect(s, &QAbstractItemModel::rowsAboutToBeInserted, this, resetBefore),
+        connect(s, &QAbstractItemModel::rowsInserted, this, resetAfter),
+        connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this, resetBefore),
+        connect(s, &QAbstractItemModel::rowsRemoved, this, resetAfter),
+        connect(s, &QAbstractItemModel::rowsAboutToBeMoved, this, resetBefore),
+        connect(s, &QAbstractItemModel::rowsMoved, this, resetAfter),
+        connect(s, &QAbstractItemModel::columnsAboutToBeInserted, this, resetBefore),
+        connect(s, &QAbstractItemModel::columnsInserted, this, resetAfter),
+        connect(s, &QAbstractItemModel::columnsAboutToBeRemoved, this, resetBefore),
+        connect(s, &QAbstractItemModel::columnsRemoved, this, resetAfter),
+        connect(s, &QAbstractItemModel::columnsAboutToBeMoved, this, resetBefore),
+        connect(s, &QAbstractItemModel::columnsMoved, this, resetAfter),
+        connect(s, &QAbstractItemModel::layoutAboutToBeChanged, this, resetBefore),
+        connect(s, &QAbstractItemModel::layoutChanged, this, resetAfter),
+        connect(s, &QAbstractItemModel::dataChanged, this, &TaskGroupingProxy::onSourceDataChanged),
+        connect(s, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged),
+        connect(s, &QObject::destroyed, this, [this] { setSourceModel(nullptr); }),
+    };
+}
+
+void TaskGroupingProxy::beginSourceReset()
+{
+    if (m_resetting)
+        return;
+    m_resetting = true;
+    beginResetModel();
+}
+
+void TaskGroupingProxy::endSourceReset()
+{
+    if (!m_resetting)
+        return;
+    rebuildTree();
+    m_resetting = false;
+    endResetModel();
+}
+
+void TaskGroupingProxy::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                            const QList<int>& roles)
+{
+    // Values change in place; the order is kept until the next rebuild, as a grid keeps its
+    // rows where they are while their cells are reloaded.
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QModelIndex first = indexOfSourceRow(row, topLeft.column());
+        if (first.isValid())
+            emit dataChanged(first, first.siblingAtColumn(bottomRight.column()), roles);
+    }
+}
+
+void TaskGroupingProxy::setGrouping(std::vector<int> columns)
+{
+    if (columns == m_grouping)
+        return;
+    m_grouping = std::move(columns);
+    rebuild();
+}
+
+void TaskGroupingProxy::setSorting(std::vector<SortColumn> sorting)
+{
+    if (sorting == m_sorting)
+        return;
+    m_sorting = std::move(sorting);
+    rebuild();
+}
+
+void TaskGroupingProxy::setArrangement(std::vector<int> grouping, std::vector<SortColumn> sorting)
+{
+    if (grouping == m_grouping && sorting == m_sorting)
+        return;
+    m_grouping = std::move(grouping);
+    m_sorting = std::move(sorting);
+    rebuild();
+}
+
+void TaskGroupingProxy::setRowFilter(RowFilter filter)
+{
+    m_filter = std::move(filter);
+    rebuild();
+}
+
+void TaskGroupingProxy::rebuild()
+{
+    if (m_resetting)
+        return; // the source's own reset rebuilds when it ends
+    beginResetModel();
+    rebuildTree();
+    endResetModel();
+}
+
+TaskGridSortOrder TaskGroupingProxy::groupOrder(int column) const
+{
+    for (const SortColumn& sort : m_sorting)
+        if (sort.column == column && sort.order != TaskGridSortOrder::None)
+            return sort.order;
+    return TaskGridSortOrder::Ascending;
+}
+
+void TaskGroupingProxy::rebuildTree()
+{
+    m_root = std::make_unique<Node>();
+    m_order.clear();
+    m_positionOfSource.clear();
+    m_leafOfPosition.clear();
+    if (!m_source)
+        return;
+    const int rows = m_source->rowCount();
+    const int columns = m_source->columnCount();
+
+    m_positionOfSource.assign(static_cast<std::size_t>(rows), -1);
+    m_order.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        if (!m_filter || m_filter(row))
+            m_order.push_back(row);
+
+    // Keys are read once per row and column, then compared as plain values.
+    struct KeyColumn {
+        int column;
+        bool descending;
+        bool group;
+    };
+    std::vector<KeyColumn> keyColumns;
+    for (int column : m_grouping)
+        if (column >= 0 && column < columns)
+            keyColumns.push_back({column, groupOrder(column) == TaskGridSortOrder::Descending, true});
+    const std::size_t groupLevels = keyColumns.size();
+    m_groupColumns.clear();
+    for (const KeyColumn& key : keyColumns)
+        m_groupColumns.push_back(key.column);
+    for (const SortColumn& sort : m_sorting) {
+        bool grouped = std::find(m_grouping.begin(), m_grouping.end(), sort.column) != m_grouping.end();
+        if (!grouped && sort.column >= 0 && sort.column < columns && sort.order != TaskGridSortOrder::None)
+            keyColumns.push_back({sort.column, sort.order == TaskGridSortOrder::Descending, false});
+    }
+    KeyTable keys(keyColumns.size());
+    for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+        keys[k].resize(static_cast<std::size_t>(rows));
+        const int column = keyColumns[k].column;
+        for (int row : m_order) {
+            QModelIndex cell = m_source->index(row, column);
+            QVariant value = keyColumns[k].group
+                ? firstAnswer(cell, {TaskGridRole::GroupKey, TaskGridRole::SortKey, Qt::EditRole, Qt::DisplayRole})
+                : firstAnswer(cell, {TaskGridRole::SortKey, Qt::EditRole, Qt::DisplayRole});
+            keys[k][static_cast<std::size_t>(row)] = TaskGridSortKey::fromVariant(value);
+        }
+    }
+    if (!keyColumns.empty()) {
+        // Stable: rows that compare equal keep the source (model) order.
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            for (std::size_t k = 0; k < keyColumns.size(); ++k) {
+                int c = compareSortKeys(keys[k][static_cast<std::size_t>(a)], keys[k][static_cast<std::size_t>(b)]);
+                if (c != 0)
+                    return keyColumns[k].descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    for (std::size_t position = 0; position < m_order.size(); ++position)
+        m_positionOfSource[static_cast<std::size_t>(m_order[position])] = static_cast<int>(position);
+
+    keys.resize(groupLevels);
+    m_root->begin = 0;
+    m_root->end = m_order.size();
+    m_leafOfPosition.assign(m_order.size(), m_root.get());
+    buildGroups(*m_root, keys);
+}
+
+void TaskGroupingProxy::buildGroups(Node& node, const KeyTable& groupKeys)
+{
+    const std::size_t level = static_cast<std::size_t>(node.level + 1);
+    if (level >= groupKeys.size()) {
+        for (std::size_t position = node.begin; position < node.end; ++position)
+            m_leafOfPosition[position] = &node;
+        return;
+    }
+    const int column = m_groupColumns[level];
+    const QString caption = m_source->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const auto& keys = groupKeys[level];
+    std::size_t begin = node.begin;
+    while (begin < node.end) {
+        const TaskGridSortKey& key = keys[static_cast<std::size_t>(m_order[begin])];
+        std::size_t end = begin + 1;
+        while (end < node.end && compareSortKeys(keys[static_cast<std::size_t>(m_order[end])], key) == 0)
+            ++end;
+        auto child = std::make_unique<Node>();
+        child->parent = &node;
+        child->row = static_cast<int>(node.children.size());
+        child->level = static_cast<int>(level);
+        child->column = column;
+        child->begin = begin;
+        child->end = end;
+        QModelIndex first = m_source->index(m_order[begin], column);
+        child->text = caption + QStringLiteral(": ")
+            + firstAnswer(first, {TaskGridRole::GroupText, Qt::DisplayRole}).toString();
+        child->path = node.path + QString::number(column) + QLatin1Char('=') + keyText(key) + QChar(0x1e);
+        buildGroups(*child, groupKeys);
+        node.children.push_back(std::move(child));
+        begin = end;
+    }
+}
+
+TaskGroupingProxy::Node* TaskGroupingProxy::childGroupNode(const QModelIndex& groupRow) const
+{
+    if (!groupRow.isValid() || groupRow.model() != this)
+        return nullptr;
+    auto* parentNode = static_cast<Node*>(groupRow.internalPointer());
+    if (parentNode->children.empty() || groupRow.row() >= static_cast<int>(parentNode->children.size()))
+        return nullptr;
+    return parentNode->children[static_cast<std::size_t>(groupRow.row())].get();
+}
+
+bool TaskGroupingProxy::isGroupRow(const QModelIndex& index) const
+{
+    return childGroupNode(index) != nullptr;
+}
+
+int TaskGroupingProxy::groupLevel(const QModelIndex& index) const
+{
+    if (const Node* node = childGroupNode(index))
+        return node->level;
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    return static_cast<Node*>(index.internalPointer())->level + 1;
+}
+
+int TaskGroupingProxy::groupColumn(const QModelIndex& groupRow) const
+{
+    const Node* node = childGroupNode(groupRow);
+    return node ? node->column : -1;
+}
+
+int TaskGroupingProxy::sourceRow(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || isGroupRow(index))
+        return -1;
+    auto* node = static_cast<Node*>(index.internalPointer());
+    return m_order[node->begin + static_cast<std::size_t>(index.row())];
+}
+
+QModelIndex TaskGroupingProxy::indexOfSourceRow(int sourceRow, int column) const
+{
+    if (sourceRow < 0 || sourceRow >= static_cast<int>(m_positionOfSource.size()))
+        return {};
+    const int position = m_positionOfSource[static_cast<std::size_t>(sourceRow)];
+    if (position < 0)
+        return {};
+    const Node* leaf = m_leafOfPosition[static_cast<std::size_t>(position)];
+    return createIndex(position - static_cast<int>(leaf->begin), column, const_cast<Node*>(leaf));
+}
+
+bool TaskGroupingProxy::isSourceRowShown(int sourceRow) const
+{
+    return sourceRow >= 0 && sourceRow < static_cast<int>(m_positionOfSource.size())
+        && m_positionOfSource[static_cast<std::size_t>(sourceRow)] >= 0;
+}
+
+std::span<const int> TaskGroupingProxy::rowsUnder(const QModelIndex& groupRow) const
+{
+    const Node* node = groupRow.isValid() ? childGroupNode(groupRow) : m_root.get();
+    if (!node)
+        return {};
+    return std::span<const int>(m_order).subspan(node->begin, node->end - node->begin);
+}
+
+QString TaskGroupingProxy::groupPath(const QModelIndex& groupRow) const
+{
+    const Node* node = childGroupNode(groupRow);
+    return node ? node->path : QString();
+}
+
+std::vector<QModelIndex> TaskGroupingProxy::groupRows() const
+{
+    std::vector<QModelIndex> result;
+    std::vector<const Node*> pending{m_root.get()};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        for (const auto& child : node->children) {
+            result.push_back(createIndex(child->row, 0, const_cast<Node*>(node)));
+            pending.push_back(child.get());
+        }
+    }
+    return result;
+}
+
+QModelIndex TaskGroupingProxy::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= columnCount())
+        return {};
+    const Node* node = parent.isValid() ? childGroupNode(parent) : m_root.get();
+    if (!node || (parent.isValid() && parent.column() != 0))
+        return {};
+    const std::size_t count = node->children.empty() ? node->end - node->begin : node->children.size();
+    if (static_cast<std::size_t>(row) >= count)
+        return {};
+    return createIndex(row, column, const_cast<Node*>(node));
+}
+
+QModelIndex TaskGroupingProxy::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    auto* node = static_cast<Node*>(child.internalPointer());
+    if (node == m_root.get() || !node->parent)
+        return {};
+    return createIndex(node->row, 0, node->parent);
+}
+
+int TaskGroupingProxy::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    const Node* node = parent.isValid() ? childGroupNode(parent) : m_root.get();
+    if (!node)
+        return 0;
+    return static_cast<int>(node->children.empty() ? node->end - node->begin : node->children.size());
+}
+
+int TaskGroupingProxy::columnCount(const QModelIndex&) const
+{
+    return m_source ? m_source->columnCount() : 0;
+}
+
+QVariant TaskGroupingProxy::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_source)
+        return {};
+    if (const Node* node = childGroupNode(index)) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return node->text;
+        case TaskGridRole::IsGroupRow:
+            return true;
+        case TaskGridRole::GroupLevel:
+            return node->level;
+        default:
+            return {};
+        }
+    }
+    if (role == TaskGridRole::IsGroupRow)
+        return false;
+    if (role == TaskGridRole::GroupLevel)
+        return static_cast<int>(static_cast<Node*>(index.internalPointer())->level + 1);
+    return m_source->index(sourceRow(index), index.column()).data(role);
+}
+
+bool TaskGroupingProxy::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const int row = sourceRow(index);
+    if (row < 0 || !m_source)
+        return false;
+    return m_source->setData(m_source->index(row, index.column()), value, role);
+}
+
+QVariant TaskGroupingProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (!m_source || orientation != Qt::Horizontal)
+        return {};
+    return m_source->headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TaskGroupingProxy::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || !m_source)
+        return Qt::NoItemFlags;
+    if (isGroupRow(index))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return m_source->flags(m_source->index(sourceRow(index), index.column())) | Qt::ItemNeverHasChildren;
+}
+
+} // namespace orlo

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "widgets/TaskGridColumn.h"
+#include "widgets/TaskGridSortKey.h"
+
+// The task grid's view of a flat source model: rows filtered by a record filter, sorted by
+// several columns and grouped by several columns into a tree. Group rows are synthetic nodes
+// that know their level; data rows map one-to-one to source rows. Every group covers one
+// contiguous run of the sorted row order, so a group's rows are a span, not a copy.
+//
+// The proxy keeps no copies of the source's data: it reads sort and group keys when it
+// rebuilds, and forwards every other request to the source.
+
+namespace orlo {
+
+class TaskGroupingProxy : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    struct SortColumn {
+        int column = 0;
+        TaskGridSortOrder order = TaskGridSortOrder::Ascending;
+        bool operator==(const SortColumn&) const = default;
+    };
+    using RowFilter = std::function<bool(int sourceRow)>;
+
+    explicit TaskGroupingProxy(QObject* parent = nullptr);
+    ~TaskGroupingProxy() override;
+
+    void setSourceModel(QAbstractItemModel* model);
+    QAbstractItemModel* sourceModel() const { return m_source; }
+
+    // Grouping columns, outermost first. A grouped column orders its groups by its entry in the
+    // sorting, ascending when it has none.
+    void setGrouping(std::vector<int> columns);
+    const std::vector<int>& grouping() const { return m_grouping; }
+    // Sorted columns in priority order (grouped columns may be among them).
+    void setSorting(std::vector<SortColumn> sorting);
+    const std::vector<SortColumn>& sorting() const { return m_sorting; }
+    void setRowFilter(RowFilter filter);
+    // Both at once, with one rebuild.
+    void setArrangement(std::vector<int> grouping, std::vector<SortColumn> sorting);
+
+    // Reads keys and the filter again and re-sorts: what a "data changed" reload does.
+    void rebuild();
+
+    bool isGroupRow(const QModelIndex& index) const;
+    int groupLevel(const QModelIndex& index) const; // data rows: the number of grouping columns
+    int groupColumn(const QModelIndex& groupRow) const;
+    int sourceRow(const QModelIndex& index) const; // -1 for group rows and invalid indexes
+    QModelIndex indexOfSourceRow(int sourceRow, int column = 0) const; // invalid when filtered
+    bool isSourceRowShown(int sourceRow) const;
+    // Source rows under a group row in shown order; every shown row for an invalid index.
+    std::span<const int> rowsUnder(const QModelIndex& groupRow) const;
+    // Text that names a group across rebuilds (its grouping columns and keys).
+    QString groupPath(const QModelIndex& groupRow) const;
+    std::vector<QModelIndex> groupRows() const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Node;
+
+    void connectSource();
+    void beginSourceReset();
+    void endSourceReset();
+    void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles);
+    void rebuildTree();
+    using KeyTable = std::vector<std::vector<TaskGridSortKey>>; // [key column][source row]
+    void buildGroups(Node& node, const KeyTable& groupKeys);
+    Node* childGroupNode(const QModelIndex& groupRow) const;
+    TaskGridSortOrder groupOrder(int column) const;
+
+    QPointer<QAbstractItemModel> m_source;
+    std::vector<QMetaObject::Connection> m_connections;
+    std::vector<int> m_grouping;
+    std::vector<int> m_groupColumns; // the grouping columns the source has, as last built
+    std::vector<SortColumn> m_sorting;
+    RowFilter m_filter;
+    bool m_resetting = false;
+
+    std::unique_ptr<Node> m_root;
+    std::vector<int> m_order;               // shown source rows in display order
+    std::vector<int> m_positionOfSource;    // source row -> position in m_order, or -1
+    std::vector<const Node*> m_leafOfPosition; // position -> the node holding that data row
+};
+
+} // namespace orlo

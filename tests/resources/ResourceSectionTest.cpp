@@ -1,0 +1,200 @@
+#include <functional>
+#include <memory>
+
+#include "ResourceTestFixture.h"
+#include "SectionBytes.h"
+#include "model/TArch.h"
+
+using namespace orlo;
+using namespace orlo::test;
+
+namespace {
+
+constexpr const char* AnnID = "{0A1B2C3D-0000-4000-8000-00000000000A}";
+constexpr const char* BobID = "{0A1B2C3D-0000-4000-8000-00000000000B}";
+constexpr const char* TaskID = "{0A1B2C3D-0000-4000-8000-0000000000F1}";
+constexpr const char* LinkID = "{0A1B2C3D-0000-4000-8000-0000000000C1}";
+
+// One resource record in the layout of `version`.
+void AppendResource(TSectionBytes& bytes, int version, const std::string& id, const std::string& name)
+{
+    bytes.Str(id).Str(name).Str(name + "@example.org").Str("1 Main St").Str("555-0100").Str("Buyer");
+    if (version >= 9)
+        bytes.Str(name + ".otdb");
+    if (version >= 11)
+        bytes.Str("Sales");
+}
+
+std::vector<std::uint8_t> ResourceBytes(int version)
+{
+    TSectionBytes bytes;
+    bytes.Int(2);
+    AppendResource(bytes, version, AnnID, "Ann");
+    AppendResource(bytes, version, BobID, "Bob");
+    return bytes.Bytes();
+}
+
+class ResourceSection : public ResourceFixture {
+protected:
+    // Reads `bytes` as a section of `version` with `read`; true when every byte was used.
+    template <class ReadFn>
+    bool ReadSection(const std::vector<std::uint8_t>& bytes, int version, ReadFn read)
+    {
+        TMemoryStream stream(bytes);
+        TTMArch arch(stream);
+        arch.FileVersion = version;
+        read(arch);
+        return stream.Remaining() == 0;
+    }
+    template <class WriteFn>
+    std::vector<std::uint8_t> WriteSection(WriteFn write)
+    {
+        TMemoryStream stream;
+        TTMArch arch(stream);
+        arch.SetMode(TTMArch::Writing);
+        write(arch);
+        return stream.Bytes();
+    }
+    ITMTask* AddTaskWithID(const std::string& name, const std::string& id)
+    {
+        ITMTask* task = AddTask(name);
+        task->SetIDString(id);
+        return task;
+    }
+};
+
+// The to-do list file name appears with version 9, the department with version 11.
+TEST_F(ResourceSection, readsTheFieldsOfEachVersion)
+{
+    struct Case {
+        int version;
+        const char* fileName;
+        const char* department;
+    };
+    for (const Case& c : {Case{8, "", ""}, Case{9, "Ann.otdb", ""}, Case{11, "Ann.otdb", "Sales"},
+                          Case{22, "Ann.otdb", "Sales"}}) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        EXPECT_TRUE(ReadSection(ResourceBytes(c.version), c.version,
+                                [&](TTMArch& arch) { resources.LoadResources(arch); }));
+        ASSERT_EQ(resources.GetCount(), 2u) << "reading replaces the resources";
+        const ITMResource* ann = resources.GetItem(0);
+        EXPECT_EQ(ann->GetIDString(), AnnID);
+        EXPECT_EQ(ann->GetName(), "Ann");
+        EXPECT_EQ(ann->GetEMail(), "Ann@example.org");
+        EXPECT_EQ(ann->GetAddress(), "1 Main St");
+        EXPECT_EQ(ann->GetPhone(), "555-0100");
+        EXPECT_EQ(ann->GetJobTitle(), "Buyer");
+        EXPECT_EQ(ann->GetFileName(), c.fileName);
+        EXPECT_EQ(ann->GetDepartment(), c.department);
+        EXPECT_EQ(resources.GetItem(1)->GetIDString(), BobID);
+    }
+}
+
+TEST_F(ResourceSection, writesEveryFieldInTheCurrentLayout)
+{
+    ReadSection(ResourceBytes(22), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
+    EXPECT_EQ(WriteSection([&](TTMArch& arch) { resources.SaveResources(arch); }), ResourceBytes(22));
+}
+
+TEST_F(ResourceSection, assignmentsResolveTheirSidesAndKeepUnknownSidesUnset)
+{
+    ReadSection(ResourceBytes(22), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
+    ITMTask* task = AddTaskWithID("Report", TaskID);
+    assignments.AssignResource(task, resources.GetItem(1));   // replaced by reading
+
+    TSectionBytes bytes;
+    bytes.Int(4);
+    bytes.Str(LinkID).Str("").Str(AnnID).Str(TaskID);
+    bytes.Str("not a guid").Str("kept").Str(BobID).Str("{0A1B2C3D-0000-4000-8000-0000000000FF}");
+    bytes.Str(LinkID).Str("").Str("").Str(TaskID);
+    bytes.Str(LinkID).Str("").Str(BobID).Str(TaskID);
+    TLoggingItemListener listener("assignment", log);
+    assignments.AddListener(&listener);
+    EXPECT_TRUE(ReadSection(bytes.Bytes(), 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
+    assignments.RemoveListener(&listener);
+
+    ASSERT_EQ(assignments.GetCount(), 4u);
+    EXPECT_EQ(log.front(), "assignment Deleting 0") << "the earlier assignment went first";
+    const ITMAssignment* first = assignments.GetItem(0);
+    EXPECT_EQ(first->GetIDString(), LinkID);
+    EXPECT_EQ(first->GetResource(), resources.GetItem(0));
+    EXPECT_EQ(first->GetTask(), task);
+    const ITMAssignment* second = assignments.GetItem(1);
+    EXPECT_EQ(second->GetIDString().size(), 38u) << "a malformed identity gets a fresh one";
+    EXPECT_EQ(second->GetName(), "kept");
+    EXPECT_EQ(second->GetResource(), resources.GetItem(1));
+    EXPECT_EQ(second->GetTask(), nullptr);
+    EXPECT_EQ(assignments.GetItem(2)->GetResource(), nullptr);
+    EXPECT_EQ(ResourceNamesOf(task), (std::vector<std::string>{"Ann", "Bob"}));
+
+    // Written back, each assignment names its sides (an unset side as empty text).
+    const std::vector<std::uint8_t> written = WriteSection([&](TTMArch& arch) { assignments.SaveAssignments(arch); });
+    TSectionBytes expected;
+    expected.Int(4);
+    expected.Str(LinkID).Str("").Str(AnnID).Str(TaskID);
+    expected.Str(second->GetIDString()).Str("kept").Str(BobID).Str("");
+    expected.Str(LinkID).Str("").Str("").Str(TaskID);
+    expected.Str(LinkID).Str("").Str(BobID).Str(TaskID);
+    EXPECT_EQ(written, expected.Bytes());
+}
+
+// A count that is negative or promises more records than bytes left fails before anything is
+// allocated; so does data ending anywhere inside a valid section.
+TEST_F(ResourceSection, damagedSectionsFailWithAStreamError)
+{
+    using Reader = std::function<void(TTMArch&)>;
+    struct Section {
+        const char* name;
+        std::vector<std::uint8_t> valid;
+        Reader read;
+    };
+    const Section sections[] = {
+        {"resources", ResourceBytes(11), [&](TTMArch& arch) { resources.LoadResources(arch); }},
+        {"assignments", TSectionBytes().Int(2).Str(LinkID).Str("").Str(AnnID).Str(TaskID).Str(LinkID).Str("x").Str("").Str("").Bytes(),
+         [&](TTMArch& arch) { assignments.LoadAssignments(arch); }},
+    };
+    for (const Section& section : sections) {
+        std::vector<std::vector<std::uint8_t>> damaged = {
+            TSectionBytes().Int(-1).Bytes(),
+            TSectionBytes().Int(0x7FFFFFFF).Bytes(),
+            TSectionBytes().Int(3).Str(AnnID).Bytes(),
+            TSectionBytes().Int(1).Str(AnnID).Int(1000).Bytes(),
+        };
+        for (std::size_t size = 0; size < section.valid.size(); ++size)
+            damaged.emplace_back(section.valid.begin(), section.valid.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_TRUE(ReadSection(section.valid, 11, section.read)) << section.name;
+        for (const auto& bytes : damaged)
+            EXPECT_THROW(ReadSection(bytes, 11, section.read), EStreamError)
+                << section.name << ": " << bytes.size() << " bytes";
+    }
+}
+
+// The whole database keeps resources and assignments: saved by one facade, loaded by another.
+TEST_F(ResourceSection, survivesASaveAndLoadOfTheWholeDatabase)
+{
+    ITMTask* task = AddTask("Report");
+    ITMResource* ann = AddResource("Ann", "Sales");
+    ann->SetFileName("ann.otdb");
+    assignments.AssignResource(task, ann);
+    assignments.AssignResource(task, AddResource("Bob"));
+    auto store = std::make_unique<TMemoryStore>();
+    TMemoryStore* saved = store.get();
+    facade.SetStream(std::move(store));
+    facade.Save();
+
+    TTestServices otherServices;
+    TTMFacade other(otherServices.Get());
+    other.SetStream(std::make_unique<TMemoryStore>(saved->Bytes));
+    ASSERT_TRUE(other.Load(false)) << other.GetLastLoadError();
+
+    ITMResourceManager& loadedResources = other.GetResourceManager();
+    ASSERT_EQ(loadedResources.GetCount(), 2u);
+    EXPECT_EQ(loadedResources.GetItem(0)->GetFileName(), "ann.otdb");
+    EXPECT_EQ(loadedResources.GetItem(0)->GetDepartment(), "Sales");
+    ITMTask* loadedTask = other.GetTaskManager().FindByID(task->GetIDString());
+    ASSERT_NE(loadedTask, nullptr);
+    EXPECT_EQ(other.GetAssignmentManager().GetAssignedNames(loadedTask), "Ann, Bob");
+    EXPECT_EQ(other.GetAssignmentManager().GetAssignedDepartments(loadedTask), "Sales, ");
+}
+
+} // namespace

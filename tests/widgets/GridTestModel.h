@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+
+#include <vector>
+
+// A flat task model shaped like the task view's data source, for the grid's tests and
+// benchmark: one row per task, the grid roles answered the way the data source answers them
+// (priority and category sort by number, due dates group by day, the category groups by its
+// path text).
+
+namespace orlo::test {
+
+struct GridTask {
+    QString key;
+    QString name;
+    int priority = 2;
+    QString category;  // path text, "My Tasks / Work"
+    int categoryOrder = 0; // position in the category tree
+    QDateTime due;     // invalid: no due date
+    bool done = false;
+    double estimated = 0; // days
+    QString note;
+    QString link;
+    int complete = 0;
+};
+
+class GridTestModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Done, Name, Priority, Category, Due, Estimated, Note, Hyperlink, Complete, ColumnCount };
+
+    explicit GridTestModel(std::vector<GridTask> tasks = {}, QObject* parent = nullptr);
+
+    std::vector<GridTask>& tasks() { return m_tasks; }
+    const std::vector<GridTask>& tasks() const { return m_tasks; }
+    void resetTasks(std::vector<GridTask> tasks);
+    void removeTask(int row);
+    int setDataCalls = 0;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::vector<GridTask> m_tasks;
+};
+
+// `count` tasks spread over categories, priorities and days, in a fixed pseudo-random order.
+std::vector<GridTask> generateTasks(int count);
+
+} // namespace orlo::test
