@@ -3,8 +3,9 @@
 
 Each case starts the program in a fresh application root under Xvfb, looks at its windows with
 xdotool, answers its dialogs like a user would, and checks what it left on disk.
-Usage: e2e_program.py PROGRAM CASE
+Usage: e2e_program.py PROGRAM CLI CASE
 """
+import json
 import os
 import shutil
 import signal
@@ -15,7 +16,8 @@ import tempfile
 import time
 
 PROGRAM = sys.argv[1]
-CASE = sys.argv[2]
+CLI = sys.argv[2]
+CASE = sys.argv[3]
 
 
 class Screen:
@@ -117,9 +119,11 @@ def case_first_start_and_second_start(screen, root):
     time.sleep(1)
     assert len(windows(screen, "Orlotask")) == 1, "one window"
     stop(first)
-    with open(database(root), "rb") as f:
-        data = f.read()
-    assert b"My Tasks" in data and data[:4] == struct.pack("<i", 22)
+    dumped = subprocess.run([CLI, "dump", database(root)], capture_output=True, text=True, check=True)
+    model = json.loads(dumped.stdout)
+    assert model["version"] == 22, model["version"]
+    assert [c["name"] for c in model["categories"]] == ["My Tasks"], model["categories"]
+    assert model["tasks"] == []
 
 
 def refused_case(screen, root, data, dialogs):
