@@ -324,8 +324,18 @@ bool TTMFacade::LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade)
     }
 }
 
+void TTMFacade::ClearForReading()
+{
+    // Everything goes before anything is read: assignments point at tasks, and sections a
+    // file's version lacks (resources before 8, layouts before 10) must not keep the previous
+    // database's items.
+    Clear();
+    columnLayouts_->Clear();
+}
+
 void TTMFacade::ReadCurrentLayout(TTMArch& arch)
 {
+    ClearForReading();
     passwordProtected_ = arch.ReadByte();
     password_ = arch.ReadString();
     categoryManager_->LoadTree(arch);
@@ -348,8 +358,7 @@ void TTMFacade::ReadCurrentLayout(TTMArch& arch)
 
 void TTMFacade::ReadLegacyLayout(TTMArch& arch)
 {
-    // The old layout has no sections that empty their managers first.
-    Clear();
+    ClearForReading();
     ReadLegacyDatabase(arch, *categoryManager_, *taskManager_, passwordProtected_, password_);
 }
 

@@ -77,6 +77,7 @@ public:
 
 private:
     bool LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade);
+    void ClearForReading();
     void ReadCurrentLayout(TTMArch& arch);
     void ReadLegacyLayout(TTMArch& arch);
     bool QueryPassword();

@@ -290,3 +290,39 @@ TEST_F(HandWrittenVersionsTest, version21_readsPresetsWithoutShowEmptyDates_andU
 
 } // namespace
 } // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+using ReloadTest = FileFormatFixture;
+}
+
+// A file of a version without resources or layouts, read after one that had them, keeps none
+// of the earlier database: no assignment may point at a task that is gone.
+TEST_F(ReloadTest, readingAnOlderVersionAfterARicherDatabaseLeavesNothingBehind)
+{
+    THandBytes rich;
+    Header(rich, 11);
+    Categories(rich, 11);
+    rich.Int(2);
+    WriteHandTask(rich, 11, DailyTask());
+    WriteHandTask(rich, 11, PlainTask());
+    LegacyFilter(rich);
+    ResourcesAndAssignments(rich, 11);
+    ColumnLayouts(rich);
+    ASSERT_TRUE(Load(rich.Get()));
+    ASSERT_EQ(facade.GetResourceManager().GetCount(), 1u);
+
+    THandBytes plain;
+    Header(plain, 7);
+    Categories(plain, 7);
+    plain.Int(1);
+    WriteHandTask(plain, 7, PlainTask());
+    LegacyFilter(plain);
+    ASSERT_TRUE(Load(plain.Get()));
+    EXPECT_EQ(facade.GetTaskManager().GetCount(), 1u);
+    EXPECT_EQ(facade.GetResourceManager().GetCount(), 0u);
+    EXPECT_EQ(facade.GetAssignmentManager().GetCount(), 0u);
+    EXPECT_EQ(facade.GetColumnLayouts().GetCount(), 0u);
+}
+
+} // namespace orlo::test
