@@ -4,15 +4,19 @@
 
 #include <functional>
 
-class QLabel;
-
 namespace orlo {
 
 class TTMFacade;
 class TTMApplicationPropManager;
+class TTMTaskViewController;
+class TaskGrid;
+class ITMCategory;
 
-// The main window. Constructing it binds the views to the model and loads the database;
-// closing it stores the layouts, saves the database and the settings.
+// The main window: the task grid and the status bar, the "Tasks" menu, the task view
+// controller bound to the grid. Constructing it binds the views to the model, loads the
+// database (with upgrade) and restores the grid's column layout; closing it stores the
+// layout, saves the database and the settings. Menus, toolbars, panels and the tray of later
+// issues are added around the grid host.
 class TFrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -25,16 +29,24 @@ public:
     bool IsLoaded() const { return loaded_; }
     void ShowStatus(const QString& text);
     void BringToFront();
+    // Row height, note display, strike-out of done tasks and duration format, from the options.
+    void ApplyViewOptions();
+
+    TaskGrid& Grid() const { return *grid_; }
+    TTMTaskViewController& TaskView() const { return *taskView_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void RefreshSummary();
+    void OpenHyperlink(const QString& target);
+    ITMCategory* CategoryForPaste() const;
+    void SaveNow();
 
     TTMFacade& facade_;
     TTMApplicationPropManager& options_;
-    QLabel* summary_;
+    TaskGrid* grid_;
+    TTMTaskViewController* taskView_;
     bool loaded_ = false;
     bool shutDown_ = false;
 };

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
     dm.IsMainWindowActive = [&window] { return window.isActiveWindow(); };
     dm.ShowStatus = [&window](const QString& text) { window.ShowStatus(text); };
+    dm.ApplyViewOptions = [&window] { window.ApplyViewOptions(); };
     instance.OnActivationRequested = [&window] { window.BringToFront(); };
 
     QObject::connect(&shutdownSignals, &TShutdownSignals::shutdownRequested, &window, [&window](int) { window.close(); });

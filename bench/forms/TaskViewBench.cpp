@@ -1,0 +1,178 @@
+// The task grid over generated databases of 10,000 and 100,000 tasks: a full refresh (filter,
+// sort by due date, group by category) beside a baseline sort of as many doubles in the same
+// run, one task edit end to end (bracket, notification, save to disk, refresh), and start-up
+// from the database file to a shown main window.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "cli/DatabaseGenerator.h"
+#include "controllers/TMTaskViewController.h"
+#include "controllers/TaskColumnNumbers.h"
+#include "controllers/TaskGridSetup.h"
+#include "forms/FrmMain.h"
+#include "model/ITMTask.h"
+#include "model/ITMTaskManager.h"
+#include "model/TMFacade.h"
+#include "model/TMSystemServices.h"
+#include "settings/TMApplicationPropManager.h"
+#include "storage/DatabaseFile.h"
+#include "widgets/TaskGrid.h"
+
+namespace {
+
+using namespace orlo;
+
+class TBenchClock final : public ITMClock {
+public:
+    TDateTime Now() const override { return GeneratorNow(); }
+};
+
+struct TServices {
+    TBenchClock Clock;
+    TTMIsoLocale Locale;
+    TTMNullDebugSink Sink;
+    TTMUnattendedPrompt Prompt{Sink, false};
+    TTMMemoryClipboard Clipboard;
+    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
+};
+
+std::filesystem::path BenchFolder()
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("orlotask-view-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// The generated database of a size, written once per run as a real file.
+std::string DatabaseFile(std::size_t tasks)
+{
+    static std::map<std::size_t, std::string> files;
+    auto found = files.find(tasks);
+    if (found != files.end())
+        return found->second;
+    const std::string path = (BenchFolder() / ("tasks-" + std::to_string(tasks) + ".otdb")).string();
+    TServices services;
+    TTMFacade facade(services.Get());
+    facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
+    GenerateDatabase(facade, tasks, 1);
+    facade.Save();
+    facade.CloseStream();
+    return files.emplace(tasks, path).first->second;
+}
+
+// A loaded database shown in a task grid sorted by due date and grouped by category.
+struct TGridRun {
+    explicit TGridRun(std::size_t tasks)
+    {
+        facade.SetStream(std::make_unique<TDatabaseFile>(DatabaseFile(tasks), TDatabaseFile::TAccess::ReadWrite));
+        facade.Load(true);
+        controller = std::make_unique<TTMTaskViewController>(nullptr, facade);
+        BindTaskGrid(grid, *controller);
+        grid.resize(1200, 800);
+        grid.show();
+        const auto& source = controller->GetTaskDataSource();
+        grid.beginArrangement();
+        grid.groupBy(source.ColumnOf(TaskColumn::CategoryId));
+        grid.setSortOrder(source.ColumnOf(TaskColumn::DueDateTime), TaskGridSortOrder::Ascending);
+        grid.endArrangement();
+        grid.expandAll();
+        QCoreApplication::processEvents();
+    }
+    ~TGridRun() { controller.reset(); }
+
+    TServices services;
+    TTMFacade facade{services.Get()};
+    TaskGrid grid;
+    std::unique_ptr<TTMTaskViewController> controller;
+};
+
+void BM_BaselineSortDoubles(benchmark::State& state)
+{
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> dates(40000, 50000);
+    std::vector<double> values(static_cast<std::size_t>(state.range(0)));
+    for (double& value : values)
+        value = dates(random);
+    for (auto _ : state) {
+        std::vector<double> copy = values;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+void BM_GridRefresh(benchmark::State& state)
+{
+    TGridRun run(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        run.controller->Refresh();
+        benchmark::DoNotOptimize(run.grid.proxy()->rowCount());
+    }
+    state.counters["groups"] = static_cast<double>(run.grid.proxy()->rowCount());
+}
+
+void BM_TaskEditEndToEnd(benchmark::State& state)
+{
+    TGridRun run(static_cast<std::size_t>(state.range(0)));
+    ITMTaskManager& manager = run.facade.GetTaskManager();
+    ITMTask* task = manager.GetTask(manager.GetCount() / 2);
+    run.controller->SetFocusedTask(task);
+    int round = 0;
+    for (auto _ : state) {
+        {
+            TTMUpdateBracket bracket(run.facade);
+            task->SetName("Edited " + std::to_string(++round));
+            manager.NotifyChanged(task);
+        }
+        run.facade.Save();
+    }
+}
+
+void BM_StartUpToShownWindow(benchmark::State& state)
+{
+    const std::string path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
+    TTMApplicationPropManager options;
+    for (auto _ : state) {
+        TServices services;
+        TTMFacade facade(services.Get());
+        facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
+        TFrmMain window(facade, options);
+        window.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.Grid().proxy()->rowCount());
+        state.PauseTiming();
+        window.SaveDatabase = nullptr; // closing must not write the shared file
+        window.close();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_BaselineSortDoubles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskEditEndToEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToShownWindow)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchFolder());
+    return 0;
+}

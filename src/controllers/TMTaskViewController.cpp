@@ -1,0 +1,714 @@
+#include "controllers/TMTaskViewController.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+#include "controllers/ITaskFocusListener.h"
+#include "controllers/TaskColumnNumbers.h"
+#include "model/ITMFilter.h"
+#include "model/ITMTask.h"
+#include "model/ITMTaskManager.h"
+#include "model/TMEventManager.h"
+#include "model/TMFilterItemFieldTypes.h"
+#include "model/TMTaskTypes.h"
+#include "widgets/TaskGrid.h"
+#include "widgets/TaskGridView.h"
+#include "widgets/TaskGroupingProxy.h"
+
+namespace orlo {
+
+TTMTaskViewController::TTMTaskViewController(QObject* owner, ITMKernel& facade)
+    : TTMBaseCtrl(owner), taskManager_(facade.GetTaskManager())
+{
+    RegisterEventHandler(FilterChanged, [this] { Refresh(); });
+    SetFacade(&facade);
+    dataSource_ = new TTMTaskDataSource(taskManager_, this);
+    // Queued: the grid is still inside its click or key handling when the edit arrives.
+    connect(dataSource_, &TTMTaskDataSource::DoneEdited, this, &TTMTaskViewController::DoneEditedInGrid,
+            Qt::QueuedConnection);
+    taskManager_.AddListener(this);
+    facade.GetCategoryManager().AddListener(this);
+    RegisterCommands();
+}
+
+TTMTaskViewController::~TTMTaskViewController()
+{
+    for (auto& connection : gridConnections_)
+        disconnect(connection);
+    taskManager_.RemoveListener(this);
+    taskManager_.GetKernel().GetCategoryManager().RemoveListener(this);
+    // The facade outlives its controllers; it must not call a destroyed participant.
+    SetFacade(nullptr);
+}
+
+void TTMTaskViewController::RegisterCommands()
+{
+    auto rule = [](std::function<bool()> enabled) {
+        return [enabled = std::move(enabled)](QAction* action) { action->setEnabled(enabled()); };
+    };
+    auto run = [](std::function<void()> operation) {
+        return [operation = std::move(operation)](QAction*) { operation(); };
+    };
+    TActionPropertiesHelper& actions = GetActions();
+    actions.RegisterAction(CmdNewTask, rule([this] { return CanNewTask(); }), run([this] { NewTask(); }));
+    actions.RegisterAction(CmdEditTask, rule([this] { return CanEditTask(); }), run([this] { EditTask(); }));
+    actions.RegisterAction(CmdDeleteTasks, rule([this] { return CanDeleteTasks(); }), run([this] { DeleteTasks(); }));
+    actions.RegisterAction(CmdMoveUp, rule([this] { return CanMoveUp(); }), run([this] { MoveUp(); }));
+    actions.RegisterAction(CmdMoveDown, rule([this] { return CanMoveDown(); }), run([this] { MoveDown(); }));
+    actions.RegisterAction(CmdPriorityUp, rule([this] { return CanPriorityUp(); }), run([this] { PriorityUp(); }));
+    actions.RegisterAction(CmdPriorityDown, rule([this] { return CanPriorityDown(); }), run([this] { PriorityDown(); }));
+    actions.RegisterAction(CmdClearSorting, rule([this] { return IsTaskViewActive(); }), run([this] { ClearSorting(); }));
+    // The date comes from the window's date box, which executes SetDueDateForSelected itself.
+    actions.RegisterAction(CmdSetDueDate, rule([this] { return CanSetDueDate(); }), nullptr);
+    actions.RegisterAction(ActionDuplicateTask, rule([this] { return CanDuplicateTask(); }), run([this] { DuplicateTask(); }));
+    actions.RegisterAction(ActionCopyTasks, rule([this] { return CanCopyTasks(); }), run([this] { CopyTasks(); }));
+    actions.RegisterAction(ActionPasteTasks, rule([this] { return CanPasteTasks(); }), run([this] { PasteTasks(); }));
+}
+
+void TTMTaskViewController::CheckActionsEnabled(bool& enabled)
+{
+    // Every task command needs an open database.
+    if (!GetFacade() || !GetFacade()->IsOpen())
+        enabled = false;
+}
+
+// --- The grid ------------------------------------------------------------------------------
+
+void TTMTaskViewController::SetTaskGridView(TaskGrid* grid)
+{
+    if (grid == grid_)
+        return;
+    for (auto& connection : gridConnections_)
+        disconnect(connection);
+    gridConnections_.clear();
+    grid_ = grid;
+    if (!grid_)
+        return;
+    grid_->setModel(dataSource_);
+    grid_->setKeyLookup([this](const QString& key) { return taskManager_.IndexOf(key.toStdString()); });
+    grid_->setRecordFilter([this](int record) { return FilterRecord(record); });
+    grid_->setFilterHandler(this);
+    gridConnections_.push_back(
+        connect(grid_, &TaskGrid::focusedRowChanged, this, &TTMTaskViewController::FocusedRecordChanged));
+}
+
+bool TTMTaskViewController::FilterRecord(int record) const
+{
+    const ITMTask* task = dataSource_->TaskAt(record);
+    if (!task || !GetFacade())
+        return false;
+    bool accept = true;
+    if (ITMFilterItem* filter = GetFacade()->GetFilterManager().WorkItem())
+        filter->FilterRecord(task, accept);
+    return accept;
+}
+
+void TTMTaskViewController::Refresh()
+{
+    if (GetFacade() && !GetFacade()->IsIdle())
+        return; // the bracket's end refreshes
+    if (GetFacade())
+        GetFacade()->GetServices().Debug.Write("-=Task list Update=-");
+    dataSource_->Reload();
+}
+
+void TTMTaskViewController::FocusedRecordChanged()
+{
+    ITMTask* task = GetFocusedTask();
+    for (ITaskFocusListener* listener : std::vector(focusListeners_))
+        listener->FocusedTaskChanged(task);
+}
+
+void TTMTaskViewController::AddFocusListener(ITaskFocusListener* listener)
+{
+    if (listener && std::find(focusListeners_.begin(), focusListeners_.end(), listener) == focusListeners_.end())
+        focusListeners_.push_back(listener);
+}
+
+void TTMTaskViewController::RemoveFocusListener(ITaskFocusListener* listener)
+{
+    std::erase(focusListeners_, listener);
+}
+
+// --- Focus and selection -------------------------------------------------------------------
+
+int TTMTaskViewController::GetFocusedTaskIndex() const
+{
+    return grid_ ? grid_->focusedSourceRow() : -1;
+}
+
+ITMTask* TTMTaskViewController::GetFocusedTask() const
+{
+    return dataSource_->TaskAt(GetFocusedTaskIndex());
+}
+
+void TTMTaskViewController::SetFocusedTaskIndex(int index)
+{
+    if (!grid_ || !dataSource_->TaskAt(index))
+        return;
+    grid_->setFocusedSourceRow(index);
+}
+
+void TTMTaskViewController::SetFocusedTask(ITMTask* task)
+{
+    if (!task)
+        return;
+    if (GetFacade() && !GetFacade()->IsIdle()) {
+        refocusTask_ = task->GetIDString();
+        return;
+    }
+    FocusTaskById(task->GetIDString());
+}
+
+void TTMTaskViewController::FocusTaskById(const std::string& id)
+{
+    if (id.empty())
+        return;
+    const int index = taskManager_.IndexOf(id);
+    if (index >= 0)
+        SetFocusedTaskIndex(index);
+}
+
+bool TTMTaskViewController::IsTaskViewActive() const
+{
+    // The grid has one level, the task list; it is active whenever it is bound.
+    return grid_ != nullptr;
+}
+
+bool TTMTaskViewController::HasSelection() const
+{
+    return grid_ && grid_->view()->selectionModel()->hasSelection();
+}
+
+const std::vector<ITMTask*>& TTMTaskViewController::GetSelectedTasks(bool includeFocused)
+{
+    selection_.clear();
+    if (grid_)
+        for (int record : grid_->selectedSourceRows())
+            if (ITMTask* task = dataSource_->TaskAt(record))
+                selection_.push_back(task);
+    if (includeFocused) {
+        ITMTask* focused = GetFocusedTask();
+        if (focused && std::find(selection_.begin(), selection_.end(), focused) == selection_.end())
+            selection_.push_back(focused);
+    }
+    return selection_;
+}
+
+ITMTask* TTMTaskViewController::GetSelected(int index) const
+{
+    return index >= 0 && index < SelectedCount() ? selection_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+std::vector<std::string> TTMTaskViewController::GetSelectedIDs()
+{
+    std::vector<std::string> ids;
+    for (ITMTask* task : GetSelectedTasks(false))
+        ids.push_back(task->GetIDString());
+    return ids;
+}
+
+std::vector<ITMTask*> TTMTaskViewController::GetSelectedList()
+{
+    return GetSelectedTasks(false);
+}
+
+bool TTMTaskViewController::IsTaskShown(ITMTask* task) const
+{
+    return task && grid_ && grid_->isSourceRowShown(taskManager_.IndexOf(task->GetIDString()));
+}
+
+void TTMTaskViewController::RestoreSelection(const std::vector<ITMTask*>& tasks, bool keepCurrent)
+{
+    if (!grid_)
+        return;
+    std::vector<int> rows;
+    for (ITMTask* task : tasks) {
+        const int index = task ? taskManager_.IndexOf(task->GetIDString()) : -1;
+        if (index >= 0 && index < dataSource_->rowCount())
+            rows.push_back(index);
+    }
+    grid_->setSelectedSourceRows(rows, keepCurrent);
+}
+
+bool TTMTaskViewController::IsDataRow(const QModelIndex& row) const
+{
+    return row.isValid() && !grid_->proxy()->isGroupRow(row);
+}
+
+ITMTask* TTMTaskViewController::TaskOfRow(const QModelIndex& row) const
+{
+    return dataSource_->TaskAt(grid_->proxy()->sourceRow(row));
+}
+
+// --- Update brackets -----------------------------------------------------------------------
+
+void TTMTaskViewController::DoBeginUpdate()
+{
+    if (!grid_)
+        return;
+    fallbackTask_.clear();
+    TaskGridView& view = *grid_->view();
+    QItemSelectionModel& selected = *view.selectionModel();
+    const QModelIndex focused = view.currentIndex();
+    if (focused.isValid()) {
+        // The nearest data row that is neither selected nor focused, below, else above: what
+        // keeps the focus sensible when the selected rows go away.
+        auto candidate = [&](const QModelIndex& row) {
+            return IsDataRow(row) && row.row() >= 0 && !selected.isRowSelected(row.row(), row.parent())
+                && row.siblingAtColumn(0) != focused.siblingAtColumn(0);
+        };
+        for (QModelIndex row = view.indexBelow(focused); row.isValid() && fallbackTask_.empty(); row = view.indexBelow(row))
+            if (candidate(row))
+                fallbackTask_ = TaskOfRow(row)->GetIDString();
+        for (QModelIndex row = view.indexAbove(focused); row.isValid() && fallbackTask_.empty(); row = view.indexAbove(row))
+            if (candidate(row))
+                fallbackTask_ = TaskOfRow(row)->GetIDString();
+    }
+    savedSelection_.clear();
+    for (ITMTask* task : GetSelectedTasks(false))
+        savedSelection_.push_back(task->GetIDString());
+    if (OfferNoteSave)
+        OfferNoteSave();
+    view.setUpdatesEnabled(false);
+    updatingView_ = true;
+}
+
+void TTMTaskViewController::DoEndUpdate()
+{
+    if (!grid_)
+        return;
+    Refresh();
+    if (updatingView_) {
+        grid_->view()->setUpdatesEnabled(true);
+        updatingView_ = false;
+    }
+    if (!refocusTask_.empty())
+        FocusTaskById(refocusTask_);
+    ITMTask* focused = GetFocusedTask();
+    if (refocusTask_.empty() || !focused || focused->GetIDString() != refocusTask_)
+        FocusTaskById(fallbackTask_);
+    std::vector<ITMTask*> tasks;
+    for (const std::string& id : savedSelection_)
+        if (ITMTask* task = taskManager_.FindByID(id))
+            tasks.push_back(task);
+    RestoreSelection(tasks, true);
+    savedSelection_.clear();
+    refocusTask_.clear();
+    fallbackTask_.clear();
+}
+
+// --- Listener reactions --------------------------------------------------------------------
+
+void TTMTaskViewController::TaskAdded(ITMTask* task, int)
+{
+    Refresh();
+    SetFocusedTask(task);
+    savedSelection_.clear();
+}
+
+void TTMTaskViewController::TaskDeleted(int)
+{
+    if (!grid_ || (GetFacade() && !GetFacade()->IsIdle())) {
+        Refresh(); // the bracket's end places the focus
+        return;
+    }
+    // Outside a bracket: the focus stays on the same row number, clamped to the last row.
+    TaskGridView& view = *grid_->view();
+    int number = -1;
+    for (QModelIndex row = view.currentIndex(); row.isValid(); row = view.indexAbove(row))
+        ++number;
+    Refresh();
+    QModelIndex row = view.model()->index(0, 0);
+    for (int i = 0; i < number && view.indexBelow(row).isValid(); ++i)
+        row = view.indexBelow(row);
+    if (number >= 0 && row.isValid()) {
+        view.selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        view.scrollTo(row);
+    }
+}
+
+void TTMTaskViewController::TaskDeleting(ITMTask* task, int)
+{
+    std::erase(savedSelection_, task->GetIDString());
+}
+
+void TTMTaskViewController::TaskChanged(ITMTask* task)
+{
+    Refresh();
+    SetFocusedTask(task);
+}
+
+void TTMTaskViewController::TasksMoved(int, int second)
+{
+    savedSelection_.clear();
+    SetFocusedTask(dataSource_->TaskAt(second));
+    Refresh();
+}
+
+void TTMTaskViewController::TasksCleared()
+{
+    Refresh();
+}
+
+void TTMTaskViewController::ItemAdded(TTMBaseItem*, int)
+{
+    dataSource_->InvalidateCategoryOrder();
+}
+
+void TTMTaskViewController::ItemDeleted(int)
+{
+    dataSource_->InvalidateCategoryOrder();
+}
+
+void TTMTaskViewController::ItemDeleting(TTMBaseItem*, int) {}
+
+void TTMTaskViewController::ItemChanged(TTMBaseItem*, int)
+{
+    Refresh();
+}
+
+void TTMTaskViewController::CategoryMoved(ITMCategory*, int, int)
+{
+    dataSource_->InvalidateCategoryOrder();
+    Refresh();
+}
+
+void TTMTaskViewController::CategoriesSorted(ITMCategory*)
+{
+    dataSource_->InvalidateCategoryOrder();
+    Refresh();
+}
+
+void TTMTaskViewController::DoneEditedInGrid(const QString& taskId)
+{
+    ITMTask* task = taskManager_.FindByID(taskId.toStdString());
+    if (!task || !GetFacade())
+        return;
+    {
+        // The other views (category counts, reminders) hear of it; the grid filters the row
+        // again when the bracket closes.
+        TTMUpdateBracket bracket(*GetFacade());
+        taskManager_.NotifyChanged(task);
+    }
+    emit DoneEdited();
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+bool TTMTaskViewController::CanNewTask() const
+{
+    return OnNewTask && OnEditTask && IsTaskViewActive();
+}
+
+void TTMTaskViewController::NewTask()
+{
+    if (OnNewTask && OnEditTask)
+        OnNewTask();
+}
+
+bool TTMTaskViewController::CanEditTask() const
+{
+    return CanNewTask() && GetFocusedTask();
+}
+
+void TTMTaskViewController::EditTask()
+{
+    if (!OnNewTask || !OnEditTask)
+        return;
+    if (ITMTask* task = GetFocusedTask())
+        OnEditTask(task);
+    else
+        OnNewTask();
+}
+
+bool TTMTaskViewController::CanDeleteTasks() const
+{
+    return IsTaskViewActive() && (CanEditTask() || HasSelection() || GetFocusedTask());
+}
+
+void TTMTaskViewController::DeleteTasks()
+{
+    if (!GetFacade() || !grid_)
+        return;
+    TTMUpdateBracket bracket(*GetFacade());
+    if (grid_->selectedSourceRows().size() > 1)
+        taskManager_.DeleteTasks(GetSelectedIDs());
+    else if (GetFocusedTaskIndex() >= 0)
+        taskManager_.DeleteTask(GetFocusedTaskIndex(), true);
+}
+
+bool TTMTaskViewController::CanMove(bool down) const
+{
+    if (!IsTaskViewActive() || !grid_->sorting().empty())
+        return false;
+    const TaskGridView& view = *grid_->view();
+    const QModelIndex focused = view.currentIndex();
+    const QModelIndex neighbour = down ? view.indexBelow(focused) : view.indexAbove(focused);
+    return IsDataRow(focused) && IsDataRow(neighbour);
+}
+
+bool TTMTaskViewController::CanMoveUp() const
+{
+    return CanMove(false);
+}
+
+bool TTMTaskViewController::CanMoveDown() const
+{
+    return CanMove(true);
+}
+
+void TTMTaskViewController::MoveFocused(bool down)
+{
+    if (!grid_ || !GetFacade())
+        return;
+    TaskGridView& view = *grid_->view();
+    const QModelIndex focused = view.currentIndex();
+    const QModelIndex neighbour = down ? view.indexBelow(focused) : view.indexAbove(focused);
+    if (!IsDataRow(focused) || !IsDataRow(neighbour))
+        return;
+    ITMTask* moving = TaskOfRow(focused);
+    ITMTask* other = TaskOfRow(neighbour);
+    const int from = grid_->proxy()->sourceRow(focused);
+    const int to = grid_->proxy()->sourceRow(neighbour);
+    bool moved = false;
+    {
+        TTMUpdateBracket bracket(*GetFacade());
+        moved = taskManager_.MoveTask(from, to);
+        SetFocusedTask(moving);
+    }
+    if (!moved)
+        return;
+    // The focus and the selection follow the task that moved.
+    FocusTaskById(moving->GetIDString());
+    const int otherRecord = taskManager_.IndexOf(other->GetIDString());
+    const QModelIndex otherRow = grid_->proxy()->indexOfSourceRow(otherRecord);
+    if (otherRow.isValid())
+        view.selectionModel()->select(otherRow, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    const QModelIndex movedRow = view.currentIndex();
+    if (movedRow.isValid())
+        view.selectionModel()->select(movedRow, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TTMTaskViewController::MoveUp()
+{
+    MoveFocused(false);
+}
+
+void TTMTaskViewController::MoveDown()
+{
+    MoveFocused(true);
+}
+
+bool TTMTaskViewController::CanPriorityUp() const
+{
+    const ITMTask* task = GetFocusedTask();
+    return IsTaskViewActive() && task && task->GetPriority() != prUrgent;
+}
+
+bool TTMTaskViewController::CanPriorityDown() const
+{
+    const ITMTask* task = GetFocusedTask();
+    return IsTaskViewActive() && task && task->GetPriority() != prLowest;
+}
+
+void TTMTaskViewController::PriorityUp()
+{
+    if (ITMTask* task = GetFocusedTask()) {
+        task->PriorityUp();
+        SetFocusedTask(task);
+        Refresh();
+    }
+}
+
+void TTMTaskViewController::PriorityDown()
+{
+    if (ITMTask* task = GetFocusedTask()) {
+        task->PriorityDown();
+        SetFocusedTask(task);
+        Refresh();
+    }
+}
+
+void TTMTaskViewController::ClearSorting()
+{
+    if (grid_)
+        grid_->clearSorting();
+}
+
+bool TTMTaskViewController::CanSetDueDate() const
+{
+    return IsTaskViewActive() && HasSelection();
+}
+
+void TTMTaskViewController::SetDueDateForSelected(TDateTime date)
+{
+    std::vector<ITMTask*> tasks = GetSelectedList();
+    if (!tasks.empty())
+        taskManager_.SetDueDateForTasks(tasks, date);
+}
+
+bool TTMTaskViewController::CanDuplicateTask() const
+{
+    return IsTaskViewActive() && GetFocusedTask();
+}
+
+void TTMTaskViewController::DuplicateTask()
+{
+    ITMTask* task = IsTaskViewActive() ? GetFocusedTask() : nullptr;
+    if (!task)
+        return;
+    taskManager_.DuplicateTask(task);
+    SetFocusedTask(task);
+}
+
+bool TTMTaskViewController::CanCopyTasks() const
+{
+    // Without a note editor nothing else can claim the copy.
+    return IsTaskViewActive() && HasSelection() && !NoteEditorFocused();
+}
+
+void TTMTaskViewController::CopyTasks()
+{
+    if (!CanCopyTasks() || !GetFacade() || !GetFacade()->IsOpen())
+        return;
+    GetFacade()->CopyTasksToClipboard(GetSelectedTasks(true));
+}
+
+bool TTMTaskViewController::CanPasteTasks() const
+{
+    return IsTaskViewActive() && GetFacade() && GetFacade()->CanPasteTasks() && !NoteEditorFocused();
+}
+
+void TTMTaskViewController::PasteTasks()
+{
+    ITMKernel* facade = GetFacade();
+    if (!facade)
+        return;
+    ITMCategory* category = CurrentCategory ? CurrentCategory() : nullptr;
+    if (!category) {
+        facade->GetServices().Prompt.Information("In the beginning you necessary to choose category for insertion.");
+        return;
+    }
+    if (!IsTaskViewActive() || !facade->IsOpen() || NoteEditorFocused())
+        return;
+    std::vector<ITMTask*> pasted;
+    try {
+        facade->PasteTasksFromClipboard(category, pasted);
+    } catch (const std::exception& error) {
+        facade->GetServices().Prompt.Error(std::string("The clipboard holds no tasks that can be pasted: ") + error.what());
+        return;
+    }
+    RestoreSelection(pasted, false);
+}
+
+// --- Column filters ------------------------------------------------------------------------
+
+namespace {
+
+const char* const PeriodNames[] = {"Yesterday",  "Today",      "Tomorrow",  "Last Week", "Last Month", "Last Year",
+                                   "This Week",  "This Month", "This Year", "Next Week", "Next Month", "Next Year"};
+
+// The working filter's field for a task column's drop-down; empty when it has none.
+std::string FilterKeyOf(std::int32_t number)
+{
+    switch (number) {
+    case TaskColumn::Priority:
+        return "FPriority";
+    case TaskColumn::Status:
+        return "FStatus";
+    case TaskColumn::DueDateTime:
+    case TaskColumn::DueDate:
+        return "FDueDate";
+    case TaskColumn::DateCreated:
+        return "FDateCreated";
+    case TaskColumn::DateOpened:
+        return "FDateOpened";
+    case TaskColumn::DateCompleted:
+        return "FDateCompletted";
+    case TaskColumn::DateModified:
+        return "FDateModified";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void TTMTaskViewController::GetFilterValues(int column, std::vector<TaskGridFilterValue>& values)
+{
+    values.clear();
+    values.push_back({-1, QStringLiteral("(All)")});
+    const std::int32_t number = dataSource_->ColumnNumber(column);
+    ITMFilterItem* work = GetFacade() ? GetFacade()->GetFilterManager().WorkItem() : nullptr;
+    auto offerUnchosen = [&](const char* key, std::string (*name)(std::uint8_t)) {
+        const auto* field = work ? dynamic_cast<const TTMFilterItemField_Array*>(work->FindField(key)) : nullptr;
+        for (int value = 0; value <= 5; ++value)
+            if (!field || !field->Contains(std::to_string(value)))
+                values.push_back({value, QString::fromStdString(name(static_cast<std::uint8_t>(value)))});
+    };
+    switch (number) {
+    case TaskColumn::Priority:
+        offerUnchosen("FPriority", PriorityText);
+        break;
+    case TaskColumn::Status:
+        offerUnchosen("FStatus", StatusText);
+        break;
+    case TaskColumn::DueDateTime:
+    case TaskColumn::DueDate:
+    case TaskColumn::DateCreated:
+    case TaskColumn::DateOpened:
+    case TaskColumn::DateCompleted:
+    case TaskColumn::DateModified:
+        for (int period = 0; period < 12; ++period)
+            values.push_back({period, QString::fromLatin1(PeriodNames[period])});
+        break;
+    default:
+        break;
+    }
+}
+
+void TTMTaskViewController::UserFiltering(int column, const QVariant& value, const QString& displayText)
+{
+    const std::int32_t number = dataSource_->ColumnNumber(column);
+    const std::string key = FilterKeyOf(number);
+    ITMKernel* facade = GetFacade();
+    if (key.empty() || !facade)
+        return;
+    bool isNumber = false;
+    const int chosen = value.toInt(&isNumber);
+    if (!isNumber)
+        return;
+    ITMFilterManager& filters = facade->GetFilterManager();
+    ITMFilterItem* work = filters.WorkItem();
+    if (!work)
+        return;
+    filters.BeginUpdate();
+    try {
+        ITMFilterItemField* field = work->FindField(key);
+        if (chosen == -1) {
+            if (field)
+                work->RemoveField(key);
+        } else {
+            if (!field) {
+                const ITMFilterStructItem* row = facade->GetFilterStruct().Find(key);
+                if (row)
+                    field = work->AddField(row->GetFieldClassName(), key);
+            }
+            if (auto* array = dynamic_cast<TTMFilterItemField_Array*>(field)) {
+                array->AddItem(std::to_string(chosen), displayText.toStdString());
+            } else if (auto* date = dynamic_cast<TTMFilterItemField_Date*>(field)) {
+                date->SetMode(dfRelative);
+                date->SetRelative(static_cast<std::uint8_t>(chosen));
+            }
+        }
+        filters.Changed();
+    } catch (...) {
+        filters.EndUpdate();
+        throw;
+    }
+    filters.EndUpdate();
+}
+
+} // namespace orlo

@@ -1,0 +1,49 @@
+#include "controllers/TaskGridSetup.h"
+
+#include "controllers/TMTaskViewController.h"
+#include "controllers/TaskColumnNumbers.h"
+#include "controllers/TaskGridBinding.h"
+#include "model/ITMTaskManager.h"
+#include "model/TMTaskTypes.h"
+#include "widgets/TaskGrid.h"
+
+namespace orlo {
+
+namespace {
+
+void SetDurationFormatters(TaskGrid& grid, const TTMTaskDataSource& source, std::uint8_t format)
+{
+    for (std::int32_t number : {TaskColumn::EstimatedTime, TaskColumn::ActualTime}) {
+        const int column = source.ColumnOf(number);
+        if (column >= 0)
+            grid.setSummaryFormatter(column, [format](double value) {
+                return QString::fromStdString(FormatDuration(format, value));
+            });
+    }
+}
+
+} // namespace
+
+void BindTaskGrid(TaskGrid& grid, TTMTaskViewController& controller)
+{
+    grid.setColumns(TaskGridColumns());
+    controller.SetTaskGridView(&grid);
+    const TTMTaskDataSource& source = controller.GetTaskDataSource();
+    grid.setPreviewColumn(source.ColumnOf(TaskColumn::Note));
+    grid.setSearchColumn(source.ColumnOf(TaskColumn::Name));
+    SetDurationFormatters(grid, source, source.GetOptions().RoundEA);
+}
+
+void ApplyTaskGridViewOptions(TaskGrid& grid, TTMTaskViewController& controller, const TTaskGridViewOptions& options)
+{
+    TTMTaskDataSource& source = controller.GetTaskDataSource();
+    source.SetOptions(options.Cells);
+    // The tasks' own duration texts (exports, the command-line tool) follow the same format.
+    controller.GetTaskManager().SetDurationFormat(options.Cells.RoundEA);
+    grid.setRowHeight(options.RowHeight);
+    SetDurationFormatters(grid, source, options.Cells.RoundEA);
+    grid.summaries()->invalidate();
+    controller.Refresh();
+}
+
+} // namespace orlo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestDoubles.h"
+#include "controllers/TMTaskViewController.h"
+#include "controllers/TaskColumnNumbers.h"
+#include "controllers/TaskGridSetup.h"
+#include "model/ITMCategory.h"
+#include "model/ITMTask.h"
+#include "model/ITMTaskManager.h"
+#include "model/TMDateTime.h"
+#include "model/TMFacade.h"
+#include "platform/QtClipboard.h"
+#include "widgets/TaskGrid.h"
+#include "widgets/TaskGridView.h"
+#include "widgets/TaskGroupingProxy.h"
+
+// A task grid shown offscreen over an open in-memory database, driven by the task view
+// controller, with the system clipboard as the program has it.
+
+namespace orlo::test {
+
+inline TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return EncodeDate(year, month, day) + EncodeTime(hour, minute, 0);
+}
+
+class TaskViewFixture : public ::testing::Test {
+protected:
+    TaskViewFixture()
+    {
+        clock.Current = At(2024, 3, 10, 12, 0);
+        facade.SetStream(std::make_unique<TMemoryStore>());
+        myTasks = facade.GetCategoryManager().GetRoot()->GetChild(0);
+        controller = std::make_unique<TTMTaskViewController>(nullptr, facade);
+        tester = std::make_unique<QAbstractItemModelTester>(&controller->GetTaskDataSource(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        BindTaskGrid(grid, *controller);
+        grid.resize(1000, 600);
+        grid.show();
+    }
+
+    ITMTask* AddTask(const std::string& name, int priority = 2, ITMCategory* category = nullptr, TDateTime due = 0)
+    {
+        TTMUpdateBracket bracket(facade);
+        ITMTask* task = manager.NewTask();
+        task->SetName(name);
+        task->SetPriority(static_cast<std::uint8_t>(priority));
+        task->SetCategory(category ? category : myTasks);
+        if (due != 0) {
+            task->SetHasDueDate(true);
+            task->SetDueDate(due);
+        }
+        manager.NotifyAdded(task);
+        return task;
+    }
+
+    int Column(std::int32_t number) const { return controller->GetTaskDataSource().ColumnOf(number); }
+    TaskGridView& View() { return *grid.view(); }
+
+    // The display text of a task's cell, as the grid shows it.
+    QString Cell(ITMTask* task, std::int32_t number, int role = Qt::DisplayRole)
+    {
+        auto& source = controller->GetTaskDataSource();
+        return source.index(manager.IndexOf(task->GetIDString()), Column(number)).data(role).toString();
+    }
+    QVariant CellValue(ITMTask* task, std::int32_t number, int role)
+    {
+        auto& source = controller->GetTaskDataSource();
+        return source.index(manager.IndexOf(task->GetIDString()), Column(number)).data(role);
+    }
+
+    // Every row the grid shows, top to bottom: group rows by their text, task rows by name.
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (QModelIndex row = View().model()->index(0, 0); row.isValid(); row = View().indexBelow(row)) {
+            if (grid.proxy()->isGroupRow(row))
+                rows.push_back(row.data().toString().toStdString());
+            else
+                rows.push_back(controller->GetTaskDataSource().TaskAt(grid.proxy()->sourceRow(row))->GetName());
+        }
+        return rows;
+    }
+    QModelIndex RowOf(ITMTask* task) { return grid.proxy()->indexOfSourceRow(manager.IndexOf(task->GetIDString())); }
+    void Focus(ITMTask* task) { controller->SetFocusedTask(task); }
+    void Select(const std::vector<ITMTask*>& tasks) { controller->RestoreSelection(tasks, false); }
+    std::string FocusedName()
+    {
+        ITMTask* task = controller->GetFocusedTask();
+        return task ? task->GetName() : std::string("(none)");
+    }
+
+    TFakeClock clock;
+    TScriptedPrompt prompt;
+    TTMIsoLocale locale;
+    TRecordingSink debug;
+    TQtClipboard clipboard;
+    TTMServices services{clock, prompt, locale, debug, clipboard};
+    TTMFacade facade{services};
+    ITMTaskManager& manager = facade.GetTaskManager();
+    ITMCategory* myTasks = nullptr;
+    TaskGrid grid;
+    std::unique_ptr<TTMTaskViewController> controller;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+} // namespace orlo::test

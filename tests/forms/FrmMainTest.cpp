@@ -1,0 +1,168 @@
+// The main window over a real database held in memory: the grid shows the tasks, the view
+// options reach the grid, keys run the task commands, a ticked Done saves at once, and the
+// column layout travels with the database from one run to the next.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include "TestDoubles.h"
+#include "controllers/TMTaskViewController.h"
+#include "controllers/TaskColumnNumbers.h"
+#include "forms/FrmMain.h"
+#include "model/ITMCategory.h"
+#include "model/ITMTask.h"
+#include "model/ITMTaskManager.h"
+#include "model/TMFacade.h"
+#include "settings/TMApplicationPropManager.h"
+#include "widgets/TaskGrid.h"
+#include "widgets/TaskGridRoles.h"
+#include "widgets/TaskGridView.h"
+#include "widgets/TaskGroupingProxy.h"
+
+namespace orlo::test {
+
+namespace {
+
+// A database file's bytes with the given tasks in "My Tasks", written by the model itself.
+std::vector<std::uint8_t> DatabaseWith(const std::vector<std::string>& names)
+{
+    TTestServices services;
+    TTMFacade facade(services.Get());
+    auto store = std::make_unique<TMemoryStore>();
+    TMemoryStore* bytes = store.get();
+    facade.SetStream(std::move(store));
+    ITMCategory* category = facade.GetCategoryManager().GetRoot()->GetChild(0);
+    for (const std::string& name : names) {
+        ITMTask* task = facade.GetTaskManager().NewTask();
+        task->SetName(name);
+        task->SetCategory(category);
+    }
+    facade.Save();
+    return bytes->Bytes;
+}
+
+class FrmMainTest : public ::testing::Test {
+protected:
+    FrmMainTest() { options.SettingsFileName = dir.File("options.ini"); }
+
+    std::unique_ptr<TFrmMain> Open(std::vector<std::uint8_t> bytes)
+    {
+        auto store = std::make_unique<TMemoryStore>(std::move(bytes));
+        stored = store.get();
+        facade.SetStream(std::move(store));
+        auto window = std::make_unique<TFrmMain>(facade, options);
+        window->SaveDatabase = [this] {
+            ++saves;
+            facade.Save();
+            return true;
+        };
+        window->show();
+        return window;
+    }
+    QAction* Action(TFrmMain& window, const QString& text)
+    {
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
+    TTempDir dir;
+    TTestServices services;
+    TTMFacade facade{services.Get()};
+    TTMApplicationPropManager options;
+    TMemoryStore* stored = nullptr;
+    int saves = 0;
+};
+
+} // namespace
+
+TEST_F(FrmMainTest, showsTheLoadedTasks_andAppliesViewOptionsWhenTheyChange)
+{
+    auto window = Open(DatabaseWith({"one", "two"}));
+    ASSERT_TRUE(window->IsLoaded());
+    TaskGrid& grid = window->Grid();
+    EXPECT_EQ(grid.proxy()->rowCount(), 2);
+    facade.GetTaskManager().GetTask(0)->SetDone(true);
+
+    options.SetViewChanged([&](TTMApplicationPropManager&) { window->ApplyViewOptions(); });
+    options.SetCrossOutDone(true);
+    options.SetGridRowHeight(40);
+    const int name = window->TaskView().GetTaskDataSource().ColumnOf(TaskColumn::Name);
+    EXPECT_TRUE(grid.model()->index(0, name).data(TaskGridRole::StrikeOut).toBool());
+    EXPECT_EQ(grid.view()->cellHeight(), 40);
+}
+
+TEST_F(FrmMainTest, tasksMenuKeys_runTheCommands)
+{
+
+    auto window = Open(DatabaseWith({"one", "two", "three"}));
+    window->activateWindow();
+    TTMTaskViewController& tasks = window->TaskView();
+    tasks.SetFocusedTaskIndex(0);
+    tasks.RestoreSelection({facade.GetTaskManager().GetTask(0)}, false);
+
+    QAction* duplicate = Action(*window, "Duplicate Task");
+    ASSERT_NE(duplicate, nullptr);
+    tasks.GetActions().UpdateActions();
+    ASSERT_TRUE(duplicate->isEnabled());
+    duplicate->trigger();
+    EXPECT_EQ(facade.GetTaskManager().GetCount(), 4u);
+
+    QAction* create = Action(*window, "Create Task");
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->isEnabled()); // the task editor comes with a later part
+
+    services.Prompt.Answers = {true};
+    tasks.SetFocusedTaskIndex(0);
+    tasks.RestoreSelection({facade.GetTaskManager().GetTask(0)}, false);
+    tasks.GetActions().UpdateActions();
+    Action(*window, "Delete Task(s)")->trigger();
+    EXPECT_EQ(facade.GetTaskManager().GetCount(), 3u);
+    EXPECT_EQ(Action(*window, "Delete Task(s)")->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+TEST_F(FrmMainTest, tickingDone_savesAtOnce)
+{
+    auto window = Open(DatabaseWith({"one"}));
+    TaskGrid& grid = window->Grid();
+    const int done = window->TaskView().GetTaskDataSource().ColumnOf(TaskColumn::Done);
+    const QModelIndex cell = grid.proxy()->index(0, done);
+    ASSERT_TRUE(grid.proxy()->setData(cell, Qt::Checked, Qt::CheckStateRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(facade.GetTaskManager().GetTask(0)->GetDone());
+}
+
+TEST_F(FrmMainTest, columnLayout_isSavedWithTheDatabase_andRestoredNextRun)
+{
+    std::vector<std::uint8_t> saved;
+    {
+        auto window = Open(DatabaseWith({"one", "two"}));
+        TaskGrid& grid = window->Grid();
+        const int status = grid.findColumn("TaskStatus");
+        const int actual = grid.findColumn("TaskActualTime");
+        grid.groupBy(status);
+        grid.setColumnVisible(actual, true);
+        grid.setColumnWidth(grid.findColumn("TasksName"), 333);
+        window->close();
+        EXPECT_EQ(saves, 1);
+        saved = stored->Bytes;
+    }
+    facade.CloseStream();
+    TTestServices otherServices;
+    TTMFacade other(otherServices.Get());
+    other.SetStream(std::make_unique<TMemoryStore>(saved));
+    TTMApplicationPropManager otherOptions;
+    TFrmMain window(other, otherOptions);
+    TaskGrid& grid = window.Grid();
+    EXPECT_EQ(grid.groupColumns(), std::vector<int>{grid.findColumn("TaskStatus")});
+    EXPECT_TRUE(grid.isColumnVisible(grid.findColumn("TaskActualTime")));
+    EXPECT_EQ(grid.columnWidth(grid.findColumn("TasksName")), 333);
+}
+
+} // namespace orlo::test
