@@ -278,20 +278,25 @@ void MakeFilterPresets(TTMFacade& facade, TDraw& draw)
     }
 }
 
+// Layouts named after the task grid's own columns, so that the program shows them: the task
+// view grouped by category and sorted by due date, and a flat one sorted by priority.
 void MakeColumnLayouts(TTMFacade& facade)
 {
     TSTColumnListList& layouts = facade.GetColumnLayouts();
-    TSTColumnList& standard = *layouts.AddLayout("Standard");
-    standard.Columns = {{"colIcons", true, 24, -1},  {"colName", true, 260, -1},    {"colCategory", true, 120, -1},
-                        {"colPriority", true, 70, -1}, {"colStatus", true, 80, -1},  {"colDueDate", true, 120, -1},
-                        {"colComplete", false, 60, -1}, {"colResources", false, 120, -1}};
-    standard.SortText = {"5=1", "3=2"};
     TSTColumnList& grouped = *layouts.AddLayout("By category");
-    grouped.Kind = 1;
-    grouped.Columns = {{"colName", true, 300, -1}, {"colCategory", false, 120, 0}, {"colDueDate", true, 120, -1}};
-    grouped.SortText = {"2=1"};
-    layouts.SetCurrent(0, &standard);
-    layouts.SetCurrent(1, &grouped);
+    grouped.Columns = {{"TasksDone", true, 55, -1},        {"TaskState", true, 66, -1},
+                       {"TasksName", true, 300, -1},       {"TasksPriority", true, 90, -1},
+                       {"TasksDueDateTime", true, 130, -1}, {"TaskLeftTime", true, 90, -1},
+                       {"TaskStatus", true, 100, -1},      {"TaskComplete", true, 80, -1},
+                       {"TaskCategory", false, 120, 0},    {"TaskEstimatedTime", true, 100, -1}};
+    grouped.SortText = {"4=1"};
+    TSTColumnList& flat = *layouts.AddLayout("Standard");
+    flat.Kind = 1;
+    flat.Columns = {{"TasksName", true, 300, -1}, {"TasksPriority", true, 90, -1}, {"TaskCategory", true, 120, -1},
+                    {"TasksDueDateTime", true, 130, -1}};
+    flat.SortText = {"1=2"};
+    layouts.SetCurrent(0, &grouped);
+    layouts.SetCurrent(1, &flat);
 }
 
 } // namespace
