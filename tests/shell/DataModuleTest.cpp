@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "TestDoubles.h"
+#include "model/ITMCategory.h"
+#include "model/TMFacade.h"
+#include "settings/TMApplicationPropManager.h"
+#include "shell/DataModule.h"
+
+using namespace orlo;
+using namespace orlo::test;
+
+namespace {
+
+class DataModuleTest : public testing::Test {
+protected:
+    TTempDir dir;
+    TScriptedPrompt prompt;
+
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1); }
+    TApplicationPaths Paths() const { return TApplicationPaths::ForRoot(dir.Path().string(), "orlotask"); }
+};
+
+} // namespace
+
+TEST_F(DataModuleTest, autoSaveSavesOnlyWhileTheMainWindowIsActive)
+{
+    Tdm dm(Paths(), prompt);
+    ASSERT_TRUE(dm.StartUp());
+    ASSERT_TRUE(dm.Facade().Load(true));
+    const auto before = ReadFileBytes(Paths().DatabaseFile);
+    ITMCategoryManager& categories = dm.Facade().GetCategoryManager();
+    categories.AddCategory(categories.GetRoot(), "Errands", 2);
+
+    bool active = false;
+    dm.IsMainWindowActive = [&active] { return active; };
+    dm.AutoSaveTick();
+    EXPECT_EQ(ReadFileBytes(Paths().DatabaseFile), before);
+    active = true;
+    dm.AutoSaveTick();
+    EXPECT_NE(ReadFileBytes(Paths().DatabaseFile), before);
+}
+
+TEST_F(DataModuleTest, optionGroupsTakeEffectWhenTheyChange)
+{
+    Tdm dm(Paths(), prompt);
+    ASSERT_TRUE(dm.StartUp());
+    const std::string entry = dir.File("config/autostart/Orlotask.desktop");
+    EXPECT_TRUE(std::filesystem::exists(entry));   // on by default
+    dm.Options().SetAutoRun(false);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    int viewApplied = 0;
+    dm.ApplyViewOptions = [&viewApplied] { ++viewApplied; };
+    dm.Options().SetGridRowHeight(30);
+    EXPECT_EQ(viewApplied, 1);
+}
+
+TEST_F(DataModuleTest, aRefusedPasswordLeavesTheProgramWithoutADatabase)
+{
+    {
+        Tdm first(Paths(), prompt);
+        ASSERT_TRUE(first.StartUp());
+        ASSERT_TRUE(first.Facade().Load(true));
+        first.Facade().SetPasswordProtected(true);
+        first.Facade().SetPassword("pw");
+        ASSERT_TRUE(first.SaveDatabase());
+    }
+    const auto saved = ReadFileBytes(Paths().DatabaseFile);
+    Tdm dm(Paths(), prompt);
+    std::string asked;
+    dm.AskPassword = [&asked](const std::string& expected) {
+        asked = expected;
+        return false;
+    };
+    ASSERT_TRUE(dm.StartUp());
+    EXPECT_TRUE(dm.Facade().Load(true));
+    EXPECT_EQ(asked, "pw");
+    EXPECT_FALSE(dm.Facade().IsOpen());
+    EXPECT_FALSE(dm.SaveDatabase());
+    EXPECT_EQ(ReadFileBytes(Paths().DatabaseFile), saved);
+}
