@@ -94,7 +94,8 @@ void LoadDatabase(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
-// The baseline of the load: the same file read whole, nothing parsed.
+// The baseline of the load: the same file read whole (one buffer of its size, one read),
+// nothing parsed.
 void ReadDatabaseBytes(benchmark::State& state)
 {
     const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
@@ -118,24 +119,9 @@ void SaveDatabase(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
-// The baseline of the save: the same number of bytes written into memory in small pieces, as
-// the writer does, and handed over whole.
+// The baseline of the save: the same number of bytes put into one contiguous buffer in memory,
+// as a buffered writer holds them before the flush, and handed over whole as the save does.
 void WriteDatabaseBytes(benchmark::State& state)
-{
-    const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
-    const Bytes source = ReadWholeFile(SystemFileSystem(), path);
-    TMemoryTarget target;
-    for (auto _ : state) {
-        TMemoryStream stream;
-        for (std::size_t at = 0; at < source.size(); at += 8)
-            stream.Write(source.data() + at, std::min<std::size_t>(8, source.size() - at));
-        target.ReplaceAll(stream.Bytes());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
-}
-
-// The strictest baseline: the same bytes copied in one piece.
-void CopyDatabaseBytes(benchmark::State& state)
 {
     const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
     const Bytes source = ReadWholeFile(SystemFileSystem(), path);
@@ -151,7 +137,6 @@ void CopyDatabaseBytes(benchmark::State& state)
 BENCHMARK(ReadDatabaseBytes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteDatabaseBytes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(CopyDatabaseBytes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "model/TMBaseItem.h"
 
-#include <cstdio>
+#include <array>
 #include <random>
 
 #include "model/TMContract.h"
@@ -19,15 +19,22 @@ std::mt19937_64& Generator()
     return generator;
 }
 
+// The value of each hexadecimal digit of either case; -1 for every other byte.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(10 + i);
+        values[static_cast<std::size_t>('a' + i)] = static_cast<std::int8_t>(10 + i);
+    }
+    return values;
+}();
+
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return HexValues[static_cast<unsigned char>(c)];
 }
 
 // Reads `digits` hexadecimal digits at `pos`; false when one is not a digit.
@@ -61,10 +68,28 @@ TGUID TGUID::Generate()
 
 std::string TGUID::ToString() const
 {
-    char buffer[39];
-    std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", Data1, Data2,
-                  Data3, Data4[0], Data4[1], Data4[2], Data4[3], Data4[4], Data4[5], Data4[6], Data4[7]);
-    return buffer;
+    // By hand: identities are formatted for every item written and every index look-up, and
+    // a formatted print costs many times this.
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text(38, '{');
+    char* out = text.data() + 1;
+    const auto put = [&out](std::uint32_t value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            *out++ = Digits[(value >> shift) & 0xF];
+    };
+    put(Data1, 8);
+    *out++ = '-';
+    put(Data2, 4);
+    *out++ = '-';
+    put(Data3, 4);
+    *out++ = '-';
+    put(Data4[0], 2);
+    put(Data4[1], 2);
+    *out++ = '-';
+    for (std::size_t i = 2; i < Data4.size(); ++i)
+        put(Data4[i], 2);
+    *out = '}';
+    return text;
 }
 
 std::optional<TGUID> TGUID::Parse(const std::string& text)

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace orlo {
 
@@ -25,6 +28,9 @@ struct TGUID {
     // Accepts exactly that form (hexadecimal digits of either case); nothing else.
     static std::optional<TGUID> Parse(const std::string& text);
 };
+
+static_assert(sizeof(TGUID) == 16 && std::has_unique_object_representations_v<TGUID>,
+              "an identity is its 16 bytes");
 
 // Every stored object and every manager: an identity and a display name.
 class TTMBaseItem {
@@ -61,3 +67,12 @@ private:
 };
 
 } // namespace orlo
+
+// Identities as keys of hashed containers: a hash of their 16 bytes.
+template <>
+struct std::hash<orlo::TGUID> {
+    std::size_t operator()(const orlo::TGUID& id) const noexcept
+    {
+        return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&id), sizeof id));
+    }
+};

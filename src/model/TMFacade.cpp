@@ -262,7 +262,7 @@ bool TTMFacade::Load(bool upgrade)
         }
     }
     if (store_ && (unreadable || !bytes.empty())) {
-        result = !unreadable && LoadFrom(bytes, upgrade);
+        result = !unreadable && LoadFrom(std::move(bytes), upgrade);
         if (unreadable) {
             store_.reset();
             Clear();
@@ -279,10 +279,10 @@ bool TTMFacade::Load(bool upgrade)
     return result;
 }
 
-bool TTMFacade::LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade)
+bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade)
 {
     TTMUpdateBracket bracket(*this);
-    TMemoryStream stream(bytes);
+    TMemoryStream stream(std::move(bytes));
     TTMArch arch(stream);
     arch.SetMode(TTMArch::Reading);
     try {

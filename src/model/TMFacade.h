@@ -76,7 +76,7 @@ public:
     const std::string& GetLastLoadError() const { return lastLoadError_; }
 
 private:
-    bool LoadFrom(const std::vector<std::uint8_t>& bytes, bool upgrade);
+    bool LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade);
     void ClearForReading();
     void ReadCurrentLayout(TTMArch& arch);
     void ReadLegacyLayout(TTMArch& arch);

@@ -19,21 +19,37 @@ constexpr std::size_t MinRuleSize = 4 + 8 + 4 + 4 + 8;
 
 } // namespace
 
+void ITMRecurrenceRuleList::BuildDefaults() const
+{
+    defaultsPending_ = false;
+    rules_.clear();
+    for (int kind = 0; kind < RecurrenceKindCount; ++kind)
+        rules_.push_back(RecurrenceRuleFactory().CreateRule(kind, defaultsStart_));
+}
+
 ITMRecurrenceRule* ITMRecurrenceRuleList::GetRule(std::size_t index) const
 {
-    return index < rules_.size() ? rules_[index].get() : nullptr;
+    const auto& rules = Rules();
+    return index < rules.size() ? rules[index].get() : nullptr;
 }
 
 void ITMRecurrenceRuleList::Add(std::unique_ptr<ITMRecurrenceRule> rule)
 {
+    auto& rules = Rules();
     TMRequire(rule != nullptr, Unit, "a rule list holds rules, not none");
-    TMRequire(rules_.size() < MaxRules, Unit, "a rule list holds at most one rule of each kind");
-    rules_.push_back(std::move(rule));
+    TMRequire(rules.size() < MaxRules, Unit, "a rule list holds at most one rule of each kind");
+    rules.push_back(std::move(rule));
+}
+
+void ITMRecurrenceRuleList::Clear()
+{
+    defaultsPending_ = false;
+    rules_.clear();
 }
 
 ITMRecurrenceRule* ITMRecurrenceRuleList::FindByKind(int kind) const
 {
-    for (const auto& rule : rules_)
+    for (const auto& rule : Rules())
         if (rule->GetKind() == kind)
             return rule.get();
     return nullptr;
@@ -42,8 +58,8 @@ ITMRecurrenceRule* ITMRecurrenceRuleList::FindByKind(int kind) const
 void ITMRecurrenceRuleList::InitDefaults(TDateTime now)
 {
     Clear();
-    for (int kind = 0; kind < RecurrenceKindCount; ++kind)
-        Add(RecurrenceRuleFactory().CreateRule(kind, now));
+    defaultsPending_ = true;
+    defaultsStart_ = now;
 }
 
 void ITMRecurrenceRuleList::Assign(const ITMRecurrenceRuleList& other)
@@ -51,7 +67,7 @@ void ITMRecurrenceRuleList::Assign(const ITMRecurrenceRuleList& other)
     if (&other == this)
         return;
     Clear();
-    for (const auto& source : other.rules_) {
+    for (const auto& source : other.Rules()) {
         auto rule = RecurrenceRuleFactory().CreateRule(source->GetKind(), 0);
         rule->Assign(*source);
         Add(std::move(rule));
@@ -60,9 +76,9 @@ void ITMRecurrenceRuleList::Assign(const ITMRecurrenceRuleList& other)
 
 bool ITMRecurrenceRuleList::IsEqual(const ITMRecurrenceRuleList& other) const
 {
-    if (rules_.size() != other.rules_.size())
+    if (GetCount() != other.GetCount())
         return false;
-    for (const auto& rule : other.rules_) {
+    for (const auto& rule : other.Rules()) {
         const ITMRecurrenceRule* mine = FindByKind(rule->GetKind());
         if (mine == nullptr || !mine->IsEqual(*rule))
             return false;
@@ -85,12 +101,14 @@ void ITMRecurrenceRuleList::ReadFromStream(TArch& arch)
             read.push_back(std::move(rule));
     }
     rules_ = std::move(read);
+    defaultsPending_ = false;
 }
 
 void ITMRecurrenceRuleList::WriteToStream(TArch& arch) const
 {
-    arch.WriteInt(static_cast<std::int32_t>(rules_.size()));
-    for (const auto& rule : rules_) {
+    const auto& rules = Rules();
+    arch.WriteInt(static_cast<std::int32_t>(rules.size()));
+    for (const auto& rule : rules) {
         arch.WriteInt(rule->GetKind());
         rule->WriteToStream(arch);
     }

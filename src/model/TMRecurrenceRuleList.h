@@ -17,13 +17,14 @@ public:
     ITMRecurrenceRuleList(const ITMRecurrenceRuleList&) = delete;
     ITMRecurrenceRuleList& operator=(const ITMRecurrenceRuleList&) = delete;
 
-    std::size_t GetCount() const { return rules_.size(); }
+    std::size_t GetCount() const { return Rules().size(); }
     ITMRecurrenceRule* GetRule(std::size_t index) const;
     // Appends; a seventh rule breaks the list's contract.
     void Add(std::unique_ptr<ITMRecurrenceRule> rule);
-    void Clear() { rules_.clear(); }
+    void Clear();
     ITMRecurrenceRule* FindByKind(int kind) const;
-    // One default rule of each kind, kinds 0 to 5 in order, started at `now`.
+    // One default rule of each kind, kinds 0 to 5 in order, started at `now`. They are built
+    // when first looked at: a task read from a file has its rules replaced at once.
     void InitDefaults(TDateTime now);
     // The same kinds in the same order, with the other list's settings.
     void Assign(const ITMRecurrenceRuleList& other);
@@ -41,7 +42,19 @@ public:
     void SaveToFile(const std::string& path) const;
 
 private:
-    std::vector<std::unique_ptr<ITMRecurrenceRule>> rules_;
+    // The rules, the pending defaults built first.
+    std::vector<std::unique_ptr<ITMRecurrenceRule>>& Rules() const
+    {
+        if (defaultsPending_)
+            BuildDefaults();
+        return rules_;
+    }
+    void BuildDefaults() const;
+
+    mutable std::vector<std::unique_ptr<ITMRecurrenceRule>> rules_;
+    // Set by InitDefaults until the defaults are built or replaced.
+    mutable bool defaultsPending_ = false;
+    TDateTime defaultsStart_ = 0;
 };
 
 } // namespace orlo

@@ -43,6 +43,8 @@ class ITMDebugSink {
 public:
     virtual ~ITMDebugSink() = default;
     virtual void Write(const std::string& line) = 0;
+    // False when lines are dropped anyway, so that callers need not build them.
+    virtual bool IsEnabled() const { return true; }
 };
 
 // The system clipboard, as far as copied tasks need it: bytes under a private format.

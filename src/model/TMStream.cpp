@@ -15,7 +15,7 @@ std::uint64_t TStream::Remaining() const
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
 {
-    const std::size_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+    const std::size_t available = position_ < size_ ? size_ - position_ : 0;
     const std::size_t n = std::min(count, available);
     if (n > 0)
         std::memcpy(buffer, bytes_.data() + position_, n);
@@ -23,26 +23,30 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
     return n;
 }
 
-void TMemoryStream::Write(const void* buffer, std::size_t count)
+void TMemoryStream::Grow(std::size_t size)
 {
-    if (count == 0)
-        return;
-    if (position_ + count > bytes_.size())
-        bytes_.resize(position_ + count);
-    std::memcpy(bytes_.data() + position_, buffer, count);
-    position_ += count;
+    bytes_.resize(std::max({size, 2 * bytes_.size(), std::size_t{256}}));
 }
 
 void TMemoryStream::Seek(std::uint64_t position)
 {
-    if (position > bytes_.size())
+    if (position > size_)
         throw EStreamError("Seek beyond the end of the data");
     position_ = static_cast<std::size_t>(position);
 }
 
+const std::vector<std::uint8_t>& TMemoryStream::Bytes() const
+{
+    // Shrinking keeps the capacity: writing on costs no new allocation.
+    bytes_.resize(size_);
+    return bytes_;
+}
+
 std::vector<std::uint8_t> TMemoryStream::TakeBytes()
 {
+    bytes_.resize(size_);
     position_ = 0;
+    size_ = 0;
     return std::exchange(bytes_, {});
 }
 

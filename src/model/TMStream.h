@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,19 +35,51 @@ public:
 class TMemoryStream final : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit TMemoryStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), size_(bytes_.size()) {}
 
     std::size_t Read(void* buffer, std::size_t count) override;
-    void Write(const void* buffer, std::size_t count) override;
+    void Write(const void* buffer, std::size_t count) override { Put(buffer, count); }
     std::uint64_t GetPosition() const override { return position_; }
     void Seek(std::uint64_t position) override;
-    std::uint64_t GetSize() const override { return bytes_.size(); }
+    std::uint64_t GetSize() const override { return size_; }
 
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    // The bytes written; the reference is exact until the next write.
+    const std::vector<std::uint8_t>& Bytes() const;
     std::vector<std::uint8_t> TakeBytes();
 
+    // The fast paths of a reader or writer of many small values, without a virtual call.
+    // The next `count` bytes, consumed; none (and the position moved to the end, as Read
+    // leaves it) when fewer are left.
+    const std::uint8_t* Consume(std::size_t count)
+    {
+        if (count > size_ - position_) {
+            position_ = size_;
+            return nullptr;
+        }
+        const std::uint8_t* at = bytes_.data() + position_;
+        position_ += count;
+        return at;
+    }
+    void Put(const void* buffer, std::size_t count)
+    {
+        if (count > bytes_.size() - position_)
+            Grow(position_ + count);
+        if (count > 0)
+            std::memcpy(bytes_.data() + position_, buffer, count);
+        position_ += count;
+        if (position_ > size_)
+            size_ = position_;
+    }
+
 private:
-    std::vector<std::uint8_t> bytes_;
+    // Room for at least `size` bytes, doubling: a writer of many small values reallocates
+    // only now and then.
+    void Grow(std::size_t size);
+
+    // Written bytes are the first size_; while writing, the vector runs ahead of them so that
+    // a small write is one copy. Bytes() trims it.
+    mutable std::vector<std::uint8_t> bytes_;
+    std::size_t size_ = 0;
     std::size_t position_ = 0;
 };
 

@@ -28,6 +28,7 @@ public:
 class TTMNullDebugSink final : public ITMDebugSink {
 public:
     void Write(const std::string&) override {}
+    bool IsEnabled() const override { return false; }
 };
 
 class TTMStreamDebugSink final : public ITMDebugSink {

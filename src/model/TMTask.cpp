@@ -33,25 +33,20 @@ TDateTime TTMTask::Now() const
 
 void TTMTask::Stamp()
 {
-    dateModified_ = Now();
+    if (!readingRecord_)
+        dateModified_ = Now();
 }
 
 void TTMTask::SetIDString(const std::string& text)
 {
-    const std::string old = GetIDString();
-    const auto upper = [](std::string s) {
-        for (char& c : s)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return s;
-    };
-    if (upper(text) == old)
+    const std::optional<TGUID> id = TGUID::Parse(text);
+    if (id && *id == GetID())
         return;
+    const TGUID old = GetID();
+    // As the base item does: text that is no identity gives a fresh one.
+    SetID(id.value_or(TGUID::Generate()));
     if (ownerList_ != nullptr)
-        ownerList_->Unindex(this, old);
-    TTMBaseItem::SetIDString(text);
-    if (ownerList_ != nullptr)
-        ownerList_->Index(this);
+        ownerList_->Reindex(this, old);
 }
 
 ITMRecurrenceRule* TTMTask::GetRuleInForce() const

@@ -131,6 +131,19 @@ public:
     void StoreDueDateValue(TDateTime value) { dueDateValue_ = value; }
     void StoreAlarmDueDate(TDateTime value) { alarmDueDate_ = value; }
 
+    // While a record is read into the task, setters leave the modification stamp alone: the
+    // record sets every checkpoint itself, last, so each stamp would be a wasted clock read.
+    class TRecordScope {
+    public:
+        explicit TRecordScope(TTMTask& task) : task_(task) { task_.readingRecord_ = true; }
+        ~TRecordScope() { task_.readingRecord_ = false; }
+        TRecordScope(const TRecordScope&) = delete;
+        TRecordScope& operator=(const TRecordScope&) = delete;
+
+    private:
+        TTMTask& task_;
+    };
+
 private:
     friend class TTMTaskList;
 
@@ -154,38 +167,40 @@ private:
     std::size_t listIndex_ = 0;   // kept by the owner list
 
     std::string url_;
-    bool hasDueDate_ = false;
-    bool reminderEnabled_ = false;
-    bool done_ = false;
     TDateTime reminderDate_;
     TDateTime reminderTime_;
     TDateTime dueDateValue_;
     TTMLines note_;
     TTMLines noteRTF_;
-    std::uint8_t priority_ = prNormal;
     ITMCategory* category_ = nullptr;
     std::string reminderSoundFile_;
-    std::int32_t complete_ = 0;
     std::string reminderEMail_;
-    bool reminderShowMessage_ = true;
-    std::uint8_t status_ = tsCreated;
     TDateTime dateCreated_;
     TDateTime dateOpened_;
     TDateTime dateCompleted_;
     TDateTime dateModified_;
-    std::uint8_t reminderKind_ = rmAt;
-    std::uint8_t reminderBeforeUnit_ = ruMinutes;
-    std::int32_t reminderBeforeValue_ = 1;
     TDateTime alarmTime_ = 0;
     TDateTime alarmDueDate_;
     TDateTime estimatedTime_ = 0;
     TDateTime actualTime_ = 0;
-    bool editorApplying_ = false;
     ITMRecurrenceRuleList rules_;
-    std::uint8_t recurrenceKind_ = 5;
-    std::uint8_t lastRecurrenceKind_ = 5;
     std::string notifyText1_;
     std::string notifyText2_;
+    // The small fields together: a task is held once per row of a list that may be long.
+    std::int32_t complete_ = 0;
+    std::int32_t reminderBeforeValue_ = 1;
+    bool hasDueDate_ = false;
+    bool reminderEnabled_ = false;
+    bool done_ = false;
+    std::uint8_t priority_ = prNormal;
+    bool reminderShowMessage_ = true;
+    std::uint8_t status_ = tsCreated;
+    std::uint8_t reminderKind_ = rmAt;
+    std::uint8_t reminderBeforeUnit_ = ruMinutes;
+    bool editorApplying_ = false;
+    bool readingRecord_ = false;
+    std::uint8_t recurrenceKind_ = 5;
+    std::uint8_t lastRecurrenceKind_ = 5;
     bool notifyPending_ = false;
     // The names and departments of the task's resources, kept by the assignment manager.
     TTMAssignmentTexts assignmentTexts_;

@@ -1,6 +1,7 @@
 #include "model/TMTaskList.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orlo {
 
@@ -13,30 +14,57 @@ TTMTask* TTMTaskList::AddNew()
     return task;
 }
 
-void TTMTaskList::Index(TTMTask* task)
+void TTMTaskList::Reserve(std::size_t count)
 {
-    index_[task->GetIDString()].push_back(task);
+    tasks_.reserve(tasks_.size() + count);
+    index_.reserve(index_.size() + count);
 }
 
-void TTMTaskList::Unindex(TTMTask* task, const std::string& idText)
+void TTMTaskList::Index(TTMTask* task)
 {
-    const auto entry = index_.find(idText);
-    if (entry == index_.end())
-        return;
-    auto& tasks = entry->second;
-    tasks.erase(std::remove(tasks.begin(), tasks.end(), task), tasks.end());
-    if (tasks.empty())
-        index_.erase(entry);
+    index_.emplace(task->GetID(), task);
+}
+
+void TTMTaskList::Unindex(TTMTask* task, const TGUID& id)
+{
+    const auto [first, last] = index_.equal_range(id);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second == task) {
+            index_.erase(entry);
+            return;
+        }
+    }
+}
+
+void TTMTaskList::Reindex(TTMTask* task, const TGUID& oldId)
+{
+    const auto [first, last] = index_.equal_range(oldId);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second == task) {
+            // The entry itself moves: no allocation for what every task read does once.
+            auto node = index_.extract(entry);
+            node.key() = task->GetID();
+            index_.insert(std::move(node));
+            return;
+        }
+    }
+    Index(task);
 }
 
 TTMTask* TTMTaskList::FindByID(const std::string& idText) const
 {
-    const auto entry = index_.find(idText);
-    if (entry == index_.end())
+    // Only the stored form matches: Parse also takes lower-case digits, which no stored
+    // identity has.
+    const bool lowerCase = std::any_of(idText.begin(), idText.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const std::optional<TGUID> id = lowerCase ? std::nullopt : TGUID::Parse(idText);
+    if (!id)
         return nullptr;
-    const auto& tasks = entry->second;
-    return *std::min_element(tasks.begin(), tasks.end(),
-                             [](const TTMTask* a, const TTMTask* b) { return a->listIndex_ < b->listIndex_; });
+    const auto [first, last] = index_.equal_range(*id);
+    if (first == last)
+        return nullptr;
+    return std::min_element(first, last,
+                            [](const auto& a, const auto& b) { return a.second->listIndex_ < b.second->listIndex_; })
+        ->second;
 }
 
 int TTMTaskList::IndexOf(const std::string& idText) const
@@ -55,7 +83,7 @@ void TTMTaskList::Delete(std::size_t index)
 {
     if (index >= tasks_.size())
         return;
-    Unindex(tasks_[index].get(), tasks_[index]->GetIDString());
+    Unindex(tasks_[index].get(), tasks_[index]->GetID());
     tasks_[index].reset();
     tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(index));
     if (!tasks_.empty())
@@ -80,7 +108,7 @@ void TTMTaskList::Clear()
 {
     // First to last, each index entry before its task.
     for (auto& task : tasks_) {
-        Unindex(task.get(), task->GetIDString());
+        Unindex(task.get(), task->GetID());
         task.reset();
     }
     tasks_.clear();

@@ -291,8 +291,10 @@ void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* categ
     ITMDebugSink& debug = GetKernel().GetServices().Debug;
     try {
         const std::int32_t count = arch.ReadCount(MinTaskRecordSize(arch.FileVersion));
+        tasks_.Reserve(static_cast<std::size_t>(count));
         for (std::int32_t left = count; left > 0; --left) {
-            debug.Write("Reading Task #" + std::to_string(left));
+            if (debug.IsEnabled())
+                debug.Write("Reading Task #" + std::to_string(left));
             TTMTask* task = NewOwnTask();
             ReadTaskRecord(arch, *task, target);
             tasks.push_back(task);
@@ -315,7 +317,8 @@ void TTMTaskManager::WriteTasks(TTMArch& arch, const std::vector<ITMTask*>& task
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         auto* task = dynamic_cast<TTMTask*>(tasks[i]);
         TMRequire(task != nullptr, Unit, "only tasks of this model can be written");
-        debug.Write("Writing Task #" + std::to_string(i));
+        if (debug.IsEnabled())
+            debug.Write("Writing Task #" + std::to_string(i));
         WriteTaskRecord(arch, *task);
     }
 }

@@ -45,6 +45,7 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
 {
     const std::int32_t version = arch.FileVersion;
     const bool pasting = target.PasteCategory != nullptr;
+    const TTMTask::TRecordScope reading(task);
 
     const std::string identity = arch.ReadString();
     if (!pasting)
@@ -53,7 +54,13 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
     task.SetNote(arch.ReadLines());
     task.SetPriority(arch.ReadByte());
     task.SetHasDueDate(arch.ReadBool());
-    task.SetDueDate(arch.ReadDouble());
+    const TDateTime due = arch.ReadDouble();
+    // SetDueDate would also move the one-time rule, which the rule list read below replaces
+    // whole: the task's default rules need not even be built.
+    if (version >= RecurrenceFrom)
+        task.StoreDueDateValue(due);
+    else
+        task.SetDueDate(due);
     const bool done = arch.ReadBool();
     task.SetDone(done);
     const std::string category = arch.ReadString();

@@ -1,14 +1,31 @@
 #include "model/TMTextCodec.h"
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace orlo {
+
+namespace {
+// Whether the eight bytes at `at` are all below 0x80.
+bool EightAscii(const char* at)
+{
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, at, sizeof eight);
+    return (eight & 0x8080808080808080u) == 0;
+}
+} // namespace
 
 bool IsValidUtf8(std::string_view text)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
+        // Runs of plain ASCII, the bulk of most texts, are passed over eight bytes at a time.
+        while (i + 8 <= n && EightAscii(text.data() + i))
+            i += 8;
+        if (i >= n)
+            break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             ++i;
@@ -77,6 +94,13 @@ std::string DecodeStoredText(std::string_view bytes)
 {
     if (IsValidUtf8(bytes))
         return std::string(bytes);
+    return Windows1252ToUtf8(bytes);
+}
+
+std::string DecodeStoredText(std::string&& bytes)
+{
+    if (IsValidUtf8(bytes))
+        return std::move(bytes);
     return Windows1252ToUtf8(bytes);
 }
 

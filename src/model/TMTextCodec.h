@@ -14,5 +14,7 @@ bool IsValidUtf8(std::string_view text);
 std::string Windows1252ToUtf8(std::string_view text);
 // The text as stored: kept when it is valid UTF-8, else decoded from Windows-1252.
 std::string DecodeStoredText(std::string_view bytes);
+// The same for bytes already in a string of their own: valid UTF-8 is kept without a copy.
+std::string DecodeStoredText(std::string&& bytes);
 
 } // namespace orlo

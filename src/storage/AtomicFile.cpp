@@ -17,6 +17,14 @@ namespace {
     throw EStreamError("Cannot " + step + " \"" + path + "\": " + std::strerror(error));
 }
 
+// Fails with the error of the step that failed, after closing the descriptor.
+[[noreturn]] void FailClosing(IFileSystem& fs, int fd, const std::string& step, const std::string& path)
+{
+    const int error = errno;
+    fs.Close(fd);
+    Fail(step, path, error);
+}
+
 std::string TemporaryName(const std::string& path)
 {
     static thread_local std::mt19937 random{std::random_device{}()};
@@ -102,19 +110,36 @@ std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path
     const int fd = fs.Open(path, O_RDONLY, 0);
     if (fd < 0)
         Fail("open", path, errno);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[1 << 16];
+    struct stat info {};
+    if (fs.Fstat(fd, &info) != 0)
+        FailClosing(fs, fd, "examine", path);
+    // One buffer of the file's size, filled by one read. The size is only a hint: a file that
+    // grows meanwhile, or one that reports no size (a pipe, a /proc file), is read on to its end.
+    std::vector<std::uint8_t> bytes(S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size)
+                                                                              : 0);
+    std::size_t done = 0;
     for (;;) {
-        const ssize_t n = fs.Read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            const int error = errno;
-            fs.Close(fd);
-            Fail("read", path, error);
+        if (done == bytes.size()) {
+            // Full: a small read tells the end from more data without growing the buffer.
+            std::uint8_t probe[1 << 12];
+            const ssize_t n = fs.Read(fd, probe, sizeof probe);
+            if (n < 0)
+                FailClosing(fs, fd, "read", path);
+            if (n == 0)
+                break;
+            bytes.insert(bytes.end(), probe, probe + n);
+            bytes.resize(bytes.size() + bytes.size() / 2);
+            done += static_cast<std::size_t>(n);
+            continue;
         }
+        const ssize_t n = fs.Read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            FailClosing(fs, fd, "read", path);
         if (n == 0)
             break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        done += static_cast<std::size_t>(n);
     }
+    bytes.resize(done);
     fs.Close(fd);
     return bytes;
 }

@@ -65,6 +65,16 @@ int TPosixFileSystem::Stat(const std::string& path, struct stat* info)
     return ::stat(path.c_str(), info);
 }
 
+int IFileSystem::Fstat(int fd, struct stat* info)
+{
+    return ::fstat(fd, info);
+}
+
+int TPosixFileSystem::Fstat(int fd, struct stat* info)
+{
+    return ::fstat(fd, info);
+}
+
 IFileSystem& SystemFileSystem()
 {
     static TPosixFileSystem instance;

@@ -21,6 +21,9 @@ public:
     virtual int Rename(const std::string& from, const std::string& to) = 0;
     virtual int Unlink(const std::string& path) = 0;
     virtual int Stat(const std::string& path, struct stat* info) = 0;
+    // The size of an open file, to read it in one piece. Layers that do not override it use
+    // the real call.
+    virtual int Fstat(int fd, struct stat* info);
 };
 
 class TPosixFileSystem final : public IFileSystem {
@@ -34,6 +37,7 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
     int Stat(const std::string& path, struct stat* info) override;
+    int Fstat(int fd, struct stat* info) override;
 };
 
 // The process-wide real file system.

@@ -1,0 +1,115 @@
+// Reading a whole file into one buffer sized from the open file: the size is only a hint, so a
+// file that reports another size than it has is still read exactly.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "FailingFileSystem.h"
+#include "TestDoubles.h"
+#include "model/TMStream.h"
+#include "storage/AtomicFile.h"
+
+using namespace orlo;
+using namespace orlo::test;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// The real file system, except that an open file reports the size it is told to.
+class TMisreportingFileSystem final : public IFileSystem {
+public:
+    explicit TMisreportingFileSystem(std::optional<off_t> size) : size_(size) {}
+    int Open(const std::string& path, int flags, mode_t mode) override { return real_.Open(path, flags, mode); }
+    ssize_t Read(int fd, void* buffer, size_t count) override { return real_.Read(fd, buffer, count); }
+    ssize_t Write(int fd, const void* buffer, size_t count) override { return real_.Write(fd, buffer, count); }
+    int Fsync(int fd) override { return real_.Fsync(fd); }
+    int Fchmod(int fd, mode_t mode) override { return real_.Fchmod(fd, mode); }
+    int Close(int fd) override { return real_.Close(fd); }
+    int Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
+    int Unlink(const std::string& path) override { return real_.Unlink(path); }
+    int Stat(const std::string& path, struct stat* info) override { return real_.Stat(path, info); }
+    int Fstat(int fd, struct stat* info) override
+    {
+        const int result = real_.Fstat(fd, info);
+        if (result == 0 && size_)
+            info->st_size = *size_;
+        return result;
+    }
+
+private:
+    std::optional<off_t> size_;
+    TPosixFileSystem real_;
+};
+
+Bytes Pattern(std::size_t size)
+{
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 256);
+    return bytes;
+}
+
+struct TSizeCase {
+    const char* Name;
+    std::size_t Content;
+    std::optional<off_t> Reported;   // none: the true size
+};
+
+void PrintTo(const TSizeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ReadWholeFileSizes : public ::testing::TestWithParam<TSizeCase> {};
+
+TEST_P(ReadWholeFileSizes, giveExactlyTheFileContent)
+{
+    const TSizeCase& c = GetParam();
+    TTempDir dir;
+    const std::string path = dir.File("db");
+    const Bytes content = Pattern(c.Content);
+    WriteFileBytes(path, content);
+    TMisreportingFileSystem fs(c.Reported);
+    EXPECT_EQ(ReadWholeFile(fs, path), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadWholeFileSizes,
+                         ::testing::Values(TSizeCase{"empty", 0, std::nullopt},
+                                           TSizeCase{"small", 5, std::nullopt},
+                                           TSizeCase{"large", 300000, std::nullopt},
+                                           TSizeCase{"reportsNoSize", 300000, 0},
+                                           TSizeCase{"reportsLess", 300000, 1000},
+                                           TSizeCase{"reportsMore", 5000, 9000},
+                                           TSizeCase{"emptyReportsSome", 0, 100}),
+                         [](const ::testing::TestParamInfo<TSizeCase>& info) { return std::string(info.param.Name); });
+
+TEST(ReadWholeFile, aFileThatIsNotRegularIsReadToItsEnd)
+{
+    // The kernel reports no size for it.
+    const Bytes status = ReadWholeFile(SystemFileSystem(), "/proc/self/status");
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(std::string(status.begin(), status.begin() + 5), "Name:");
+    EXPECT_EQ(status.back(), '\n');
+}
+
+TEST(ReadWholeFile, aFailedReadIsReportedAndClosesTheFile)
+{
+    TTempDir dir;
+    const std::string path = dir.File("db");
+    WriteFileBytes(path, Pattern(100));
+    TFailingFileSystem fs;
+    fs.FailAt = 2;   // the read after the open
+    fs.Error = EIO;
+    try {
+        ReadWholeFile(fs, path);
+        FAIL() << "expected a failure";
+    } catch (const EStreamError& error) {
+        EXPECT_NE(std::string(error.what()).find("Cannot read"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(fs.Operations, 3);   // open, read, close
+}
+
+} // namespace
