@@ -9,7 +9,8 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DORLOTASK_SANITIZE=ON -DORLOTASK_BUILD_FUZZ=ON -DORLOTASK_BUILD_BENCH=ON
 cmake --build "$build" -j2
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# strict_string_checks is left off: libxkbcommon hands strndup unterminated buffers, as strndup allows.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 600

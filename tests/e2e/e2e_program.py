@@ -45,12 +45,15 @@ def windows(screen, name):
     return result.stdout.split()
 
 
-def wait_for(predicate, seconds=60, what="condition"):
+def wait_for(predicate, seconds=60, what="condition", process=None):
     deadline = time.time() + seconds
     while time.time() < deadline:
         value = predicate()
         if value:
             return value
+        if process is not None and process.poll() is not None:
+            raise AssertionError("the program ended (code %d) while waiting for %s:\n%s"
+                                 % (process.returncode, what, process.stdout.read().decode(errors="replace")))
         time.sleep(0.2)
     raise AssertionError("timed out waiting for " + what)
 
@@ -109,7 +112,7 @@ def empty_database(edition=0, protected=False, password=""):
 
 def case_first_start_and_second_start(screen, root):
     first = start(screen, root)
-    wait_for(lambda: windows(screen, "Orlotask"), what="the main window")
+    wait_for(lambda: windows(screen, "Orlotask"), what="the main window", process=first)
     for folder in ("Data", "Dsk", "Sound", "Help"):
         assert os.path.isdir(os.path.join(root, folder)), folder
     assert os.path.isfile(os.path.join(root, "Help", "tips.txt"))
@@ -132,10 +135,10 @@ def refused_case(screen, root, data, dialogs):
     write_database(root, data)
     process = start(screen, root)
     for title, keys in dialogs:
-        window = wait_for(lambda: windows(screen, title), what="the dialog " + title)[0]
+        window = wait_for(lambda: windows(screen, title), what="the dialog " + title, process=process)[0]
         press(screen, window, keys)
         time.sleep(0.5)
-    wait_for(lambda: windows(screen, "Orlotask"), what="the main window")
+    wait_for(lambda: windows(screen, "Orlotask"), what="the main window", process=process)
     assert process.poll() is None, "the program keeps running"
     stop(process)
     with open(database(root), "rb") as f:
