@@ -1,5 +1,9 @@
 #include "widgets/TaskGroupingProxy.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 
 #include "widgets/TaskGridRoles.h"
@@ -218,7 +222,9 @@ void TaskGroupingProxy::rebuildTree()
             keys[k][static_cast<std::size_t>(row)] = TaskGridSortKey::fromVariant(value);
         }
     }
-    if (!keyColumns.empty()) {
+    if (!keyColumns.empty() && !sortNumerically(keys, keyColumns.size(), [&](std::size_t k) {
+            return keyColumns[k].descending;
+        })) {
         // Stable: rows that compare equal keep the source (model) order.
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
             for (std::size_t k = 0; k < keyColumns.size(); ++k) {
@@ -237,6 +243,45 @@ void TaskGroupingProxy::rebuildTree()
     m_root->end = m_order.size();
     m_leafOfPosition.assign(m_order.size(), m_root.get());
     buildGroups(*m_root, keys);
+}
+
+template <class Descending>
+bool TaskGroupingProxy::sortNumerically(const KeyTable& keys, std::size_t count, Descending descending)
+{
+    // When every key is a number or null, the rows sort as plain tuples of doubles: null is
+    // -infinity (first), a descending column is negated (which also puts its nulls last, as the
+    // general comparison does), and the source row breaks ties, which gives exactly the stable
+    // order of the general path at a fraction of its cost.
+    constexpr std::size_t MaxKeys = 4;
+    if (count > MaxKeys)
+        return false;
+    struct Row {
+        std::array<double, MaxKeys> key{};
+        int row = 0;
+    };
+    std::vector<Row> rows;
+    rows.reserve(m_order.size());
+    for (int row : m_order) {
+        Row entry;
+        entry.row = row;
+        for (std::size_t k = 0; k < count; ++k) {
+            const TaskGridSortKey& key = keys[k][static_cast<std::size_t>(row)];
+            if (key.kind == TaskGridSortKey::Text || (key.kind == TaskGridSortKey::Number && !std::isfinite(key.number)))
+                return false;
+            const double value = key.kind == TaskGridSortKey::Null ? -std::numeric_limits<double>::infinity() : key.number;
+            entry.key[k] = descending(k) ? -value : value;
+        }
+        rows.push_back(entry);
+    }
+    std::sort(rows.begin(), rows.end(), [count](const Row& a, const Row& b) {
+        for (std::size_t k = 0; k < count; ++k)
+            if (a.key[k] != b.key[k])
+                return a.key[k] < b.key[k];
+        return a.row < b.row;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_order[i] = rows[i].row;
+    return true;
 }
 
 void TaskGroupingProxy::buildGroups(Node& node, const KeyTable& groupKeys)

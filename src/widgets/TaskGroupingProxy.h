@@ -83,6 +83,9 @@ private:
     void rebuildTree();
     using KeyTable = std::vector<std::vector<TaskGridSortKey>>; // [key column][source row]
     void buildGroups(Node& node, const KeyTable& groupKeys);
+    // Sorts m_order when all keys are numbers or nulls; false (nothing done) otherwise.
+    template <class Descending>
+    bool sortNumerically(const KeyTable& keys, std::size_t count, Descending descending);
     Node* childGroupNode(const QModelIndex& groupRow) const;
     TaskGridSortOrder groupOrder(int column) const;
 
