@@ -68,7 +68,13 @@ public:
       character(c.unicode());
   }
   void character(char16_t c) {
-    if (c == u'\\' || c == u'{' || c == u'}') {
+    if (c == u'\\') {
+      // As \\ a backslash is a text byte of the current font's code page, and some of them
+      // (Johab, for one) give that byte another character: only \uN keeps it a backslash.
+      word("u", 0x5C);
+      out_ += u'?';
+      needsDelimiter_ = false;
+    } else if (c == u'{' || c == u'}') {
       out_ += u'\\';
       out_ += QChar(c);
       needsDelimiter_ = false;

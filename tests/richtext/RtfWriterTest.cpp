@@ -137,7 +137,8 @@ TEST_F(RtfWriterTest, specialCharacters_areEscapedAndReadBack) {
     const char* rtf;
   };
   const Case cases[] = {
-      {u"a{b}c\\d", R"(a\{b\}c\\d)"},
+      // A backslash goes out as \uN: as a text byte it reads as another sign in some code pages.
+      {u"a{b}c\\d", R"(a\{b\}c\u92?d)"},
       {u"\u00e9t\u00e9", R"(\u233?t\u233?)"},
       {u"\uFFFD\U0001F600", R"(\u-3?\u-10179?\u-8704?)"},
       {u"1\u00A02\u00AD3\u20114", R"(1\~2\-3\_4)"},
