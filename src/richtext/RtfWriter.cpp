@@ -112,10 +112,10 @@ public:
       const char16_t u = c.unicode();
       if (u == u';') {
         raw("\\'3b");
-      } else if (u == u'\\' || u == u'{' || u == u'}') {
+      } else if (u == u'{' || u == u'}') {
         out_ += u'\\';
         out_ += c;
-      } else if (u >= 0x20 && u < 0x7F) {
+      } else if (u >= 0x20 && u < 0x7F && u != u'\\') {   // a backslash as \uN, as in text
         out_ += c;
       } else {
         word("u", u > 0x7FFF ? static_cast<int>(u) - 0x10000 : static_cast<int>(u));
