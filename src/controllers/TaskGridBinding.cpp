@@ -6,7 +6,7 @@ namespace orlo {
 
 namespace {
 
-struct TSpec {
+struct TColumnRow {
     const char* name;
     const char* caption;
     std::int32_t number;
@@ -29,7 +29,7 @@ using S = TaskGridSummaryKind;
 
 std::vector<TTaskGridColumnBinding> Build()
 {
-    const TSpec specs[] = {
+    const TColumnRow rows[] = {
         // name                 caption                 number                     kind          vis    w    filt   group  sort   fixed  align footer
         {"TasksDone", "Done", TaskColumn::Done, K::CheckBox, true, 55, false, false, true, true, C, S::None},
         {"TaskState", "Info", TaskColumn::InfoFlags, K::Image, true, 66, false, false, true, false, C, S::None},
@@ -53,19 +53,19 @@ std::vector<TTaskGridColumnBinding> Build()
         {"TaskActualTime", "Actual Time", TaskColumn::ActualTime, K::Text, false, 100, false, true, true, false, C, S::Sum},
     };
     std::vector<TTaskGridColumnBinding> table;
-    for (const TSpec& spec : specs) {
+    for (const TColumnRow& row : rows) {
         TaskGridColumn column;
-        column.name = QString::fromLatin1(spec.name);
-        column.kind = spec.kind;
-        column.filterButton = spec.filter;
-        column.groupable = spec.groupable;
-        column.sortable = spec.sortable;
-        column.fixedWidth = spec.fixedWidth;
-        column.visible = spec.visible;
-        column.width = spec.width;
-        column.alignment = spec.alignment;
-        column.footerSummary = spec.footer;
-        table.push_back({column.name, QString::fromLatin1(spec.caption), spec.number, column});
+        column.name = QString::fromLatin1(row.name);
+        column.kind = row.kind;
+        column.filterButton = row.filter;
+        column.groupable = row.groupable;
+        column.sortable = row.sortable;
+        column.fixedWidth = row.fixedWidth;
+        column.visible = row.visible;
+        column.width = row.width;
+        column.alignment = row.alignment;
+        column.footerSummary = row.footer;
+        table.push_back({column.name, QString::fromLatin1(row.caption), row.number, column});
     }
     return table;
 }

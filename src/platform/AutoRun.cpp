@@ -24,7 +24,7 @@ bool TAutoRun::Set(const QString& productName, const QString& executablePath, bo
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // The path is quoted as the desktop entry specification asks, with its own quotes,
+    // The path is quoted as desktop entry files require, with its own quotes,
     // backslashes and dollar signs escaped.
     QString quoted = executablePath;
     quoted.replace('\\', "\\\\\\\\").replace('"', "\\\\\"").replace('$', "\\\\$").replace('`', "\\\\`");
