@@ -11,10 +11,7 @@ namespace orlo {
 
 void TTMRecurrenceRuleAnnually::SetInterval(std::int32_t value)
 {
-    if (value != interval_) {
-        interval_ = value;
-        Changed();
-    }
+    ChangeField(interval_, value);
 }
 
 TDateTime TTMRecurrenceRuleAnnually::NextAfter(TDateTime after) const

@@ -40,34 +40,22 @@ void TTMRecurrenceRuleBase::Changed()
 
 void TTMRecurrenceRuleBase::SetRepeatCount(std::int32_t value)
 {
-    if (value != repeatCount_) {
-        repeatCount_ = value;
-        Changed();
-    }
+    ChangeField(repeatCount_, value);
 }
 
 void TTMRecurrenceRuleBase::SetEndKind(std::uint8_t value)
 {
-    if (value != endKind_) {
-        endKind_ = value;
-        Changed();
-    }
+    ChangeField(endKind_, value);
 }
 
 void TTMRecurrenceRuleBase::SetEndDate(TDateTime value)
 {
-    if (value != endDate_) {
-        endDate_ = value;
-        Changed();
-    }
+    ChangeField(endDate_, value);
 }
 
 void TTMRecurrenceRuleBase::SetStart(TDateTime value)
 {
-    if (value != start_) {
-        start_ = value;
-        Changed();
-    }
+    ChangeField(start_, value);
 }
 
 TDateTime TTMRecurrenceRuleBase::GetLastDate() const

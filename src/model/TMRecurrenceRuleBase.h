@@ -41,6 +41,15 @@ protected:
 
     // Every change of a field that the derived values depend on goes through here.
     void Changed();
+    // Stores a different value and drops the derived values; an equal value changes nothing.
+    template <class T>
+    void ChangeField(T& field, T value)
+    {
+        if (value != field) {
+            field = value;
+            Changed();
+        }
+    }
 
     // The final occurrence of a series that ends after its repeats.
     virtual TDateTime RepeatsLastDate() const;

@@ -69,18 +69,12 @@ TDateTime TTMRecurrenceRuleFixedStep::RepeatsLastDate() const
 
 void TTMRecurrenceRuleHourly::SetHours(std::int32_t value)
 {
-    if (value != hours_) {
-        hours_ = value;
-        Changed();
-    }
+    ChangeField(hours_, value);
 }
 
 void TTMRecurrenceRuleHourly::SetMinutes(std::int32_t value)
 {
-    if (value != minutes_) {
-        minutes_ = value;
-        Changed();
-    }
+    ChangeField(minutes_, value);
 }
 
 double TTMRecurrenceRuleHourly::Step() const
@@ -123,10 +117,7 @@ bool TTMRecurrenceRuleHourly::FieldsEqual(const TTMRecurrenceRuleBase& other) co
 
 void TTMRecurrenceRuleDaily::SetInterval(std::int32_t value)
 {
-    if (value != interval_) {
-        interval_ = value;
-        Changed();
-    }
+    ChangeField(interval_, value);
 }
 
 std::string TTMRecurrenceRuleDaily::GetDescription(const ITMLocale& locale) const

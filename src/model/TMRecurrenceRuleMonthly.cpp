@@ -11,19 +11,13 @@ namespace orlo {
 
 void TTMRecurrenceRuleMonthly::SetDayOfMonth(std::int32_t value)
 {
-    if (value != dayOfMonth_) {
-        dayOfMonth_ = value;
-        Changed();
-    }
+    ChangeField(dayOfMonth_, value);
 }
 
 void TTMRecurrenceRuleMonthly::SetMonths(std::uint16_t value)
 {
     value &= AllMonths;
-    if (value != months_) {
-        months_ = value;
-        Changed();
-    }
+    ChangeField(months_, value);
 }
 
 TDateTime TTMRecurrenceRuleMonthly::NextAfter(TDateTime after) const

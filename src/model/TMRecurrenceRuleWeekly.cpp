@@ -10,45 +10,30 @@ namespace orlo {
 
 void TTMRecurrenceRuleWeekly::SetInterval(std::int32_t value)
 {
-    if (value != interval_) {
-        interval_ = value;
-        Changed();
-    }
+    ChangeField(interval_, value);
 }
 
 void TTMRecurrenceRuleWeekly::SetMonths(std::uint16_t value)
 {
     value &= AllMonths;
-    if (value != months_) {
-        months_ = value;
-        Changed();
-    }
+    ChangeField(months_, value);
 }
 
 void TTMRecurrenceRuleWeekly::SetDaysOfWeek(std::uint8_t value)
 {
     value &= AllDaysOfWeek;
-    if (value != days_) {
-        days_ = value;
-        Changed();
-    }
+    ChangeField(days_, value);
 }
 
 void TTMRecurrenceRuleWeekly::SetWeekMode(std::uint8_t value)
 {
-    if (value != weekMode_) {
-        weekMode_ = value;
-        Changed();
-    }
+    ChangeField(weekMode_, value);
 }
 
 void TTMRecurrenceRuleWeekly::SetWeeksOfMonth(std::uint8_t value)
 {
     value &= AllWeeksOfMonth;
-    if (value != weeks_) {
-        weeks_ = value;
-        Changed();
-    }
+    ChangeField(weeks_, value);
 }
 
 bool TTMRecurrenceRuleWeekly::HasEmptySets() const
