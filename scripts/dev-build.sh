@@ -9,7 +9,7 @@ exec 9>/tmp/orlotask-build.lock
 flock 9
 # Configured every time: folders added since the last run are picked up.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++ -DORLOTASK_SANITIZE=ON -DORLOTASK_BUILD_FUZZ=ON -DORLOTASK_BUILD_BENCH=ON -DORLOTASK_SKIP_INCOMPLETE_TARGETS=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DORLOTASK_WERROR=ON -DORLOTASK_SANITIZE=ON -DORLOTASK_BUILD_FUZZ=ON -DORLOTASK_BUILD_BENCH=ON -DORLOTASK_SKIP_INCOMPLETE_TARGETS=ON >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$build" -j2 "${targets[@]}"
