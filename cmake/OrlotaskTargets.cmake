@@ -29,17 +29,44 @@ function(orlotask_sources_complete out target)
   set(${out} ${complete} PARENT_SCOPE)
 endfunction()
 
-# orlotask_library(NAME <target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# One static library per source folder; its folder's parent (src/) is the include root,
-# so code includes "model/TMFacade.h", "storage/FileStream.h", ...
+# Include roots enforce the layers. Code includes "<folder>/<file>.h" ("model/core/TMFacade.h",
+# "storage/AtomicFile.h"), but src/ itself is never an include path: each library publishes a
+# root of its own under the build tree that holds only its folder, and a target sees exactly its
+# own folder plus the roots of the libraries it links. Including a layer one does not link
+# fails to compile.
+set(ORLOTASK_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+
+# Sets <out> to an include root that exposes src/<path> (a folder or one header) as <path>.
+function(orlotask_include_root out root_name)
+  set(root ${ORLOTASK_INCLUDE_ROOTS}/${root_name})
+  foreach(path IN LISTS ARGN)
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${root}/${path})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${path} ${root}/${path} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# orlotask_library(NAME <target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [SEES path ...])
+# One static library per source folder. SEES names single headers or folders of a layer the
+# library does not link but may use privately (the mail layer sees the model's service
+# interfaces and nothing else of the model).
 function(orlotask_library)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;SEES" ${ARGN})
   orlotask_sources_complete(complete ${ARG_NAME} ${ARG_SOURCES})
   if(NOT complete)
     return()
   endif()
   add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
-  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  orlotask_include_root(own_root ${folder} ${folder})
+  target_include_directories(${ARG_NAME} PUBLIC ${own_root})
+  if(ARG_SEES)
+    orlotask_include_root(seen_root ${folder}-sees ${ARG_SEES})
+    target_include_directories(${ARG_NAME} PRIVATE ${seen_root})
+  endif()
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   orlotask_warnings(${ARG_NAME})
 endfunction()

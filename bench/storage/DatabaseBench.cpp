@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "cli/DatabaseGenerator.h"
-#include "model/TMFacade.h"
-#include "model/TMSystemServices.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
 #include "storage/AtomicFile.h"
 #include "storage/DatabaseFile.h"
 

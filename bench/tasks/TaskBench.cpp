@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "model/IReminderListener.h"
-#include "model/ITMCategory.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMDateTime.h"
-#include "model/TMFacade.h"
-#include "model/TMRecurrenceNames.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
-#include "model/TMSystemServices.h"
-#include "model/TMTask.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
+#include "model/recurrence/TMRecurrenceNames.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
+#include "model/tasks/IReminderListener.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTask.h"
 
 namespace orlo {
 namespace {

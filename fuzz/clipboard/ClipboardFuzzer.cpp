@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/ITMCategory.h"
-#include "model/ITMTask.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMFacade.h"
-#include "model/TMSystemServices.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/TMFacade.h"
-#include "model/TMSystemServices.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "cli/DatabaseDump.h"
 #include "cli/DatabaseGenerator.h"
 #include "cli/DatabaseSummary.h"
-#include "model/ITMCategory.h"
-#include "model/ITMTask.h"
-#include "model/ITMTaskManager.h"
+#include "model/categories/ITMCategory.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 #include "storage/DatabaseLock.h"
 
 namespace orlo {

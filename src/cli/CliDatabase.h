@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "model/TMDatabaseStore.h"
-#include "model/TMFacade.h"
-#include "model/TMSystemServices.h"
+#include "model/core/TMDatabaseStore.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
 #include "storage/DatabaseFile.h"
 
 namespace orlo {

@@ -1,16 +1,16 @@
 #include "cli/DatabaseDump.h"
 
-#include "cli/JsonWriter.h"
 #include "cli/DumpFilters.h"
-#include "model/ITMCategory.h"
-#include "model/ITMResource.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMFacade.h"
-#include "model/TMRecurrenceRuleAnnually.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
-#include "model/TMTask.h"
+#include "cli/JsonWriter.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
+#include "model/resources/ITMResource.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTask.h"
 
 namespace orlo {
 namespace {

@@ -5,20 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "model/ITMCategory.h"
-#include "model/ITMFilter.h"
-#include "model/ITMResource.h"
-#include "model/ITMTaskManager.h"
-#include "model/STColumnList.h"
-#include "model/TMDateTime.h"
-#include "model/TMFacade.h"
-#include "model/TMFilterItemFieldTypes.h"
-#include "model/TMRecurrenceRuleAnnually.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
-#include "model/TMTask.h"
-#include "model/TMTaskTypes.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMFacade.h"
+#include "model/filters/ITMFilter.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/layouts/STColumnList.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
+#include "model/resources/ITMResource.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTask.h"
+#include "model/tasks/TMTaskTypes.h"
+#include "model/filters/TMFilterKeys.h"
 
 namespace orlo {
 namespace {
@@ -242,26 +243,26 @@ void MakeFilterPresets(TTMFacade& facade, TDraw& draw)
     ITMFilterManager& filters = facade.GetFilterManager();
     ITMFilterItem& work = *filters.WorkItem();
 
-    auto& status = dynamic_cast<TTMFilterItemField_Array&>(*work.AddField(FilterFieldArrayClass, "FStatus"));
+    auto& status = dynamic_cast<TTMFilterItemField_Array&>(*work.AddField(FilterFieldArrayClass, FilterKey::Status));
     status.AddItem("0", "Created");
     status.AddItem("1", "Open");
     status.AddItem("2", "Waiting");
     filters.SaveAsPreset("Not finished");
     work.Clear(false);
 
-    auto& due = dynamic_cast<TTMFilterItemField_Date&>(*work.AddField(FilterFieldDateClass, "FDueDate"));
+    auto& due = dynamic_cast<TTMFilterItemField_Date&>(*work.AddField(FilterFieldDateClass, FilterKey::DueDate));
     due.SetMode(dfRelative);
     due.SetRelative(3);
     due.SetShowDateNull(false);
-    auto& priority = dynamic_cast<TTMFilterItemField_Integer&>(*work.AddField(FilterFieldIntegerClass, "FPriority"));
+    auto& priority = dynamic_cast<TTMFilterItemField_Integer&>(*work.AddField(FilterFieldIntegerClass, FilterKey::Priority));
     priority.SetValue(prUrgent);
     priority.SetHasValue(true);
     filters.SaveAsPreset("Urgent and due soon");
     work.Clear(false);
 
-    auto& name = dynamic_cast<TTMFilterItemField_String&>(*work.AddField(FilterFieldStringClass, "FTaskName"));
+    auto& name = dynamic_cast<TTMFilterItemField_String&>(*work.AddField(FilterFieldStringClass, FilterKey::TaskName));
     name.SetText("report");
-    auto& people = dynamic_cast<TTMFilterItemField_Array&>(*work.AddField(FilterFieldArrayClass, "FAssignment"));
+    auto& people = dynamic_cast<TTMFilterItemField_Array&>(*work.AddField(FilterFieldArrayClass, FilterKey::Assignment));
     const ITMResource& first = *facade.GetResourceManager().GetItem(0);
     people.AddItem(first.GetIDString(), first.GetName());
     people.SetExcludeEmpty(true);

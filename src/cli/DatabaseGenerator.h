@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/TMServices.h"
+#include "model/core/TMServices.h"
 
 namespace orlo {
 

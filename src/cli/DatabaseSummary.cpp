@@ -1,12 +1,12 @@
 #include "cli/DatabaseSummary.h"
 
-#include "model/ITMCategory.h"
-#include "model/ITMFilter.h"
-#include "model/ITMResource.h"
-#include "model/ITMTask.h"
-#include "model/ITMTaskManager.h"
-#include "model/STColumnList.h"
-#include "model/TMFacade.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
+#include "model/filters/ITMFilter.h"
+#include "model/layouts/STColumnList.h"
+#include "model/resources/ITMResource.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 
 namespace orlo {
 namespace {

@@ -1,10 +1,10 @@
 #include "cli/DumpFilters.h"
 
 #include "cli/JsonWriter.h"
-#include "model/ITMFilter.h"
-#include "model/STColumnList.h"
-#include "model/TMFacade.h"
-#include "model/TMFilterItemFieldTypes.h"
+#include "model/core/TMFacade.h"
+#include "model/filters/ITMFilter.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/layouts/STColumnList.h"
 
 namespace orlo {
 namespace {

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "controllers/IdleActionUpdater.h"
-#include "model/TMContract.h"
+#include "model/core/TMContract.h"
 
 namespace orlo {
 

@@ -1,6 +1,6 @@
 #include "controllers/TMBaseCtrl.h"
 
-#include "model/TMContract.h"
+#include "model/core/TMContract.h"
 
 namespace orlo {
 

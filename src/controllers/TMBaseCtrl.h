@@ -8,8 +8,8 @@
 #include <set>
 
 #include "controllers/ActionPropertiesHelper.h"
-#include "model/TMEventManager.h"
-#include "model/TMKernel.h"
+#include "model/core/TMEventManager.h"
+#include "model/core/TMKernel.h"
 
 namespace orlo {
 

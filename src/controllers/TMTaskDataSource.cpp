@@ -7,12 +7,12 @@
 #include "controllers/TaskColumnNumbers.h"
 #include "controllers/TaskGridBinding.h"
 #include "controllers/TaskImages.h"
-#include "model/ITMCategory.h"
-#include "model/ITMTask.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMDateTime.h"
-#include "model/TMKernel.h"
-#include "model/TMTaskTypes.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMKernel.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTaskTypes.h"
 #include "widgets/TaskGridRoles.h"
 
 namespace orlo {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/TMServices.h"
+#include "model/core/TMServices.h"
 
 // Feeds the task grid straight from the task manager: record i is the task at index i (model
 // order), each model column is bound to a task column number, and every cell is computed from

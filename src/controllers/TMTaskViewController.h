@@ -9,8 +9,8 @@
 
 #include "controllers/TMBaseCtrl.h"
 #include "controllers/TMTaskDataSource.h"
-#include "model/ITMCategory.h"
-#include "model/ITaskEventListener.h"
+#include "model/categories/ITMCategory.h"
+#include "model/tasks/ITaskEventListener.h"
 #include "widgets/TaskGrid.h"
 #include "widgets/TaskGridFilter.h"
 

@@ -3,8 +3,8 @@
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskColumnNumbers.h"
 #include "controllers/TaskGridBinding.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMTaskTypes.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTaskTypes.h"
 #include "widgets/TaskGrid.h"
 
 namespace orlo {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/TMServices.h"
+#include "model/core/TMServices.h"
 
 namespace orlo {
 

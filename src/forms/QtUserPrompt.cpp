@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "model/TMProduct.h"
+#include "model/core/TMProduct.h"
 
 namespace orlo {
 namespace {

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "model/TMServices.h"
+#include "model/core/TMServices.h"
 
 namespace orlo {
 

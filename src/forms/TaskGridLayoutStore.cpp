@@ -1,6 +1,6 @@
 #include "forms/TaskGridLayoutStore.h"
 
-#include "model/STColumnList.h"
+#include "model/layouts/STColumnList.h"
 #include "widgets/TaskGrid.h"
 #include "widgets/TaskGridLayout.h"
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/TMTaskViewController.h"
-#include "model/TMDateTime.h"
+#include "model/core/TMDateTime.h"
 
 namespace orlo {
 

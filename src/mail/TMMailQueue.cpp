@@ -1,7 +1,7 @@
 #include "mail/TMMailQueue.h"
 
 #include "mail/TMMailBatch.h"
-#include "model/TMServices.h"
+#include "model/core/TMServices.h"
 
 #include <ctime>
 #include <system_error>

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QTime>
 
-#include "model/TMDateTime.h"
+#include "model/core/TMDateTime.h"
 
 namespace orlo {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "model/TMDateTime.h"
+#include "model/core/TMDateTime.h"
 #include "storage/AtomicFile.h"
 
 namespace orlo {

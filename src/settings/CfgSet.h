@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/TMServices.h"
+#include "model/core/TMServices.h"
 
 namespace orlo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "model/TMProduct.h"
+#include "model/core/TMProduct.h"
 #include "settings/CfgSet.h"
 
 namespace orlo {

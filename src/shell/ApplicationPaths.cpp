@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/TMProduct.h"
+#include "model/core/TMProduct.h"
 
 namespace orlo {
 namespace fsys = std::filesystem;

@@ -5,10 +5,10 @@
 #include <QStyleFactory>
 
 #include "mail/TMMailQueue.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMFacade.h"
-#include "model/TMProduct.h"
-#include "model/TMSystemServices.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMProduct.h"
+#include "model/core/TMSystemServices.h"
+#include "model/tasks/ITMTaskManager.h"
 #include "platform/AutoRun.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtLocale.h"

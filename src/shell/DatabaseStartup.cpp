@@ -1,6 +1,6 @@
 #include "shell/DatabaseStartup.h"
 
-#include "model/TMFacade.h"
+#include "model/core/TMFacade.h"
 #include "settings/TMApplicationPropManager.h"
 #include "storage/DatabaseFile.h"
 

@@ -7,7 +7,7 @@
 #include "forms/FrmMain.h"
 #include "forms/FrmPasswordCheck.h"
 #include "forms/QtUserPrompt.h"
-#include "model/TMProduct.h"
+#include "model/core/TMProduct.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
 #include "settings/TMApplicationPropManager.h"

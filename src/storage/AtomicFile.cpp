@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <random>
 
-#include "model/TMStream.h"
+#include "model/fileformat/TMStream.h"
 
 namespace orlo {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/TMStream.h"
+#include "model/fileformat/TMStream.h"
 #include "storage/AtomicFile.h"
 
 namespace orlo {

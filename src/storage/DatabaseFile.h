@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "model/TMDatabaseStore.h"
+#include "model/core/TMDatabaseStore.h"
 #include "storage/DatabaseLock.h"
 #include "storage/FileSystem.h"
 

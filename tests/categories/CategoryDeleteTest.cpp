@@ -1,9 +1,9 @@
 #include <functional>
 
 #include "CategoryTestFixture.h"
-#include "model/TMContract.h"
-#include "model/ITaskEventListener.h"
-#include "model/TMFilterItemFieldTypes.h"
+#include "model/core/TMContract.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/tasks/ITaskEventListener.h"
 
 using namespace orlo;
 using namespace orlo::test;

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "CategoryTestFixture.h"
-#include "model/TArch.h"
+#include "model/fileformat/TArch.h"
 
 using namespace orlo;
 using namespace orlo::test;
@@ -79,8 +79,9 @@ TEST_P(CategoryFileTest, readsTheTreeOfItsVersion)
     EXPECT_EQ(work->GetExpanded(0), version >= 21);
     EXPECT_FALSE(work->GetExpanded(1));
     EXPECT_EQ(manager.FindByID(HomeId)->GetExpanded(1), version >= 21);
-    if (version >= 21)
+    if (version >= 21) {
         EXPECT_EQ(Save(), TreeSection(version));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CategoryFileTest, testing::Values(7, 20, 21, 22));

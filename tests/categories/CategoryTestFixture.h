@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "TestDoubles.h"
-#include "model/ITMCategory.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMCategory.h"
-#include "model/TMCategoryManager.h"
-#include "model/TMFacade.h"
-#include "model/TMTask.h"
+#include "model/categories/ITMCategory.h"
+#include "model/categories/TMCategory.h"
+#include "model/categories/TMCategoryManager.h"
+#include "model/core/TMFacade.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTask.h"
 
 namespace orlo::test {
 

@@ -7,8 +7,8 @@
 #include "controllers/IdleActionUpdater.h"
 #include "controllers/TMBaseCtrl.h"
 #include "controllers/TableCheckController.h"
-#include "model/TMContract.h"
-#include "model/TMFacade.h"
+#include "model/core/TMContract.h"
+#include "model/core/TMFacade.h"
 
 using namespace orlo;
 using namespace orlo::test;

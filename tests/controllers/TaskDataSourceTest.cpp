@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 
 #include "controllers/TaskColumnList.h"
-#include "model/ITMFilter.h"
-#include "model/TMFilterItemFieldTypes.h"
-#include "model/TMTaskTypes.h"
+#include "model/filters/ITMFilter.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/tasks/TMTaskTypes.h"
 #include "widgets/TaskGridFooter.h"
 #include "widgets/TaskGridRoles.h"
 

@@ -14,11 +14,11 @@
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskColumnNumbers.h"
 #include "controllers/TaskGridSetup.h"
-#include "model/ITMCategory.h"
-#include "model/ITMTask.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMDateTime.h"
-#include "model/TMFacade.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMFacade.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 #include "platform/QtClipboard.h"
 #include "widgets/TaskGrid.h"
 #include "widgets/TaskGridView.h"
@@ -28,11 +28,6 @@
 // controller, with the system clipboard as the program has it.
 
 namespace orlo::test {
-
-inline TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return EncodeDate(year, month, day) + EncodeTime(hour, minute, 0);
-}
 
 class TaskViewFixture : public ::testing::Test {
 protected:

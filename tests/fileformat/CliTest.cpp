@@ -8,10 +8,10 @@
 #include "TestDoubles.h"
 #include "cli/CliCommands.h"
 #include "cli/CliDatabase.h"
-#include "model/ITMRecurrenceRule.h"
-#include "model/ITMTask.h"
-#include "model/TMRecurrenceRuleList.h"
-#include "model/ITMTaskManager.h"
+#include "model/recurrence/ITMRecurrenceRule.h"
+#include "model/recurrence/TMRecurrenceRuleList.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 #include "storage/DatabaseLock.h"
 
 namespace orlo::test {

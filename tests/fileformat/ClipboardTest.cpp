@@ -1,6 +1,6 @@
 #include "FileFormatFixture.h"
-#include "model/ITaskEventListener.h"
-#include "model/TMStream.h"
+#include "model/fileformat/TMStream.h"
+#include "model/tasks/ITaskEventListener.h"
 
 namespace orlo::test {
 namespace {

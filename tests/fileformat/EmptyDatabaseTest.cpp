@@ -1,6 +1,6 @@
 #include "FileFormatFixture.h"
-#include "model/ITMFilter.h"
-#include "model/TMCategory.h"
+#include "model/categories/TMCategory.h"
+#include "model/filters/ITMFilter.h"
 
 namespace orlo::test {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "HandBytes.h"
 #include "TestDoubles.h"
-#include "model/ITMCategory.h"
-#include "model/ITMTask.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMFacade.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 
 namespace orlo::test {
 

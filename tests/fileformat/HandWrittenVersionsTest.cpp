@@ -2,15 +2,15 @@
 
 #include "FileFormatFixture.h"
 #include "HandTaskRecord.h"
-#include "model/ITMFilter.h"
-#include "model/ITMRecurrenceRule.h"
-#include "model/TMRecurrenceRuleList.h"
-#include "model/ITMResource.h"
-#include "model/STColumnList.h"
-#include "model/TMDateTime.h"
-#include "model/TMFilterItemFieldTypes.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMTaskTypes.h"
+#include "model/core/TMDateTime.h"
+#include "model/filters/ITMFilter.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/layouts/STColumnList.h"
+#include "model/recurrence/ITMRecurrenceRule.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleList.h"
+#include "model/resources/ITMResource.h"
+#include "model/tasks/TMTaskTypes.h"
 
 namespace orlo::test {
 namespace {

@@ -1,7 +1,7 @@
 #include "FileFormatFixture.h"
 #include "cli/DatabaseDump.h"
 #include "cli/DatabaseGenerator.h"
-#include "model/TMTask.h"
+#include "model/tasks/TMTask.h"
 
 namespace orlo::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <map>
 
 #include "FilterTestFixture.h"
-#include "model/ITMResource.h"
-#include "model/TMContract.h"
+#include "model/core/TMContract.h"
+#include "model/resources/ITMResource.h"
 
 using namespace orlo;
 using namespace orlo::test;

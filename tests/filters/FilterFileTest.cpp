@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "FilterTestFixture.h"
-#include "model/TArch.h"
-#include "model/TMFilter.h"
+#include "model/fileformat/TArch.h"
+#include "model/filters/TMFilter.h"
 
 using namespace orlo;
 using namespace orlo::test;
@@ -114,10 +114,10 @@ TEST_P(FilterSectionVersionTest, readsTheLayoutOfItsVersionAndWritesTheCurrentOn
     ITMFilterItem& work = Work();
     EXPECT_EQ(work.GetIDString(), WorkId);
     ASSERT_EQ(work.FieldCount(), 4u);
-    const auto& category = dynamic_cast<const TTMFilterItemField_Array&>(*work.Fields(0));
-    EXPECT_TRUE(category.GetHidden());
-    EXPECT_EQ(category.GetExcludeEmpty(), exclude);
-    EXPECT_TRUE(category.Contains(CategoryId));
+    const auto& categoryField = dynamic_cast<const TTMFilterItemField_Array&>(*work.Fields(0));
+    EXPECT_TRUE(categoryField.GetHidden());
+    EXPECT_EQ(categoryField.GetExcludeEmpty(), exclude);
+    EXPECT_TRUE(categoryField.Contains(CategoryId));
     const auto& done = dynamic_cast<const TTMFilterItemField_Integer&>(*work.Fields(1));
     EXPECT_FALSE(done.GetActive());
     EXPECT_EQ(done.GetValue(), 2);

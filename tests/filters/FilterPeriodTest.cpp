@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/TMDateTime.h"
-#include "model/TMFilterPeriods.h"
+#include "model/core/TMDateTime.h"
+#include "model/filters/TMFilterPeriods.h"
 
 using namespace orlo;
 
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPeriodCase{"nextMonthInDecember", Day(2023, 12, 31), 10, Day(2024, 1, 1), Day(2024, 1, 31)},
         TPeriodCase{"nextMonthInJanuaryReachesFebruary29", Day(2024, 1, 31), 10, Day(2024, 2, 1), Day(2024, 2, 29)},
         TPeriodCase{"nextYear", Day(2024, 3, 13), 11, Day(2025, 1, 1), Day(2025, 12, 31)}),
-    [](const testing::TestParamInfo<TPeriodCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TPeriodCase>& testCase) { return std::string(testCase.param.Name); });
 
 TEST(RelativePeriod, anUnknownIndexGivesNoPeriod)
 {

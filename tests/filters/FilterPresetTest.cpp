@@ -1,7 +1,7 @@
 #include "FilterTestFixture.h"
-#include "model/TMContract.h"
-#include "model/TMEventManager.h"
-#include "model/TMFilterItem.h"
+#include "model/core/TMContract.h"
+#include "model/core/TMEventManager.h"
+#include "model/filters/TMFilterItem.h"
 
 using namespace orlo;
 using namespace orlo::test;

@@ -5,21 +5,16 @@
 #include <string>
 
 #include "TestDoubles.h"
-#include "model/ITMCategory.h"
-#include "model/ITMTaskManager.h"
-#include "model/TMDateTime.h"
-#include "model/TMFacade.h"
-#include "model/TMFilterItemFieldTypes.h"
-#include "model/TMFilterManager.h"
-#include "model/TMFilterPeriods.h"
-#include "model/TMTask.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMFacade.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/filters/TMFilterManager.h"
+#include "model/filters/TMFilterPeriods.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTask.h"
 
 namespace orlo::test {
-
-inline TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return EncodeDate(year, month, day) + EncodeTime(hour, minute, 0);
-}
 
 // A facade whose clock stands at Wednesday 2024-03-13 10:00, with one category "Work".
 class FilterFixture : public testing::Test {

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "model/STColumnList.h"
-#include "model/TArch.h"
-#include "resources/SectionBytes.h"
+#include "model/fileformat/TArch.h"
+#include "model/layouts/STColumnList.h"
+#include "HandBytes.h"
 
 using namespace orlo;
-using orlo::test::TSectionBytes;
+using orlo::test::THandBytes;
 
 namespace {
 
 // The column-layout section as a version 10 file has it: two task-view layouts and one of the
 // other view, then the current names of kind 0 and kind 1.
-TSectionBytes Layouts()
+THandBytes Layouts()
 {
-    TSectionBytes bytes;
+    THandBytes bytes;
     bytes.Int(3);
     bytes.Str("Default Task View Layout").Int(0).Int(3);
     bytes.Str("colName").Byte(1).Int(200).Int(-1);
@@ -27,7 +27,7 @@ TSectionBytes Layouts()
 
 std::vector<std::uint8_t> WithCurrent(const std::string& kind0, const std::string& kind1)
 {
-    return Layouts().Str(kind0).Str(kind1).Bytes();
+    return Layouts().Str(kind0).Str(kind1).Get();
 }
 
 class ColumnLayoutSection : public ::testing::Test {
@@ -107,10 +107,10 @@ TEST_F(ColumnLayoutSection, anEmptyStoreIsACountAndTwoEmptyNames)
 TEST_F(ColumnLayoutSection, damagedSectionsFailWithAStreamError)
 {
     std::vector<std::vector<std::uint8_t>> damaged = {
-        TSectionBytes().Int(-1).Bytes(),
-        TSectionBytes().Int(0x10000000).Str("").Str("").Bytes(),
-        TSectionBytes().Int(1).Str("A").Int(0).Int(0x7FFFFFFF).Bytes(),
-        TSectionBytes().Int(1).Str("A").Int(0).Int(-5).Str("").Str("").Str("").Bytes(),
+        THandBytes().Int(-1).Get(),
+        THandBytes().Int(0x10000000).Str("").Str("").Get(),
+        THandBytes().Int(1).Str("A").Int(0).Int(0x7FFFFFFF).Get(),
+        THandBytes().Int(1).Str("A").Int(0).Int(-5).Str("").Str("").Str("").Get(),
     };
     const std::vector<std::uint8_t> valid = WithCurrent("Compact", "");
     for (std::size_t size = 0; size < valid.size(); ++size)

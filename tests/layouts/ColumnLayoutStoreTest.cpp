@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/STColumnList.h"
+#include "model/layouts/STColumnList.h"
 
 using namespace orlo;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TMServices.h"
+#include "model/core/TMServices.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -5,11 +5,11 @@
 #include <limits>
 #include <memory>
 
-#include "RecurrenceTestSupport.h"
-#include "model/TMRecurrenceRuleAnnually.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
+#include "TestDoubles.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
 
 namespace orlo::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RecurrenceTestSupport.h"
-#include "model/TMRecurrenceDates.h"
+#include "TestDoubles.h"
+#include "model/recurrence/TMRecurrenceDates.h"
 
 namespace orlo::test {
 namespace {

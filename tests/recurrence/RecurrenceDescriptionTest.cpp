@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "RecurrenceTestSupport.h"
-#include "model/TMRecurrenceRuleAnnually.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
-#include "model/TMSystemServices.h"
+#include "TestDoubles.h"
+#include "model/core/TMSystemServices.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
 
 namespace orlo::test {
 namespace {
@@ -15,9 +15,13 @@ namespace {
 // The locale's date text, marked so that the test shows where it was used.
 class TBracketLocale final : public ITMLocale {
 public:
-    std::string ShortDate(TDateTime value) const override { return "<" + FormatIsoDateTime(value).substr(0, 10) + ">"; }
+    // Appended, not "<" + ...: GCC 12 reports a false -Wrestrict for that in an optimised build.
+    std::string ShortDate(TDateTime value) const override { return Bracket(FormatIsoDateTime(value).substr(0, 10)); }
     std::string ShortTime(TDateTime) const override { return "<time>"; }
-    std::string DateTime(TDateTime value) const override { return "<" + FormatIsoDateTime(value) + ">"; }
+    std::string DateTime(TDateTime value) const override { return Bracket(FormatIsoDateTime(value)); }
+
+private:
+    static std::string Bracket(const std::string& text) { return std::string("<").append(text).append(">"); }
 };
 
 const TDateTime Start = At(2024, 1, 8, 9, 0);
@@ -100,22 +104,19 @@ TEST(RuleDescription, endParts)
 
 TEST(RuleDebugDump, writesChangingSamplesOnly)
 {
-    struct TLines final : ITMDebugSink {
-        std::vector<std::string> lines;
-        void Write(const std::string& line) override { lines.push_back(line); }
-    } sink;
+    TRecordingSink sink;
     TTMRecurrenceRuleMonthly rule(Start);
     rule.DebugDump(sink);
     // One line per month reached from 30 days before to 400 days after, each a new result.
-    ASSERT_GE(sink.lines.size(), 14u);
-    ASSERT_LE(sink.lines.size(), 100u);
-    EXPECT_EQ(sink.lines.front(), "2023-12-09 09:00 6 - 2024-02-01 09:00 4");
+    ASSERT_GE(sink.Lines.size(), 14u);
+    ASSERT_LE(sink.Lines.size(), 100u);
+    EXPECT_EQ(sink.Lines.front(), "2023-12-09 09:00 6 - 2024-02-01 09:00 4");
 
     TTMRecurrenceRuleWeekly weekly(Start);
-    sink.lines.clear();
+    sink.Lines.clear();
     weekly.DebugDump(sink);
-    ASSERT_EQ(sink.lines.size(), 100u + 3u);
-    EXPECT_EQ(sink.lines.back(), "2005-11-25 09:01 5 - 2024-01-08 09:00 1");
+    ASSERT_EQ(sink.Lines.size(), 100u + 3u);
+    EXPECT_EQ(sink.Lines.back(), "2005-11-25 09:01 5 - 2024-01-08 09:00 1");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "RecurrenceTestSupport.h"
-#include "model/TMRecurrenceRuleAnnually.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
+#include "TestDoubles.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
 
 namespace orlo::test {
 namespace {

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RecurrenceTestSupport.h"
-#include "model/TArch.h"
-#include "model/TMContract.h"
-#include "model/TMRecurrenceRuleAnnually.h"
-#include "model/TMRecurrenceRuleFactory.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMRecurrenceRuleList.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
+#include "TestDoubles.h"
+#include "model/core/TMContract.h"
+#include "model/fileformat/TArch.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
+#include "model/recurrence/TMRecurrenceRuleFactory.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleList.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
 
 namespace orlo::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "ResourceTestFixture.h"
-#include "model/TMContract.h"
+#include "model/core/TMContract.h"
 
 using namespace orlo;
 using namespace orlo::test;

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "ResourceTestFixture.h"
-#include "SectionBytes.h"
-#include "model/TArch.h"
+#include "HandBytes.h"
+#include "model/fileformat/TArch.h"
 
 using namespace orlo;
 using namespace orlo::test;
@@ -16,7 +16,7 @@ constexpr const char* TaskID = "{0A1B2C3D-0000-4000-8000-0000000000F1}";
 constexpr const char* LinkID = "{0A1B2C3D-0000-4000-8000-0000000000C1}";
 
 // One resource record in the layout of `version`.
-void AppendResource(TSectionBytes& bytes, int version, const std::string& id, const std::string& name)
+void AppendResource(THandBytes& bytes, int version, const std::string& id, const std::string& name)
 {
     bytes.Str(id).Str(name).Str(name + "@example.org").Str("1 Main St").Str("555-0100").Str("Buyer");
     if (version >= 9)
@@ -27,11 +27,11 @@ void AppendResource(TSectionBytes& bytes, int version, const std::string& id, co
 
 std::vector<std::uint8_t> ResourceBytes(int version)
 {
-    TSectionBytes bytes;
+    THandBytes bytes;
     bytes.Int(2);
     AppendResource(bytes, version, AnnID, "Ann");
     AppendResource(bytes, version, BobID, "Bob");
-    return bytes.Bytes();
+    return bytes.Get();
 }
 
 class ResourceSection : public ResourceFixture {
@@ -102,7 +102,7 @@ TEST_F(ResourceSection, assignmentsResolveTheirSidesAndKeepUnknownSidesUnset)
     ITMTask* task = AddTaskWithID("Report", TaskID);
     assignments.AssignResource(task, resources.GetItem(1));   // replaced by reading
 
-    TSectionBytes bytes;
+    THandBytes bytes;
     bytes.Int(4);
     bytes.Str(LinkID).Str("").Str(AnnID).Str(TaskID);
     bytes.Str("not a guid").Str("kept").Str(BobID).Str("{0A1B2C3D-0000-4000-8000-0000000000FF}");
@@ -110,7 +110,7 @@ TEST_F(ResourceSection, assignmentsResolveTheirSidesAndKeepUnknownSidesUnset)
     bytes.Str(LinkID).Str("").Str(BobID).Str(TaskID);
     TLoggingItemListener listener("assignment", log);
     assignments.AddListener(&listener);
-    EXPECT_TRUE(ReadSection(bytes.Bytes(), 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
+    EXPECT_TRUE(ReadSection(bytes.Get(), 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
     assignments.RemoveListener(&listener);
 
     ASSERT_EQ(assignments.GetCount(), 4u);
@@ -129,13 +129,13 @@ TEST_F(ResourceSection, assignmentsResolveTheirSidesAndKeepUnknownSidesUnset)
 
     // Written back, each assignment names its sides (an unset side as empty text).
     const std::vector<std::uint8_t> written = WriteSection([&](TTMArch& arch) { assignments.SaveAssignments(arch); });
-    TSectionBytes expected;
+    THandBytes expected;
     expected.Int(4);
     expected.Str(LinkID).Str("").Str(AnnID).Str(TaskID);
     expected.Str(second->GetIDString()).Str("kept").Str(BobID).Str("");
     expected.Str(LinkID).Str("").Str("").Str(TaskID);
     expected.Str(LinkID).Str("").Str(BobID).Str(TaskID);
-    EXPECT_EQ(written, expected.Bytes());
+    EXPECT_EQ(written, expected.Get());
 }
 
 // A count that is negative or promises more records than bytes left fails before anything is
@@ -150,15 +150,15 @@ TEST_F(ResourceSection, damagedSectionsFailWithAStreamError)
     };
     const Section sections[] = {
         {"resources", ResourceBytes(11), [&](TTMArch& arch) { resources.LoadResources(arch); }},
-        {"assignments", TSectionBytes().Int(2).Str(LinkID).Str("").Str(AnnID).Str(TaskID).Str(LinkID).Str("x").Str("").Str("").Bytes(),
+        {"assignments", THandBytes().Int(2).Str(LinkID).Str("").Str(AnnID).Str(TaskID).Str(LinkID).Str("x").Str("").Str("").Get(),
          [&](TTMArch& arch) { assignments.LoadAssignments(arch); }},
     };
     for (const Section& section : sections) {
         std::vector<std::vector<std::uint8_t>> damaged = {
-            TSectionBytes().Int(-1).Bytes(),
-            TSectionBytes().Int(0x7FFFFFFF).Bytes(),
-            TSectionBytes().Int(3).Str(AnnID).Bytes(),
-            TSectionBytes().Int(1).Str(AnnID).Int(1000).Bytes(),
+            THandBytes().Int(-1).Get(),
+            THandBytes().Int(0x7FFFFFFF).Get(),
+            THandBytes().Int(3).Str(AnnID).Get(),
+            THandBytes().Int(1).Str(AnnID).Int(1000).Get(),
         };
         for (std::size_t size = 0; size < section.valid.size(); ++size)
             damaged.emplace_back(section.valid.begin(), section.valid.begin() + static_cast<std::ptrdiff_t>(size));

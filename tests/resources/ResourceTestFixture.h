@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "TestDoubles.h"
-#include "model/ITMCategory.h"
-#include "model/ITMItemListener.h"
-#include "model/ITMTask.h"
-#include "model/ITMTaskManager.h"
-#include "model/ITaskEventListener.h"
-#include "model/TMFacade.h"
-#include "model/TMResourceManager.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/ITMItemListener.h"
+#include "model/core/TMFacade.h"
+#include "model/resources/TMResourceManager.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/ITaskEventListener.h"
 
 namespace orlo::test {
 

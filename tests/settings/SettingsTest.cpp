@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "TestDoubles.h"
-#include "model/TMDateTime.h"
+#include "model/core/TMDateTime.h"
 #include "settings/CfgSet.h"
 #include "settings/VersionMarker.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestDoubles.h"
-#include "model/ITMCategory.h"
-#include "model/TMFacade.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
 #include "settings/TMApplicationPropManager.h"
 #include "shell/DataModule.h"
 

@@ -9,9 +9,9 @@
 #include <QDir>
 
 #include "TestDoubles.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
 #include "platform/SingleInstance.h"
-#include "model/ITMCategory.h"
-#include "model/TMFacade.h"
 #include "settings/TMApplicationPropManager.h"
 #include "shell/ApplicationPaths.h"
 #include "shell/DatabaseStartup.h"

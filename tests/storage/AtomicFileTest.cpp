@@ -6,7 +6,7 @@
 
 #include "FailingFileSystem.h"
 #include "TestDoubles.h"
-#include "model/TMStream.h"
+#include "model/fileformat/TMStream.h"
 #include "storage/AtomicFile.h"
 
 using namespace orlo;
@@ -96,8 +96,9 @@ TEST(AtomicFile, aFailureAtAnyStepLeavesTheOldOrTheNewFile)
             // Only looking at the old file's permissions (first) and closing the flushed
             // folder (last) may fail without failing the save.
             EXPECT_TRUE(failed || n == 1 || n == operations) << "operation " << n;
-            if (!failed)
+            if (!failed) {
                 EXPECT_EQ(onDisk, newData);
+            }
             EXPECT_EQ(FilesIn(dir.Path()), 1u) << "operation " << n;
 
             // The next save writes the whole file again.

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "TestDoubles.h"
-#include "model/TMStream.h"
+#include "model/fileformat/TMStream.h"
 #include "storage/DatabaseFile.h"
 #include "storage/DatabaseLock.h"
 

@@ -2,8 +2,8 @@
 
 #include "FailingFileSystem.h"
 #include "TestDoubles.h"
-#include "model/ITMCategory.h"
-#include "model/TMFacade.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
 #include "storage/DatabaseFile.h"
 
 using namespace orlo;

@@ -9,7 +9,7 @@
 
 #include "FailingFileSystem.h"
 #include "TestDoubles.h"
-#include "model/TMStream.h"
+#include "model/fileformat/TMStream.h"
 #include "storage/AtomicFile.h"
 
 using namespace orlo;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadWholeFileSizes,
                                            TSizeCase{"reportsLess", 300000, 1000},
                                            TSizeCase{"reportsMore", 5000, 9000},
                                            TSizeCase{"emptyReportsSome", 0, 100}),
-                         [](const ::testing::TestParamInfo<TSizeCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TSizeCase>& testCase) { return std::string(testCase.param.Name); });
 
 TEST(ReadWholeFile, aFileThatIsNotRegularIsReadToItsEnd)
 {

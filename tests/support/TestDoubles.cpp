@@ -5,13 +5,15 @@
 #include <iterator>
 #include <utility>
 
-#include "model/TMStream.h"
+#include "model/fileformat/TMStream.h"
 
 namespace orlo::test {
 
 bool TScriptedPrompt::Question(const std::string& text)
 {
     Questions.push_back(text);
+    if (OnQuestion)
+        OnQuestion();
     if (Answers.empty())
         return false;
     const bool answer = Answers.front();

@@ -2,14 +2,27 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "model/TMDatabaseStore.h"
-#include "model/TMServices.h"
-#include "model/TMSystemServices.h"
+#include "model/core/TMDatabaseStore.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMServices.h"
+#include "model/core/TMSystemServices.h"
 
 namespace orlo::test {
+
+inline TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return EncodeDate(year, month, day) + EncodeTime(hour, minute, second);
+}
+
+// Moments compared as text, so that a failure shows the dates.
+inline std::string Text(TDateTime value)
+{
+    return value == 0 ? std::string("no date") : FormatIsoDateTime(value);
+}
 
 class TFakeClock final : public ITMClock {
 public:
@@ -17,16 +30,25 @@ public:
     TDateTime Now() const override { return Current; }
 };
 
-// Answers questions from a script (No once it runs out) and records every message.
+// Answers questions from a script (No once it runs out) and records every message, by kind and
+// all of them in order (Messages).
 class TScriptedPrompt final : public ITMUserPrompt {
 public:
     std::deque<bool> Answers;
-    std::vector<std::string> Questions, Informations, Warnings, Errors;
+    std::vector<std::string> Questions, Informations, Warnings, Errors, Messages;
+    std::function<void()> OnQuestion;   // runs when a question is asked, before it is answered
 
     bool Question(const std::string& text) override;
-    void Information(const std::string& text) override { Informations.push_back(text); }
-    void Warning(const std::string& text) override { Warnings.push_back(text); }
-    void Error(const std::string& text) override { Errors.push_back(text); }
+    void Information(const std::string& text) override { Record(Informations, text); }
+    void Warning(const std::string& text) override { Record(Warnings, text); }
+    void Error(const std::string& text) override { Record(Errors, text); }
+
+private:
+    void Record(std::vector<std::string>& kind, const std::string& text)
+    {
+        kind.push_back(text);
+        Messages.push_back(text);
+    }
 };
 
 class TRecordingSink final : public ITMDebugSink {

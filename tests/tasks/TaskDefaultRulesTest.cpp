@@ -2,8 +2,8 @@
 // depend on when that is.
 
 #include "TaskTestFixture.h"
-#include "model/TArch.h"
-#include "model/TMRecurrenceRuleList.h"
+#include "model/fileformat/TArch.h"
+#include "model/recurrence/TMRecurrenceRuleList.h"
 
 namespace orlo::test {
 namespace {
@@ -24,11 +24,11 @@ void ExpectDefaultsStartedAt(const ITMRecurrenceRuleList& rules, TDateTime start
 
 TEST_F(TaskDefaultRules, areStartedWhenTheTaskIsCreatedWhateverTheTimeTheyAreFirstUsed)
 {
-    const TDateTime created = clock.now;
+    const TDateTime created = clock.Current;
     TTMTask* looked = AddTask("looked at later");
     TTMTask* copied = AddTask("copied from");
     TTMTask* written = AddTask("written");
-    clock.now = At(2024, 5, 1, 8, 30);
+    clock.Current = At(2024, 5, 1, 8, 30);
 
     ExpectDefaultsStartedAt(looked->GetRecurrenceRules(), created);
     // The one-time rule carries the due date.
@@ -51,7 +51,7 @@ TEST_F(TaskDefaultRules, areStartedWhenTheTaskIsCreatedWhateverTheTimeTheyAreFir
 
 TEST_F(TaskDefaultRules, surviveAFailedReadAndGoWhenCleared)
 {
-    const TDateTime created = clock.now;
+    const TDateTime created = clock.Current;
     ITMRecurrenceRuleList rules;
     rules.InitDefaults(created);
     // One rule of an unknown kind.

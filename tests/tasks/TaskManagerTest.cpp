@@ -12,7 +12,7 @@ protected:
     void AddTasks(int count)
     {
         for (int i = 0; i < count; ++i)
-            AddTask("t" + std::to_string(i));
+            AddTask(std::string("t").append(std::to_string(i)));   // not "t" + ...: a GCC 12 false -Wrestrict
         listener.events.clear();
     }
     std::string Id(std::size_t index) const { return manager.GetTask(index)->GetIDString(); }
@@ -80,11 +80,11 @@ TEST_F(TaskManager, duplicateIdentitiesResolveToTheFirstInListOrder)
 TEST_F(TaskManager, deleteTaskAsksAndNotifiesInOrder)
 {
     AddTasks(3);
-    prompt.answers = {false, true};
+    prompt.Answers = {false, true};
     EXPECT_FALSE(manager.DeleteTask(1, true));
     EXPECT_EQ(manager.GetCount(), 3u);
     EXPECT_TRUE(manager.DeleteTask(1, true));
-    EXPECT_EQ(prompt.questions, (List{"Are you sure you want to delete this task?\r't1'",
+    EXPECT_EQ(prompt.Questions, (List{"Are you sure you want to delete this task?\r't1'",
                                        "Are you sure you want to delete this task?\r't1'"}));
     EXPECT_EQ(Names(), (List{"t0", "t2"}));
     EXPECT_EQ(listener.events, (Events{"Deleting t1 1", "Deleted 1"}));
@@ -97,11 +97,11 @@ TEST_F(TaskManager, deleteWhileADeleteIsAskingIsRefused)
     AddTasks(2);
     auto& own = dynamic_cast<TTMTaskManager&>(manager);
     bool nested = true;
-    prompt.onQuestion = [&] {
+    prompt.OnQuestion = [&] {
         EXPECT_TRUE(own.IsDeleting());
         nested = manager.DeleteTask(0, false);
     };
-    prompt.answers = {true};
+    prompt.Answers = {true};
     EXPECT_TRUE(manager.DeleteTask(1, true));
     EXPECT_FALSE(nested);
     EXPECT_FALSE(own.IsDeleting());
@@ -112,13 +112,13 @@ TEST_F(TaskManager, deleteTasksAsksOnceAndSkipsUnknownIdentities)
 {
     AddTasks(4);
     const List ids = {Id(1), "{00000000-0000-0000-0000-000000000000}", Id(3)};
-    prompt.answers = {false};
+    prompt.Answers = {false};
     manager.DeleteTasks(ids);
     EXPECT_EQ(manager.GetCount(), 4u);
-    prompt.answers = {true};
+    prompt.Answers = {true};
     manager.DeleteTasks(ids);
-    EXPECT_EQ(prompt.questions.back(), "Do you want to delete all selected tasks?");
-    EXPECT_EQ(prompt.questions.size(), 2u);
+    EXPECT_EQ(prompt.Questions.back(), "Do you want to delete all selected tasks?");
+    EXPECT_EQ(prompt.Questions.size(), 2u);
     EXPECT_EQ(Names(), (List{"t0", "t2"}));
     EXPECT_EQ(listener.events, (Events{"Deleting t1 1", "Deleted 1", "Deleting t3 2", "Deleted 2"}));
 }
@@ -165,13 +165,13 @@ TEST_F(TaskManager, duplicateTaskGetsFreshCheckpointsAndIsAppended)
     AddTasks(2);
     ITMTask* source = manager.GetTask(0);
     source->SetPriority(prHigh);
-    clock.now += 3;
+    clock.Current += 3;
     ITMTask* copy = manager.DuplicateTask(source);
     EXPECT_EQ(manager.GetTask(2), copy);
     EXPECT_EQ(copy->GetName(), "t0");
     EXPECT_EQ(copy->GetPriority(), prHigh);
-    EXPECT_EQ(copy->GetDateCreated(), clock.now);
-    EXPECT_EQ(copy->GetDateCompleted(), clock.now);
+    EXPECT_EQ(copy->GetDateCreated(), clock.Current);
+    EXPECT_EQ(copy->GetDateCompleted(), clock.Current);
     EXPECT_NE(copy->GetIDString(), source->GetIDString());
     EXPECT_EQ(listener.events, (Events{"Added t0 2"}));
 }

@@ -1,9 +1,9 @@
 #include "TaskTestFixture.h"
 
-#include "model/TMRecurrenceRuleAnnually.h"
-#include "model/TMRecurrenceRuleFixedStep.h"
-#include "model/TMRecurrenceRuleMonthly.h"
-#include "model/TMRecurrenceRuleWeekly.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
 
 namespace orlo::test {
 namespace {
@@ -84,9 +84,9 @@ TEST_F(TaskRecurrence, completionWritesTheDebugLines)
     task->SetDueDate(At(2024, 1, 1));   // the once rule, which the copy starts from
     task->GetRecurrenceRules().FindByKind(rkDaily)->SetStart(At(2024, 3, 10, 9, 0));
     task->SetRecurrenceKind(rkDaily);
-    debug.lines.clear();
+    debug.Lines.clear();
     task->SetDone(true);
-    EXPECT_EQ(debug.lines, (std::vector<std::string>{"Before: Stamp - 2024-01-01,Src - 2024-03-10",
+    EXPECT_EQ(debug.Lines, (std::vector<std::string>{"Before: Stamp - 2024-01-01,Src - 2024-03-10",
                                                      "After: Stamp - 2024-03-10,Src - 2024-03-10"}));
 }
 
@@ -226,7 +226,7 @@ TEST_F(TaskReminders, beforeReminderOnARecurringTaskFiresOncePerOccurrence)
     task->UpdateReminderTime();
     EXPECT_EQ(Text(task->GetAlarmTime()), "2024-03-11 08:45:00");
 
-    clock.now = At(2024, 3, 11, 8, 50);
+    clock.Current = At(2024, 3, 11, 8, 50);
     manager.CheckReminders();
     manager.CheckReminders();
     EXPECT_EQ(reminders.events, (Events{"Remind standup", "Done", "Done"}));

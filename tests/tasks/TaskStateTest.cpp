@@ -1,6 +1,6 @@
 #include "TaskTestFixture.h"
 
-#include "model/ITMRecurrenceRule.h"
+#include "model/recurrence/ITMRecurrenceRule.h"
 
 namespace orlo::test {
 namespace {
@@ -9,7 +9,7 @@ class TaskState : public TaskFixture {};
 
 TEST_F(TaskState, newTaskHasTheDefaults)
 {
-    clock.now = At(2024, 3, 10, 14, 25);
+    clock.Current = At(2024, 3, 10, 14, 25);
     TTMTask* task = AddTask("a");
     EXPECT_EQ(task->GetPriority(), prNormal);
     EXPECT_EQ(task->GetStatus(), tsCreated);
@@ -22,11 +22,11 @@ TEST_F(TaskState, newTaskHasTheDefaults)
     EXPECT_EQ(task->GetRecurrenceKind(), rkOnce);
     EXPECT_EQ(task->GetLastRecurrenceKind(), rkOnce);
     EXPECT_EQ(task->GetRecurrenceRules().GetCount(), 6u);
-    EXPECT_EQ(task->GetRecurrenceRules().FindByKind(rkOnce)->GetStart(), clock.now);
+    EXPECT_EQ(task->GetRecurrenceRules().FindByKind(rkOnce)->GetStart(), clock.Current);
     EXPECT_EQ(task->GetReminderDate(), At(2024, 3, 10));
-    EXPECT_EQ(Text(task->GetReminderDate() + task->GetReminderTime()), Text(clock.now));
-    EXPECT_EQ(task->GetDateCreated(), clock.now);
-    EXPECT_EQ(task->GetDateModified(), clock.now);
+    EXPECT_EQ(Text(task->GetReminderDate() + task->GetReminderTime()), Text(clock.Current));
+    EXPECT_EQ(task->GetDateCreated(), clock.Current);
+    EXPECT_EQ(task->GetDateModified(), clock.Current);
     EXPECT_EQ(task->GetAlarmTime(), 0);
     EXPECT_EQ(task->GetTaskManager(), &manager);
 }
@@ -34,7 +34,7 @@ TEST_F(TaskState, newTaskHasTheDefaults)
 TEST_F(TaskState, settersStampOnlyWhenTheValueChanges)
 {
     TTMTask* task = AddTask("a");
-    const TDateTime created = clock.now;
+    const TDateTime created = clock.Current;
     const std::vector<std::pair<const char*, std::function<void()>>> setters = {
         {"priority", [&] { task->SetPriority(prHigh); }},
         {"url", [&] { task->SetURL("https://example.org"); }},
@@ -47,18 +47,18 @@ TEST_F(TaskState, settersStampOnlyWhenTheValueChanges)
         {"priority up", [&] { task->PriorityUp(); }},
     };
     for (const auto& [name, set] : setters) {
-        clock.now += 1.0 / 24;
+        clock.Current += 1.0 / 24;
         set();
-        EXPECT_EQ(Text(task->GetDateModified()), Text(clock.now)) << name;
-        const TDateTime stamped = clock.now;
-        clock.now += 1.0 / 24;
+        EXPECT_EQ(Text(task->GetDateModified()), Text(clock.Current)) << name;
+        const TDateTime stamped = clock.Current;
+        clock.Current += 1.0 / 24;
         if (std::string(name) != "priority up")
             set();   // the same value again
         EXPECT_EQ(Text(task->GetDateModified()), Text(stamped)) << name << " again";
     }
     // Checkpoints, the rich-text note and the recurrence kind are stored without a stamp.
     const TDateTime modified = task->GetDateModified();
-    clock.now += 1;
+    clock.Current += 1;
     task->SetDateCreated(created - 1);
     task->SetNoteRTF({"{\\rtf1}"});
     task->SetRecurrenceKind(rkDaily);
@@ -116,15 +116,15 @@ TEST_F(TaskState, okOnCreatedStampsOpenedAndCompletedAndSwitchesTheReminderOff)
 {
     TTMTask* task = AddTask("a");
     task->SetReminderEnabled(true);
-    clock.now = At(2024, 3, 11, 8, 0);
+    clock.Current = At(2024, 3, 11, 8, 0);
     task->SetStatus(tsOk);
-    EXPECT_EQ(task->GetDateOpened(), clock.now);
-    EXPECT_EQ(task->GetDateCompleted(), clock.now);
+    EXPECT_EQ(task->GetDateOpened(), clock.Current);
+    EXPECT_EQ(task->GetDateCompleted(), clock.Current);
     EXPECT_FALSE(task->GetReminderEnabled());
 
     TTMTask* waiting = AddTask("b");
     waiting->SetStatus(tsWaiting);
-    clock.now = At(2024, 3, 12, 8, 0);
+    clock.Current = At(2024, 3, 12, 8, 0);
     waiting->SetStatus(tsOpen);   // opening from another status than Created keeps the date
     EXPECT_EQ(waiting->GetDateOpened(), At(2024, 3, 11, 8, 0));
 }

@@ -2,67 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "model/ITMCategory.h"
-#include "model/ITaskEventListener.h"
-#include "model/IReminderListener.h"
-#include "model/TMDateTime.h"
-#include "model/TMFacade.h"
-#include "model/TMSystemServices.h"
-#include "model/TMTask.h"
-#include "model/TMTaskManager.h"
+#include "TestDoubles.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
+#include "model/tasks/IReminderListener.h"
+#include "model/tasks/ITaskEventListener.h"
+#include "model/tasks/TMTask.h"
+#include "model/tasks/TMTaskManager.h"
 
 namespace orlo::test {
-
-inline TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return EncodeDate(year, month, day) + EncodeTime(hour, minute, second);
-}
-
-inline std::string Text(TDateTime value)
-{
-    return value == 0 ? std::string("no date") : FormatIsoDateTime(value);
-}
-
-class TSettableClock final : public ITMClock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 0;
-};
-
-// Answers questions from a script (No once the script is used up) and records every text.
-class TScriptedPrompt final : public ITMUserPrompt {
-public:
-    bool Question(const std::string& text) override
-    {
-        questions.push_back(text);
-        if (onQuestion)
-            onQuestion();
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void Information(const std::string& text) override { messages.push_back(text); }
-    void Warning(const std::string& text) override { messages.push_back(text); }
-    void Error(const std::string& text) override { messages.push_back(text); }
-
-    std::deque<bool> answers;
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-    std::function<void()> onQuestion;
-};
-
-class TRecordingSink final : public ITMDebugSink {
-public:
-    void Write(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
 
 // Every notification as one line, with task names.
 class TRecordingListener final : public ITaskEventListener {
@@ -110,7 +63,7 @@ class TaskFixture : public ::testing::Test {
 protected:
     TaskFixture()
     {
-        clock.now = At(2024, 3, 10, 12, 0);
+        clock.Current = At(2024, 3, 10, 12, 0);
         category = facade.GetCategoryManager().AddCategory(facade.GetCategoryManager().GetRoot(), "Work", 0);
         manager.AddListener(&listener);
     }
@@ -130,7 +83,7 @@ protected:
         return names;
     }
 
-    TSettableClock clock;
+    TFakeClock clock;
     TScriptedPrompt prompt;
     TTMIsoLocale locale;
     TRecordingSink debug;

@@ -1,7 +1,7 @@
 #include "TaskTestFixture.h"
 
-#include "model/ITMRecurrenceRule.h"
-#include "model/TMTaskTypes.h"
+#include "model/recurrence/ITMRecurrenceRule.h"
+#include "model/tasks/TMTaskTypes.h"
 
 namespace orlo::test {
 namespace {
@@ -55,12 +55,12 @@ TEST_F(TaskTexts, daysLeftAroundMidnight)
     TTMTask* task = AddTask("a");
     task->SetHasDueDate(true);
     task->SetDueDate(At(2024, 3, 10, 23, 59));
-    clock.now = At(2024, 3, 10, 0, 1);
+    clock.Current = At(2024, 3, 10, 0, 1);
     EXPECT_EQ(task->GetDaysLeft(), 0);
     EXPECT_EQ(task->GetDaysLeftText(), "0");
-    clock.now = At(2024, 3, 11, 0, 1);
+    clock.Current = At(2024, 3, 11, 0, 1);
     EXPECT_EQ(task->GetDaysLeft(), -1);
-    clock.now = At(2024, 3, 9, 23, 59);
+    clock.Current = At(2024, 3, 9, 23, 59);
     EXPECT_EQ(task->GetDaysLeft(), 1);
     task->SetHasDueDate(false);
     EXPECT_EQ(task->GetDaysLeftText(), "");
@@ -70,13 +70,13 @@ TEST_F(TaskTexts, timeLeftAndDueDateTexts)
 {
     TTMTask* task = AddTask("a");
     task->SetDueDate(At(2024, 3, 12, 14, 30));
-    clock.now = At(2024, 3, 10, 12, 0);
+    clock.Current = At(2024, 3, 10, 12, 0);
     EXPECT_EQ(task->GetTimeLeftText(), "");
     EXPECT_EQ(task->GetDueDateText(), "");
     task->SetHasDueDate(true);
     EXPECT_EQ(task->GetTimeLeftText(), "2d 2h 30m");
     EXPECT_EQ(task->GetDueDateText(), "2024-03-12 14:30:00");
-    clock.now = At(2024, 3, 12, 15, 0);
+    clock.Current = At(2024, 3, 12, 15, 0);
     EXPECT_EQ(task->GetTimeLeftText(), "- 30m");
     task->SetDueDate(At(2024, 3, 13));
     EXPECT_EQ(task->GetDueDateText(), "2024-03-13");
@@ -84,13 +84,13 @@ TEST_F(TaskTexts, timeLeftAndDueDateTexts)
 
 TEST_F(TaskTexts, checkpointsCompleteAndDurations)
 {
-    clock.now = At(2024, 3, 10, 9, 5, 59);
+    clock.Current = At(2024, 3, 10, 9, 5, 59);
     TTMTask* task = AddTask("a");
     EXPECT_EQ(task->GetDateCreatedText(), "2024-03-10 09:05");
     EXPECT_EQ(task->GetDateModifiedText(), "2024-03-10 09:05");
     EXPECT_EQ(task->GetDateOpenedText(), "");
     EXPECT_EQ(task->GetDateCompletedText(), "");
-    clock.now = At(2024, 3, 11, 17, 45);
+    clock.Current = At(2024, 3, 11, 17, 45);
     task->SetStatus(tsOpen);
     EXPECT_EQ(task->GetDateOpenedText(), "2024-03-11 17:45");
     EXPECT_EQ(task->GetCompleteText(), "1 %");

@@ -206,8 +206,9 @@ TEST(TaskGroupingProxyLarge, hundredThousandRows_groupedAndSortedInOrder)
                 const auto& before = model.tasks()[static_cast<std::size_t>(rows[i - 1])];
                 // Undated first, then by due date; equal keys keep model order.
                 ASSERT_TRUE(!before.due.isValid() || (t.due.isValid() && before.due <= t.due));
-                if (before.due == t.due)
+                if (before.due == t.due) {
                     ASSERT_LT(rows[i - 1], rows[i]);
+                }
             }
         }
     }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/core/TMListenerList.h"
+#include "model/categories/ITMCategory.h"
+
+namespace orlo {
+
+class TTMCategory;
+
+// Owns the category tree under its invisible root, indexes every category by identity text
+// and tells its listeners of every change.
+class TTMCategoryManager final : public ITMCategoryManager {
+public:
+    explicit TTMCategoryManager(ITMKernel* kernel);
+    ~TTMCategoryManager() override;
+
+    ITMCategory* GetRoot() const override;
+    std::size_t GetCount() const override { return index_.size(); }
+    ITMCategory* GetItem(std::size_t index) const override;
+    void AddListener(ITMCategoryListener* listener) override;
+    void RemoveListener(ITMCategoryListener* listener) override;
+    void NotifyAdded(ITMCategory* category) override;
+    void NotifyChanged(ITMCategory* category) override;
+    int CompareCategories(const ITMCategory* a, const ITMCategory* b) const override;
+    ITMCategory* FindByID(const std::string& idText) const override;
+    void GetDescendantIDs(const ITMCategory* category, std::vector<std::string>& list) const override;
+    void Clear() override;
+    ITMCategory* AddCategory(ITMCategory* parent, const std::string& name, std::int32_t imageIndex) override;
+    void LoadTree(TTMArch& arch) override;
+    void SaveTree(TTMArch& arch) override;
+
+private:
+    friend class TTMCategory;
+
+    // The identity index. A text already taken keeps its first category.
+    void Register(TTMCategory* category);
+    void Unregister(TTMCategory* category);
+    // The listeners as they are when a notification starts, so that one may leave meanwhile.
+    const TListenerList<ITMCategoryListener>& Listeners() const { return listeners_; }
+    void LoadChildren(TTMArch& arch, TTMCategory* parent, int depth);
+    void SaveChildren(TTMArch& arch, const TTMCategory* parent) const;
+
+    std::map<std::string, TTMCategory*> index_;
+    TListenerList<ITMCategoryListener> listeners_;   // not owned, no duplicates
+    std::unique_ptr<TTMCategory> root_;            // declared last: freed before the index
+};
+
+} // namespace orlo

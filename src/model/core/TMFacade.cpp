@@ -1,0 +1,449 @@
+#include "model/core/TMFacade.h"
+
+#include <algorithm>
+
+#include "model/categories/TMCategoryManager.h"
+#include "model/core/TMContract.h"
+#include "model/core/TMEventManager.h"
+#include "model/core/TMProduct.h"
+#include "model/fileformat/TArch.h"
+#include "model/fileformat/TMLegacyLayout.h"
+#include "model/filters/TMFilter.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/filters/TMFilterKeys.h"
+#include "model/filters/TMFilterManager.h"
+#include "model/filters/TMFilterStruct.h"
+#include "model/layouts/STColumnList.h"
+#include "model/resources/ITMResource.h"
+#include "model/resources/TMResourceManager.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/TMTask.h"
+#include "model/tasks/TMTaskManager.h"
+
+namespace orlo {
+namespace {
+
+constexpr const char* Unit = "TMFacade";
+constexpr std::int32_t FirstCurrentLayoutVersion = 7;
+
+// Sets a flag for the lifetime of the guard, also when an error escapes.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TFlagGuard() { flag_ = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+TTMFacade::TTMFacade(const TTMServices& services)
+    : services_(services), eventManager_(std::make_unique<TTMEventManager>())
+{
+    taskManager_ = std::make_unique<TTMTaskManager>(this);
+    categoryManager_ = std::make_unique<TTMCategoryManager>(this);
+    filter_ = std::make_unique<TTMFilter>();
+    resourceManager_ = std::make_unique<TTMResourceManager>(this);
+    assignmentManager_ = std::make_unique<TTMAssignmentManager>(this);
+    columnLayouts_ = std::make_unique<TSTColumnListList>();
+    filterManager_ = std::make_unique<TTMFilterManager>(this);
+    filterManager_->SetOnGetValue([this](ITMFilterManager&, const ITMTask* task, ITMFilterItem&,
+                                         TTMFilterValue& value, ITMFilterItemField& field) {
+        value = GetFilterValue(task, field.GetKey());
+    });
+    filterStruct_ = std::make_unique<TTMFilterStruct>(this);
+    RegisterFilterFields();
+    AddCategoryCondition();
+}
+
+TTMFacade::~TTMFacade()
+{
+    filterManager_.reset();
+    filterStruct_.reset();
+    columnLayouts_.reset();
+    assignmentManager_.reset();
+    resourceManager_.reset();
+    filter_.reset();
+    categoryManager_.reset();
+    try {
+        taskManager_.reset();
+    } catch (...) {
+        // Freeing the tasks must not stop the rest of the model from being freed.
+    }
+    participants_.clear();
+    eventManager_.reset();
+}
+
+void TTMFacade::RegisterFilterFields()
+{
+    struct TRow {
+        const char* Key;
+        const char* ClassName;
+        const char* Caption;
+    };
+    static constexpr TRow rows[] = {
+        {FilterKey::Done, FilterFieldIntegerClass, "Completion"},
+        {FilterKey::Status, FilterFieldArrayClass, "Status"},
+        {FilterKey::Priority, FilterFieldArrayClass, "Priority"},
+        {FilterKey::Assignment, FilterFieldArrayClass, "Assignment"},
+        {FilterKey::TaskName, FilterFieldStringClass, "Name"},
+        {FilterKey::DueDate, FilterFieldDateClass, "Due Date"},
+        {FilterKey::DateCreated, FilterFieldDateClass, "Date Created"},
+        {FilterKey::DateModified, FilterFieldDateClass, "Date Modified"},
+        {FilterKey::DateOpened, FilterFieldDateClass, "Date Opened"},
+        {FilterKey::DateCompleted, FilterFieldDateClass, "Date Completted"},
+        {FilterKey::Category, FilterFieldArrayClass, "Category"},
+    };
+    for (const TRow& row : rows)
+        filterStruct_->Add(row.Key, row.ClassName, row.Caption);
+}
+
+// The working filter's hidden condition that the category tree drives. A database whose
+// working filter was stored without it (or a failed read) must not leave the tree without it.
+void TTMFacade::AddCategoryCondition()
+{
+    ITMFilterItem* work = filterManager_->WorkItem();
+    if (work == nullptr || work->FindField(FilterKey::Category) != nullptr)
+        return;
+    ITMFilterItemField* condition =
+        work->AddField(filterStruct_->Find(FilterKey::Category)->GetFieldClassName(), FilterKey::Category);
+    condition->SetHidden(true);
+}
+
+TTMFilterValue TTMFacade::GetFilterValue(const ITMTask* task, const std::string& field) const
+{
+    TMRequire(dynamic_cast<const TTMTask*>(task) != nullptr, Unit, "filter values are read from tasks only");
+    const auto is = [&field](const char* key) { return SameKey(field, key); };
+    const auto date = [](TDateTime value, bool present) {
+        return present ? TTMFilterValue::Date(value) : TTMFilterValue();
+    };
+    if (is(FilterKey::Done))
+        return TTMFilterValue::Integer(task->GetDone() ? 1 : 2);
+    if (is(FilterKey::Status))
+        return TTMFilterValue::Integer(task->GetStatus());
+    if (is(FilterKey::Priority))
+        return TTMFilterValue::Integer(task->GetPriority());
+    if (is(FilterKey::Assignment)) {
+        std::vector<ITMResource*> resources;
+        assignmentManager_->GetResourcesOfTask(task, resources);
+        if (resources.empty())
+            return {};
+        std::vector<std::string> ids;
+        for (const ITMResource* resource : resources)
+            ids.push_back(resource->GetIDString());
+        return TTMFilterValue::Array(std::move(ids));
+    }
+    if (is(FilterKey::TaskName))
+        return TTMFilterValue::Text(task->GetName());
+    if (is(FilterKey::Category))
+        return TTMFilterValue::Text(task->GetCategory() != nullptr ? task->GetCategory()->GetIDString() : "");
+    if (is(FilterKey::DueDate))
+        return date(task->GetDueDate(), task->GetHasDueDate());
+    if (is(FilterKey::DateCreated))
+        return TTMFilterValue::Date(task->GetDateCreated());
+    if (is(FilterKey::DateOpened))
+        return date(task->GetDateOpened(), task->GetStatus() != 0);
+    if (is(FilterKey::DateCompleted))
+        return date(task->GetDateCompleted(), task->GetDone());
+    if (is(FilterKey::DateModified))
+        return TTMFilterValue::Date(task->GetDateModified());
+    return {};
+}
+
+ITMFilterManager& TTMFacade::GetFilterManager()
+{
+    return *filterManager_;
+}
+
+ITMFilterStruct& TTMFacade::GetFilterStruct()
+{
+    return *filterStruct_;
+}
+
+ITMTaskManager& TTMFacade::GetTaskManager()
+{
+    return *taskManager_;
+}
+
+ITMCategoryManager& TTMFacade::GetCategoryManager()
+{
+    return *categoryManager_;
+}
+
+ITMResourceManager& TTMFacade::GetResourceManager()
+{
+    return *resourceManager_;
+}
+
+ITMAssignmentManager& TTMFacade::GetAssignmentManager()
+{
+    return *assignmentManager_;
+}
+
+void TTMFacade::AddParticipant(IDatabaseParticipant* participant)
+{
+    TMRequire(participant != nullptr, Unit, "null participant");
+    if (std::find(participants_.begin(), participants_.end(), participant) == participants_.end())
+        participants_.push_back(participant);
+}
+
+void TTMFacade::RemoveParticipant(IDatabaseParticipant* participant)
+{
+    participants_.erase(std::remove(participants_.begin(), participants_.end(), participant), participants_.end());
+}
+
+void TTMFacade::BeginUpdate()
+{
+    if (++updateCount_ == 1) {
+        for (IDatabaseParticipant* p : std::vector(participants_))
+            p->BeginUpdate();
+        eventManager_->BeginUpdate();
+    }
+}
+
+void TTMFacade::EndUpdate()
+{
+    TMRequire(updateCount_ > 0, Unit, "EndUpdate without BeginUpdate");
+    if (--updateCount_ == 0) {
+        eventManager_->EndUpdate();
+        for (IDatabaseParticipant* p : std::vector(participants_))
+            p->EndUpdate();
+    }
+}
+
+void TTMFacade::SetStream(std::unique_ptr<ITMDatabaseStore> store)
+{
+    store_ = std::move(store);
+    if (store_ && categoryManager_->GetRoot()->GetChildCount() == 0) {
+        TTMUpdateBracket bracket(*this);
+        categoryManager_->AddCategory(categoryManager_->GetRoot(), "My Tasks", 1);
+    }
+}
+
+void TTMFacade::Clear()
+{
+    TTMUpdateBracket bracket(*this);
+    assignmentManager_->Clear();
+    resourceManager_->Clear();
+    taskManager_->Clear();
+    categoryManager_->Clear();
+    filter_->Reset();
+    filterManager_->Clear();
+    AddCategoryCondition();
+    password_.clear();
+    passwordProtected_ = 0;
+}
+
+void TTMFacade::NotifyAfterLoad(TStream* stream, bool currentVersion)
+{
+    for (IDatabaseParticipant* p : std::vector(participants_))
+        p->AfterLoad(stream, currentVersion);
+}
+
+bool TTMFacade::Load(bool upgrade)
+{
+    if (busy_)
+        return false;
+    TFlagGuard busy(busy_);
+    lastLoadError_.clear();
+    bool result = false;
+    std::vector<std::uint8_t> bytes;
+    bool unreadable = false;
+    if (store_) {
+        try {
+            bytes = store_->ReadAll();
+        } catch (const EStreamError& error) {
+            unreadable = true;
+            lastLoadError_ = error.what();
+        }
+    }
+    if (store_ && (unreadable || !bytes.empty())) {
+        result = !unreadable && LoadFrom(std::move(bytes), upgrade);
+        if (unreadable) {
+            store_.reset();
+            Clear();
+        }
+    } else {
+        TTMUpdateBracket bracket(*this);
+        NotifyAfterLoad(nullptr, false);
+        result = true;
+    }
+    if (result)
+        taskManager_->CheckReminders(services_.Clock.Now());
+    else
+        services_.Prompt.Error("Error while reading file.");
+    return result;
+}
+
+bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade)
+{
+    TTMUpdateBracket bracket(*this);
+    TMemoryStream stream(std::move(bytes));
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Reading);
+    try {
+        const std::int32_t version = arch.ReadInt();
+        if (version < 1 || version > DatabaseVersion)
+            throw EStreamError("Unknown database format version " + std::to_string(version));
+        arch.FileVersion = version;
+        loadedVersion_ = version;
+        loadedEdition_ = 0;
+        if (version < FirstCurrentLayoutVersion) {
+            ReadLegacyLayout(arch);
+        } else {
+            arch.FileEdition = arch.ReadByte();
+            loadedEdition_ = arch.FileEdition;
+            if (ProgramEdition < arch.FileEdition) {
+                lastLoadError_ = "The file was written by another edition of the program";
+                store_.reset();
+                services_.Prompt.Error("The file ownership is another application.");
+                return false;
+            }
+            ReadCurrentLayout(arch);
+        }
+        if (QueryPassword()) {
+            Clear();
+            NotifyAfterLoad(&stream, false);
+            store_.reset();
+            return true;
+        }
+        NotifyAfterLoad(&stream, version == DatabaseVersion);
+        // A legacy file is always converted at once; a newer layout when asked to.
+        if (version < FirstCurrentLayoutVersion || (version != DatabaseVersion && upgrade))
+            WriteDatabase();
+        return true;
+    } catch (const std::exception& error) {
+        lastLoadError_ = error.what();
+        store_.reset();
+        Clear();
+        return false;
+    }
+}
+
+void TTMFacade::ClearForReading()
+{
+    // Everything goes before anything is read: assignments point at tasks, and sections a
+    // file's version lacks (resources before 8, layouts before 10) must not keep the previous
+    // database's items.
+    Clear();
+    columnLayouts_->Clear();
+}
+
+void TTMFacade::ReadCurrentLayout(TTMArch& arch)
+{
+    ClearForReading();
+    passwordProtected_ = arch.ReadByte();
+    password_ = arch.ReadString();
+    categoryManager_->LoadTree(arch);
+    taskManager_->LoadTasks(arch);
+    if (arch.FileVersion < 19) {
+        filter_->ReadLegacy(arch);
+        // The file holds no presets: none of an earlier database may stay behind.
+        filterManager_->Clear();
+    } else {
+        filterManager_->ReadFrom(arch);
+    }
+    AddCategoryCondition();
+    if (arch.FileVersion > 7) {
+        resourceManager_->LoadResources(arch);
+        assignmentManager_->LoadAssignments(arch);
+    }
+    if (arch.FileVersion > 9)
+        columnLayouts_->LoadLayouts(arch);
+}
+
+void TTMFacade::ReadLegacyLayout(TTMArch& arch)
+{
+    ClearForReading();
+    ReadLegacyDatabase(arch, *categoryManager_, *taskManager_, passwordProtected_, password_);
+}
+
+// True when the user refused to give the password.
+bool TTMFacade::QueryPassword()
+{
+    loadRefused_ = false;
+    if (passwordProtected_ != 0 && passwordQuery_)
+        passwordQuery_(loadRefused_);
+    return loadRefused_;
+}
+
+void TTMFacade::Save()
+{
+    if (!store_ || busy_)
+        return;
+    TFlagGuard busy(busy_);
+    WriteDatabase();
+}
+
+void TTMFacade::WriteDatabase()
+{
+    TMemoryStream stream;
+    for (IDatabaseParticipant* p : std::vector(participants_))
+        p->BeforeSave(stream);
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Writing);
+    arch.WriteInt(DatabaseVersion);
+    arch.WriteByte(ProgramEdition);
+    arch.WriteByte(passwordProtected_);
+    arch.WriteString(password_);
+    categoryManager_->SaveTree(arch);
+    taskManager_->SaveTasks(arch);
+    filterManager_->WriteTo(arch);
+    resourceManager_->SaveResources(arch);
+    assignmentManager_->SaveAssignments(arch);
+    columnLayouts_->SaveLayouts(arch);
+    store_->ReplaceAll(stream.Bytes());
+    for (IDatabaseParticipant* p : std::vector(participants_))
+        p->AfterSave(stream);
+}
+
+void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)
+{
+    TMemoryStream stream;
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Writing);
+    arch.WriteInt(DatabaseVersion);
+    arch.WriteByte(ProgramEdition);
+    taskManager_->WriteTasks(arch, tasks);
+    services_.Clipboard.SetTaskData(stream.Bytes());
+}
+
+void TTMFacade::PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTask*>& tasks)
+{
+    TMRequire(category != nullptr, Unit, "paste needs a target category");
+    std::optional<std::vector<std::uint8_t>> data = services_.Clipboard.GetTaskData();
+    if (!data)
+        return;
+    TMemoryStream stream(std::move(*data));
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Reading);
+    const std::int32_t version = arch.ReadInt();
+    if (version < FirstCurrentLayoutVersion || version > DatabaseVersion)
+        throw EStreamError("Unknown clipboard format version " + std::to_string(version));
+    arch.FileVersion = version;
+    arch.FileEdition = arch.ReadByte();
+    TTMUpdateBracket bracket(*this);
+    std::vector<ITMTask*> pasted;
+    taskManager_->ReadTasks(arch, true, category, pasted);
+    const TDateTime now = services_.Clock.Now();
+    // The pasted tasks were appended together, so each is told with its own position.
+    int index = static_cast<int>(taskManager_->GetCount() - pasted.size());
+    for (ITMTask* task : pasted) {
+        task->SetDateCreated(now);
+        task->SetDateOpened(now);
+        task->SetDateCompleted(now);
+        task->SetDateModified(now);
+        taskManager_->NotifyAddedAt(task, index++);
+    }
+    tasks.insert(tasks.end(), pasted.begin(), pasted.end());
+}
+
+bool TTMFacade::CanPasteTasks() const
+{
+    return services_.Clipboard.HasTaskData();
+}
+
+} // namespace orlo

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/core/TMDatabaseStore.h"
+#include "model/core/TMKernel.h"
+#include "model/filters/TMFilterValue.h"
+
+namespace orlo {
+
+class TTMArch;
+class TTMCategoryManager;
+class TTMTaskManager;
+class TTMResourceManager;
+class TTMAssignmentManager;
+class TTMFilter;
+class TTMFilterManager;
+class TTMFilterStruct;
+class TSTColumnListList;
+
+// The single owner of the in-memory database: every manager, the event hub, the filters and
+// the column layouts; it loads and saves the whole database through the open store and
+// brackets every change that views must show.
+class TTMFacade final : public ITMKernel {
+public:
+    explicit TTMFacade(const TTMServices& services);
+    ~TTMFacade() override;
+    TTMFacade(const TTMFacade&) = delete;
+    TTMFacade& operator=(const TTMFacade&) = delete;
+
+    TTMEventManager& GetEventManager() override { return *eventManager_; }
+    ITMFilterManager& GetFilterManager() override;
+    ITMFilterStruct& GetFilterStruct() override;
+    ITMTaskManager& GetTaskManager() override;
+    ITMCategoryManager& GetCategoryManager() override;
+    ITMResourceManager& GetResourceManager() override;
+    ITMAssignmentManager& GetAssignmentManager() override;
+    bool IsLoadRefused() const override { return loadRefused_; }
+    void SetPasswordQuery(TPasswordQuery query) override { passwordQuery_ = std::move(query); }
+    void AddParticipant(IDatabaseParticipant* participant) override;
+    void RemoveParticipant(IDatabaseParticipant* participant) override;
+    void CopyTasksToClipboard(const std::vector<ITMTask*>& tasks) override;
+    void PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTask*>& tasks) override;
+    bool CanPasteTasks() const override;
+    bool IsOpen() const override { return store_ != nullptr; }
+    bool IsBusy() const override { return busy_; }
+    bool IsIdle() const override { return updateCount_ == 0; }
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    bool Load(bool upgrade) override;
+    void Save() override;
+    const TTMServices& GetServices() const override { return services_; }
+
+    ITMDatabaseStore* GetStream() const { return store_.get(); }
+    // Takes the open database (or none); a new, empty one gets the category "My Tasks".
+    void SetStream(std::unique_ptr<ITMDatabaseStore> store);
+    // Closes the database without saving.
+    void CloseStream() { store_.reset(); }
+    void Clear();
+    TTMFilter& GetFilter() { return *filter_; }
+    // The value of a filterable field (a key of the filter structure) for a task.
+    TTMFilterValue GetFilterValue(const ITMTask* task, const std::string& field) const;
+    TSTColumnListList& GetColumnLayouts() { return *columnLayouts_; }
+
+    bool IsPasswordProtected() const { return passwordProtected_ != 0; }
+    void SetPasswordProtected(bool value) { passwordProtected_ = value ? 1 : 0; }
+    const std::string& GetPassword() const { return password_; }
+    void SetPassword(const std::string& value) { password_ = value; }
+    // The format version of the last database read, or 0.
+    std::int32_t GetLoadedVersion() const { return loadedVersion_; }
+    // The edition byte of the last database read (0 for the layout of versions 1 to 6).
+    std::uint8_t GetLoadedEdition() const { return loadedEdition_; }
+    // Why the last load failed, in words for a log or a terminal; empty after a success.
+    const std::string& GetLastLoadError() const { return lastLoadError_; }
+
+private:
+    bool LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade);
+    void ClearForReading();
+    void ReadCurrentLayout(TTMArch& arch);
+    void ReadLegacyLayout(TTMArch& arch);
+    bool QueryPassword();
+    void WriteDatabase();
+    void NotifyAfterLoad(TStream* stream, bool currentVersion);
+    void RegisterFilterFields();
+    void AddCategoryCondition();
+
+    const TTMServices services_;
+    std::unique_ptr<TTMEventManager> eventManager_;
+    int updateCount_ = 0;
+    bool busy_ = false;
+    std::unique_ptr<TTMTaskManager> taskManager_;
+    std::unique_ptr<TTMCategoryManager> categoryManager_;
+    std::unique_ptr<TTMResourceManager> resourceManager_;
+    std::unique_ptr<TTMAssignmentManager> assignmentManager_;
+    std::unique_ptr<TTMFilter> filter_;
+    std::vector<IDatabaseParticipant*> participants_;
+    std::unique_ptr<ITMDatabaseStore> store_;
+    std::uint8_t passwordProtected_ = 0;
+    std::string password_;
+    TPasswordQuery passwordQuery_;
+    bool loadRefused_ = false;
+    std::int32_t loadedVersion_ = 0;
+    std::uint8_t loadedEdition_ = 0;
+    std::string lastLoadError_;
+    std::unique_ptr<TSTColumnListList> columnLayouts_;
+    std::unique_ptr<TTMFilterManager> filterManager_;
+    std::unique_ptr<TTMFilterStruct> filterStruct_;
+};
+
+} // namespace orlo

@@ -1,0 +1,176 @@
+#include "model/fileformat/TArch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "model/fileformat/TMTextCodec.h"
+
+namespace orlo {
+
+static_assert(std::endian::native == std::endian::little, "the layouts are little-endian");
+static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
+
+void TArch::FailEndOfData()
+{
+    throw EStreamError("Unexpected end of data");
+}
+
+void TArch::ReadExact(void* buffer, std::size_t count)
+{
+    if (memory_ != nullptr) {
+        if (count == 0)
+            return;
+        const std::uint8_t* at = memory_->Consume(count);
+        if (at == nullptr)
+            FailEndOfData();
+        std::memcpy(buffer, at, count);
+        return;
+    }
+    if (stream_.Read(buffer, count) != count)
+        FailEndOfData();
+}
+
+const std::uint8_t* TArch::ReadInPlace(std::size_t count)
+{
+    if (memory_ == nullptr || count == 0)
+        return nullptr;
+    const std::uint8_t* at = memory_->Consume(count);
+    if (at == nullptr)
+        FailEndOfData();
+    return at;
+}
+
+std::size_t TArch::ReadTextLength()
+{
+    const std::int32_t length = ReadInt();
+    const std::uint64_t left =
+        memory_ != nullptr ? memory_->GetSize() - memory_->GetPosition() : stream_.Remaining();
+    if (length < 0 || static_cast<std::uint64_t>(length) > left)
+        throw EStreamError("Text length " + std::to_string(length) + " exceeds the data left");
+    return static_cast<std::size_t>(length);
+}
+
+std::string TArch::ReadString()
+{
+    const std::size_t length = ReadTextLength();
+    // In memory the text is checked where it lies and copied once.
+    if (const std::uint8_t* at = ReadInPlace(length))
+        return DecodeStoredText(std::string_view(reinterpret_cast<const char*>(at), length));
+    std::string bytes(length, '\0');
+    ReadExact(bytes.data(), bytes.size());
+    return DecodeStoredText(std::move(bytes));
+}
+
+std::vector<std::string> TArch::ReadLines()
+{
+    const std::size_t length = ReadTextLength();
+    if (const std::uint8_t* at = ReadInPlace(length)) {
+        // Split straight from the data: no copy of the whole text first.
+        const std::string_view bytes(reinterpret_cast<const char*>(at), length);
+        return IsValidUtf8(bytes) ? SplitLines(bytes) : SplitLines(Windows1252ToUtf8(bytes));
+    }
+    std::string bytes(length, '\0');
+    ReadExact(bytes.data(), bytes.size());
+    return SplitLines(DecodeStoredText(std::move(bytes)));
+}
+
+std::int32_t TArch::ReadCount(std::size_t minItemSize)
+{
+    const std::int32_t count = ReadInt();
+    if (count < 0)
+        throw EStreamError("Negative count " + std::to_string(count));
+    if (minItemSize > 0 && static_cast<std::uint64_t>(count) > stream_.Remaining() / minItemSize)
+        throw EStreamError("Count " + std::to_string(count) + " exceeds the data left");
+    return count;
+}
+
+void TArch::WriteString(const std::string& value)
+{
+    if (value.size() > static_cast<std::size_t>(INT32_MAX))
+        throw EStreamError("Text too long to store");
+    WriteInt(static_cast<std::int32_t>(value.size()));
+    WriteBytes(value.data(), value.size());
+}
+
+void TArch::WriteLines(const std::vector<std::string>& lines)
+{
+    // The bytes of JoinLines, written line by line instead of joined first.
+    static constexpr char LineEnd[] = {'\r', '\n'};
+    std::size_t length = 0;
+    for (const std::string& line : lines)
+        length += line.size() + sizeof LineEnd;
+    if (length > static_cast<std::size_t>(INT32_MAX))
+        throw EStreamError("Text too long to store");
+    WriteInt(static_cast<std::int32_t>(length));
+    for (const std::string& line : lines) {
+        WriteBytes(line.data(), line.size());
+        WriteBytes(LineEnd, sizeof LineEnd);
+    }
+}
+
+namespace {
+
+// Whether one of the eight bytes at `at` is CR or LF.
+bool HasLineBreak(const char* at)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    // A byte of x is zero exactly where the byte of `word` equals the byte sought.
+    const auto hasZero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+    return hasZero(word ^ (ones * '\r')) || hasZero(word ^ (ones * '\n'));
+}
+
+} // namespace
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    // Room for the lines up front, without regrowing: exact for texts whose lines all end
+    // alike (LF, CR LF or CR).
+    const auto breaks = std::max(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+    const bool unterminated = !text.empty() && text.back() != '\n' && text.back() != '\r';
+    lines.reserve(static_cast<std::size_t>(breaks) + (unterminated ? 1 : 0));
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Long notes make this a hot loop: stretches without a line break go eight at a time.
+        while (i + 8 <= text.size() && !HasLineBreak(text.data() + i))
+            i += 8;
+        if (i == text.size())
+            break;
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+void TTMArch::SetMode(TMode mode)
+{
+    mode_ = mode;
+    FileVersion = -1;
+}
+
+} // namespace orlo

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <optional>
+
+#include "model/recurrence/ITMRecurrenceRule.h"
+
+namespace orlo {
+
+// Start and end of a series and the algorithms every kind shares. A kind supplies NextAfter
+// (the first pattern moment at least a minute after a moment, 0 when there is none) and its
+// own fields.
+//
+// GetLastDate and GetFirstOccurrence depend on the rule's fields only and may walk the whole
+// series, so they are computed once and kept until a setter, Assign or a read changes a field.
+class TTMRecurrenceRuleBase : public ITMRecurrenceRule {
+public:
+    std::uint8_t GetKind() const final { return kind_; }
+    std::int32_t GetRepeatCount() const final { return repeatCount_; }
+    TDateTime GetLastDate() const final;
+    std::uint8_t GetEndKind() const final { return endKind_; }
+    TDateTime GetEndDate() const final { return endDate_; }
+    TDateTime GetStart() const final { return start_; }
+    void SetRepeatCount(std::int32_t value) final;
+    void SetEndKind(std::uint8_t value) final;
+    void SetEndDate(TDateTime value) final;
+    void SetStart(TDateTime value) final;
+    void DebugDump(ITMDebugSink& sink) const override;
+    TDateTime NextOccurrence(TDateTime after) const override;
+    TDateTime GetFirstOccurrence() const final;
+    void ReadFromStream(TArch& arch) final;
+    void WriteToStream(TArch& arch) const final;
+    void Assign(const ITMRecurrenceRule& other) final;
+    bool IsEqual(const ITMRecurrenceRule& other) const final;
+    bool HasEnd() const final { return endKind_ != ekNever; }
+    bool HasNoOccurrence() const final;
+
+    virtual TDateTime NextAfter(TDateTime after) const;
+
+protected:
+    TTMRecurrenceRuleBase(std::uint8_t kind, TDateTime now);
+
+    // Every change of a field that the derived values depend on goes through here.
+    void Changed();
+    // Stores a different value and drops the derived values; an equal value changes nothing.
+    template <class T>
+    void ChangeField(T& field, T value)
+    {
+        if (value != field) {
+            field = value;
+            Changed();
+        }
+    }
+
+    // The final occurrence of a series that ends after its repeats.
+    virtual TDateTime RepeatsLastDate() const;
+    // "\r  Start at ... and ...": start and end as the descriptions of all kinds but once end.
+    std::string StartAndEndText(const ITMLocale& locale) const;
+    // The start's time of day on x's date, or on the next day when x is not earlier than that
+    // time; the start itself while it is later than x.
+    TDateTime CandidateMoment(TDateTime after) const;
+    // The start while it is later than x, else no date: the result of a rule without a pattern.
+    // A start that is not a calendar date (a damaged file) is no date either.
+    TDateTime StartOrNoDate(TDateTime after) const;
+
+    virtual void ReadFields(TArch&) {}
+    virtual void WriteFields(TArch&) const {}
+    virtual void AssignFields(const TTMRecurrenceRuleBase&) {}
+    virtual bool FieldsEqual(const TTMRecurrenceRuleBase&) const { return true; }
+    virtual void DebugDumpMore(ITMDebugSink&) const {}
+
+private:
+    TDateTime start_;
+    std::uint8_t endKind_ = ekNever;
+    std::int32_t repeatCount_ = 10;
+    TDateTime endDate_;
+    std::uint8_t kind_;
+
+    mutable std::optional<TDateTime> lastDate_;
+    mutable std::optional<TDateTime> firstOccurrence_;
+};
+
+// a is later than b by a minute or more.
+bool IsLaterThan(TDateTime a, TDateTime b);
+// "yyyy-mm-dd hh:nn d" with d the ISO day of the week: the form of the debug dump.
+std::string DebugMomentText(TDateTime value);
+
+} // namespace orlo

@@ -1,0 +1,285 @@
+#include "model/resources/TMAssignmentManager.h"
+
+#include <algorithm>
+
+#include "model/core/ITMItemListener.h"
+#include "model/core/TMContract.h"
+#include "model/core/TMIdentityText.h"
+#include "model/core/TMKernel.h"
+#include "model/fileformat/TArch.h"
+#include "model/resources/TMAssignmentTexts.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTask.h"
+
+namespace orlo {
+namespace {
+
+constexpr const char* Unit = "TMAssignmentManager";
+// Identity, name, resource identity and task identity: four lengths at least.
+constexpr std::size_t MinRecordSize = 4 * sizeof(std::int32_t);
+
+void AppendJoined(std::string& text, const std::string& part)
+{
+    // An empty text takes the part as it is, so an empty first part adds nothing and an
+    // empty later part adds a lone separator.
+    if (text.empty()) {
+        text = part;
+    } else {
+        text += ", ";
+        text += part;
+    }
+}
+
+} // namespace
+
+TTMAssignmentManager::~TTMAssignmentManager()
+{
+    // Nobody is told while the model goes away.
+    listeners_.Clear();
+    byTask_.clear();
+    while (!assignments_.empty())
+        assignments_.pop_back();
+}
+
+const std::vector<TTMAssignment*>& TTMAssignmentManager::AssignmentsOf(const ITMTask* task) const
+{
+    static const std::vector<TTMAssignment*> none;
+    const auto it = byTask_.find(task);
+    return it == byTask_.end() ? none : it->second;
+}
+
+void TTMAssignmentManager::TaskChanging(TTMAssignment& assignment, const ITMTask* from, const ITMTask* to)
+{
+    if (from != nullptr) {
+        auto it = byTask_.find(from);
+        if (it != byTask_.end()) {
+            std::erase(it->second, &assignment);
+            if (it->second.empty())
+                byTask_.erase(it);
+        }
+    }
+    if (to != nullptr) {
+        std::vector<TTMAssignment*>& list = byTask_[to];
+        const auto at = std::upper_bound(list.begin(), list.end(), assignment.GetSequence(),
+                                         [](std::uint64_t sequence, const TTMAssignment* item) {
+                                             return sequence < item->GetSequence();
+                                         });
+        list.insert(at, &assignment);
+    }
+}
+
+void TTMAssignmentManager::Unlink(TTMAssignment& assignment)
+{
+    TaskChanging(assignment, assignment.GetTask(), nullptr);
+}
+
+ITMAssignment* TTMAssignmentManager::GetItem(std::size_t index) const
+{
+    return index < assignments_.size() ? assignments_[index].get() : nullptr;
+}
+
+void TTMAssignmentManager::AddListener(ITMItemListener* listener)
+{
+    TMRequire(listener != nullptr, Unit, "null listener");
+    listeners_.Add(listener);
+}
+
+void TTMAssignmentManager::RemoveListener(ITMItemListener* listener)
+{
+    listeners_.Remove(listener);
+}
+
+void TTMAssignmentManager::Clear()
+{
+    TTMUpdateBracket bracket(GetKernel());
+    while (!assignments_.empty()) {
+        const std::size_t before = assignments_.size();
+        Delete(0);
+        if (assignments_.size() == before)
+            break;   // a listener put one back; do not loop for ever
+    }
+}
+
+int TTMAssignmentManager::IndexOfItem(const ITMAssignment* assignment) const
+{
+    const auto it = std::find_if(assignments_.begin(), assignments_.end(),
+                                 [assignment](const auto& item) { return item.get() == assignment; });
+    return it == assignments_.end() ? -1 : static_cast<int>(it - assignments_.begin());
+}
+
+ITMAssignment* TTMAssignmentManager::CreateAssignment()
+{
+    assignments_.push_back(std::make_unique<TTMAssignment>(*this, nextSequence_++));
+    TTMAssignment* assignment = assignments_.back().get();
+    const int index = static_cast<int>(assignments_.size()) - 1;
+    listeners_.Notify(&ITMItemListener::ItemAdded, assignment, index);
+    return assignment;
+}
+
+ITMAssignment* TTMAssignmentManager::AssignResource(ITMTask* task, ITMResource* resource)
+{
+    TMRequire(task != nullptr && resource != nullptr, Unit, "an assignment needs a task and a resource");
+    const TGUID resourceID = resource->GetID();
+    for (TTMAssignment* existing : AssignmentsOf(task))
+        if (existing->GetResource() != nullptr && existing->GetResource()->GetID() == resourceID)
+            return existing;
+    ITMAssignment* assignment = CreateAssignment();
+    assignment->SetTask(task);
+    assignment->SetResource(resource);
+    const int index = IndexOfItem(assignment);
+    if (index >= 0)
+        listeners_.Notify(&ITMItemListener::ItemChanged, assignment, index);
+    return assignment;
+}
+
+void TTMAssignmentManager::Delete(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= assignments_.size())
+        return;
+    TTMAssignment* assignment = assignments_[static_cast<std::size_t>(index)].get();
+    listeners_.Notify(&ITMItemListener::ItemDeleting, assignment, index);
+    const int current = IndexOfItem(assignment);
+    if (current < 0)
+        return;
+    Unlink(*assignment);
+    assignments_.erase(assignments_.begin() + current);
+    AssignmentsChanged();
+    listeners_.Notify(&ITMItemListener::ItemDeleted, index);
+}
+
+void TTMAssignmentManager::DeleteByTask(const ITMTask* task)
+{
+    // A copy: deleting changes the task's list, and listeners may delete more.
+    const std::vector<TTMAssignment*> own = AssignmentsOf(task);
+    for (auto it = own.rbegin(); it != own.rend(); ++it)
+        Delete(IndexOfItem(*it));
+}
+
+void TTMAssignmentManager::DeleteByResource(const ITMResource* resource)
+{
+    if (resource == nullptr)
+        return;
+    const TGUID id = resource->GetID();
+    for (std::size_t i = assignments_.size(); i-- > 0;) {
+        if (i >= assignments_.size())
+            continue;
+        const ITMResource* owner = assignments_[i]->GetResource();
+        if (owner != nullptr && owner->GetID() == id)
+            Delete(static_cast<int>(i));
+    }
+}
+
+int TTMAssignmentManager::FindIndex(const TGUID& taskID, const TGUID& resourceID) const
+{
+    for (std::size_t i = 0; i < assignments_.size(); ++i) {
+        const TTMAssignment& a = *assignments_[i];
+        if (a.GetTask() != nullptr && a.GetResource() != nullptr && a.GetTask()->GetID() == taskID &&
+            a.GetResource()->GetID() == resourceID)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TTMAssignmentManager::IndexOf(const std::string& taskID, const std::string& resourceID) const
+{
+    const std::optional<TGUID> task = ExactIdentity(taskID);
+    const std::optional<TGUID> resource = ExactIdentity(resourceID);
+    if (!task || !resource)
+        return -1;
+    return FindIndex(*task, *resource);
+}
+
+void TTMAssignmentManager::GetResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>& list) const
+{
+    list.clear();
+    for (const TTMAssignment* a : AssignmentsOf(task))
+        if (a->GetResource() != nullptr)
+            list.push_back(a->GetResource());
+}
+
+void TTMAssignmentManager::GetTasksOfResource(const ITMResource* resource, std::vector<ITMTask*>& list) const
+{
+    list.clear();
+    if (resource == nullptr)
+        return;
+    const TGUID id = resource->GetID();
+    for (const auto& a : assignments_)
+        if (a->GetResource() != nullptr && a->GetTask() != nullptr && a->GetResource()->GetID() == id)
+            list.push_back(a->GetTask());
+}
+
+void TTMAssignmentManager::ComputeTexts(const ITMTask* task, TTMAssignmentTexts& texts)
+{
+    GetResourcesOfTask(task, scratchResources_);
+    texts.Names.clear();
+    texts.Departments.clear();
+    for (const ITMResource* resource : scratchResources_) {
+        AppendJoined(texts.Names, resource->GetName());
+        AppendJoined(texts.Departments, resource->GetDepartment());
+    }
+    texts.Stale = false;
+    texts.Revision = revision_;
+}
+
+const TTMAssignmentTexts& TTMAssignmentManager::CurrentTexts(ITMTask* task, TTMAssignmentTexts& scratch)
+{
+    // Only our own tasks carry the cache; any other task gets fresh texts every time.
+    auto* own = dynamic_cast<TTMTask*>(task);
+    TTMAssignmentTexts& texts = own != nullptr ? own->GetAssignmentTexts() : scratch;
+    if (own == nullptr || texts.Stale || texts.Revision != revision_)
+        ComputeTexts(task, texts);
+    return texts;
+}
+
+std::string TTMAssignmentManager::GetAssignedNames(ITMTask* task)
+{
+    if (task == nullptr)
+        return {};
+    TTMAssignmentTexts scratch;
+    return CurrentTexts(task, scratch).Names;
+}
+
+std::string TTMAssignmentManager::GetAssignedDepartments(ITMTask* task)
+{
+    if (task == nullptr)
+        return {};
+    TTMAssignmentTexts scratch;
+    return CurrentTexts(task, scratch).Departments;
+}
+
+void TTMAssignmentManager::InvalidateTaskTexts(const ITMResource* resource)
+{
+    GetTasksOfResource(resource, scratchTasks_);
+    for (ITMTask* task : scratchTasks_)
+        if (auto* own = dynamic_cast<TTMTask*>(task))
+            own->GetAssignmentTexts().Stale = true;
+}
+
+void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
+{
+    Clear();
+    ITMResourceManager& resources = GetKernel().GetResourceManager();
+    ITMTaskManager& tasks = GetKernel().GetTaskManager();
+    const std::int32_t count = arch.ReadCount(MinRecordSize);
+    for (std::int32_t i = 0; i < count; ++i) {
+        ITMAssignment* assignment = CreateAssignment();
+        assignment->SetIDString(arch.ReadString());
+        assignment->SetName(arch.ReadString());
+        assignment->SetResource(resources.FindByID(arch.ReadString()));
+        assignment->SetTask(tasks.FindByID(arch.ReadString()));
+    }
+}
+
+void TTMAssignmentManager::SaveAssignments(TTMArch& arch)
+{
+    arch.WriteInt(static_cast<std::int32_t>(assignments_.size()));
+    for (const auto& a : assignments_) {
+        arch.WriteString(a->GetIDString());
+        arch.WriteString(a->GetName());
+        arch.WriteString(a->GetResource() != nullptr ? a->GetResource()->GetIDString() : std::string());
+        arch.WriteString(a->GetTask() != nullptr ? a->GetTask()->GetIDString() : std::string());
+    }
+}
+
+} // namespace orlo

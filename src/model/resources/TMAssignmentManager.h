@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "model/core/TMListenerList.h"
+#include "model/resources/ITMResource.h"
+#include "model/resources/TMAssignment.h"
+
+namespace orlo {
+
+struct TTMAssignmentTexts;
+
+// The assignments of tasks to resources, in list order, and the names and departments texts
+// that tasks cache from them.
+class TTMAssignmentManager final : public ITMAssignmentManager {
+public:
+    explicit TTMAssignmentManager(ITMKernel* kernel) : ITMAssignmentManager(kernel) {}
+    ~TTMAssignmentManager() override;
+    TTMAssignmentManager(const TTMAssignmentManager&) = delete;
+    TTMAssignmentManager& operator=(const TTMAssignmentManager&) = delete;
+
+    ITMAssignment* GetItem(std::size_t index) const override;
+    std::size_t GetCount() const override { return assignments_.size(); }
+    void AddListener(ITMItemListener* listener) override;
+    void RemoveListener(ITMItemListener* listener) override;
+    void Clear() override;
+    ITMAssignment* CreateAssignment() override;
+    ITMAssignment* AssignResource(ITMTask* task, ITMResource* resource) override;
+    void Delete(int index) override;
+    void DeleteByTask(const ITMTask* task) override;
+    void DeleteByResource(const ITMResource* resource) override;
+    int IndexOf(const std::string& taskID, const std::string& resourceID) const override;
+    void GetResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>& list) const override;
+    void GetTasksOfResource(const ITMResource* resource, std::vector<ITMTask*>& list) const override;
+    std::string GetAssignedNames(ITMTask* task) override;
+    std::string GetAssignedDepartments(ITMTask* task) override;
+    void InvalidateTaskTexts(const ITMResource* resource) override;
+
+    // Reading replaces every assignment; a task or resource that is not found leaves that
+    // side unset.
+    void LoadAssignments(TTMArch& arch) override;
+    void SaveAssignments(TTMArch& arch) override;
+
+    // Told by an assignment whose task or resource changed: every cached text is out of date.
+    void AssignmentsChanged() { ++revision_; }
+    // Told by an assignment before its task changes from `from` to `to`.
+    void TaskChanging(TTMAssignment& assignment, const ITMTask* from, const ITMTask* to);
+
+private:
+    int FindIndex(const TGUID& taskID, const TGUID& resourceID) const;
+    // The assignments of this task object, in list order; empty when it has none.
+    const std::vector<TTMAssignment*>& AssignmentsOf(const ITMTask* task) const;
+    void Unlink(TTMAssignment& assignment);
+    int IndexOfItem(const ITMAssignment* assignment) const;
+    // The texts of `task`, recomputed when stale or older than the assignment list.
+    const TTMAssignmentTexts& CurrentTexts(ITMTask* task, TTMAssignmentTexts& scratch);
+    void ComputeTexts(const ITMTask* task, TTMAssignmentTexts& texts);
+
+    std::vector<std::unique_ptr<TTMAssignment>> assignments_;
+    // Each task's assignments in list order, so that asking for one task's resources does not
+    // walk the whole list (the grid, the filter and copying ask for every task). The keys are
+    // never dereferenced.
+    std::unordered_map<const ITMTask*, std::vector<TTMAssignment*>> byTask_;
+    std::uint64_t nextSequence_ = 0;
+    TListenerList<ITMItemListener> listeners_;
+    std::vector<ITMTask*> scratchTasks_;
+    std::vector<ITMResource*> scratchResources_;
+    std::uint64_t revision_ = 1;
+};
+
+} // namespace orlo

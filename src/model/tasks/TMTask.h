@@ -1,0 +1,209 @@
+#pragma once
+
+#include "model/recurrence/TMRecurrenceRuleList.h"
+#include "model/resources/TMAssignmentTexts.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/TMTaskTypes.h"
+
+namespace orlo {
+
+class TTMTaskList;
+class ITMRecurrenceRule;
+
+// A task of the task manager's list. It takes "now", the locale texts and the duration
+// format from its manager's facade.
+class TTMTask final : public ITMTask {
+public:
+    TTMTask(ITMTaskManager& manager, TTMTaskList* ownerList);
+
+    // Keeps the owner list's identity index in step.
+    void SetIDString(const std::string& text) override;
+
+    TTMLines& GetNote() override { return note_; }
+    TTMLines& GetNoteRTF() override { return noteRTF_; }
+    std::uint8_t GetPriority() const override { return priority_; }
+    bool GetHasDueDate() const override { return hasDueDate_; }
+    TDateTime GetDueDate() const override;
+    TDateTime GetEstimatedTime() const override { return estimatedTime_; }
+    TDateTime GetActualTime() const override { return actualTime_; }
+    bool GetDone() const override { return done_; }
+    bool GetReminderEnabled() const override { return reminderEnabled_; }
+    TDateTime GetReminderDate() const override { return reminderDate_; }
+    TDateTime GetReminderTime() const override { return reminderTime_; }
+    const std::string& GetReminderSoundFile() const override { return reminderSoundFile_; }
+    std::string GetAlarmText() const override;
+    const std::string& GetReminderEMail() const override { return reminderEMail_; }
+    bool GetReminderShowMessage() const override { return reminderShowMessage_; }
+    std::int32_t GetComplete() const override { return complete_; }
+    int GetDaysLeft() const override;
+    TDateTime GetTimeLeft() const override;
+    std::string GetTimeLeftText() const override;
+    ITMCategory* GetCategory() const override { return category_; }
+    std::uint8_t GetStatus() const override { return status_; }
+    TDateTime GetDateCreated() const override { return dateCreated_; }
+    TDateTime GetDateOpened() const override { return dateOpened_; }
+    TDateTime GetDateCompleted() const override { return dateCompleted_; }
+    TDateTime GetDateModified() const override { return dateModified_; }
+    const std::string& GetURL() const override { return url_; }
+    std::string GetDateCreatedText() const override;
+    std::string GetDateCompletedText() const override;
+    std::string GetDateModifiedText() const override;
+    std::string GetDateOpenedText() const override;
+    std::string GetStatusText() const override;
+    std::string GetCompleteText() const override;
+    std::string GetDaysLeftText() const override;
+    std::string GetDueDateText() const override;
+    std::string GetPriorityText() const override;
+    ITMTaskManager* GetTaskManager() const override { return manager_; }
+    ITMRecurrenceRuleList& GetRecurrenceRules() override { return rules_; }
+    const ITMRecurrenceRuleList& GetRecurrenceRules() const { return rules_; }
+    std::uint8_t GetRecurrenceKind() const override { return recurrenceKind_; }
+    std::uint8_t GetLastRecurrenceKind() const override { return lastRecurrenceKind_; }
+    std::uint8_t GetReminderKind() const override { return reminderKind_; }
+    TDateTime GetAlarmTime() const override { return alarmTime_; }
+    TDateTime GetReminderBeforeSpan() const override;
+    std::uint8_t GetReminderBeforeUnit() const override { return reminderBeforeUnit_; }
+    std::int32_t GetReminderBeforeValue() const override { return reminderBeforeValue_; }
+    TDateTime GetNextAlarm() const override;
+    std::uint8_t GetFlags() const override;
+    std::string GetFlagsText() const override;
+    const std::string& GetNotifyText1() const override { return notifyText1_; }
+    const std::string& GetNotifyText2() const override { return notifyText2_; }
+    bool GetNotifyPending() const override { return notifyPending_; }
+    bool GetEditorApplying() const override { return editorApplying_; }
+
+    void SetDone(bool value) override;
+    void SetCategory(ITMCategory* value) override;
+    void SetComplete(std::int32_t value) override;
+    void SetDueDate(TDateTime value) override;
+    void SetEstimatedTime(TDateTime value) override;
+    void SetActualTime(TDateTime value) override;
+    void SetHasDueDate(bool value) override;
+    void SetReminderEnabled(bool value) override;
+    void SetPriority(std::uint8_t value) override;
+    void SetReminderDate(TDateTime value) override;
+    void SetReminderEMail(const std::string& value) override;
+    void SetReminderSoundFile(const std::string& value) override;
+    void SetReminderShowMessage(bool value) override;
+    void SetReminderTime(TDateTime value) override;
+    void SetNote(const TTMLines& value) override;
+    void SetNoteRTF(const TTMLines& value) override { noteRTF_ = value; }
+    void SetStatus(std::uint8_t value) override;
+    void SetDateCreated(TDateTime value) override { dateCreated_ = value; }
+    void SetDateOpened(TDateTime value) override { dateOpened_ = value; }
+    void SetDateCompleted(TDateTime value) override { dateCompleted_ = value; }
+    void SetDateModified(TDateTime value) override { dateModified_ = value; }
+    void SetURL(const std::string& value) override;
+    void SetRecurrenceRules(const ITMRecurrenceRuleList& value) override;
+    void SetRecurrenceKind(std::uint8_t value) override;
+    void SetLastRecurrenceKind(std::uint8_t value) override;
+    void SetReminderKind(std::uint8_t value) override;
+    void SetAlarmTime(TDateTime value) override;
+    void SetReminderBeforeUnit(std::uint8_t value) override;
+    void SetReminderBeforeValue(std::int32_t value) override;
+    void SetNotifyText1(const std::string& value) override { notifyText1_ = value; }
+    void SetNotifyText2(const std::string& value) override { notifyText2_ = value; }
+    void SetEditorApplying(bool value) override { editorApplying_ = value; }
+    void MarkNotifyPending() override { notifyPending_ = true; }
+    void PriorityUp() override;
+    void PriorityDown() override;
+    bool CheckReminder(TDateTime now) override;
+    void UpdateReminderTime() override;
+    std::string GetEstimatedTimeText() const override;
+    std::string GetActualTimeText() const override;
+
+    // Copies everything but identity, owner list and manager: name, link, flags, dates and
+    // times, notes, priority, category, reminder, status, complete, checkpoints, estimated and
+    // actual time, recurrence kinds and every rule's settings.
+    void Assign(const TTMTask& source);
+
+    // The rule of the kind in force, or none when the list lacks it (a damaged file).
+    ITMRecurrenceRule* GetRuleInForce() const;
+
+    // The cached names and departments texts of the task's resources; the assignment manager
+    // computes and refreshes them.
+    TTMAssignmentTexts& GetAssignmentTexts() { return assignmentTexts_; }
+
+    // The due date as last set, and the due date the pending "before" alarm was computed
+    // from; the file reader stores both as read, without side effects or stamp.
+    TDateTime GetDueDateValue() const { return dueDateValue_; }
+    TDateTime GetAlarmDueDate() const { return alarmDueDate_; }
+    void StoreDueDateValue(TDateTime value) { dueDateValue_ = value; }
+    void StoreAlarmDueDate(TDateTime value) { alarmDueDate_ = value; }
+
+    // While a record is read into the task, setters leave the modification stamp alone: the
+    // record sets every checkpoint itself, last, so each stamp would be a wasted clock read.
+    class TRecordScope {
+    public:
+        explicit TRecordScope(TTMTask& task) : task_(task) { task_.readingRecord_ = true; }
+        ~TRecordScope() { task_.readingRecord_ = false; }
+        TRecordScope(const TRecordScope&) = delete;
+        TRecordScope& operator=(const TRecordScope&) = delete;
+
+    private:
+        TTMTask& task_;
+    };
+
+private:
+    friend class TTMTaskList;
+
+    const TTMServices& Services() const;
+    TDateTime Now() const;
+    void Stamp();
+    // The plain setter: compare, store, stamp.
+    template <class T>
+    void Change(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Stamp();
+    }
+    // The date in the short date format and " hh:nn".
+    std::string CheckpointText(TDateTime value) const;
+
+    ITMTaskManager* manager_;
+    TTMTaskList* ownerList_;
+    std::size_t listIndex_ = 0;   // kept by the owner list
+
+    std::string url_;
+    TDateTime reminderDate_;
+    TDateTime reminderTime_;
+    TDateTime dueDateValue_;
+    TTMLines note_;
+    TTMLines noteRTF_;
+    ITMCategory* category_ = nullptr;
+    std::string reminderSoundFile_;
+    std::string reminderEMail_;
+    TDateTime dateCreated_;
+    TDateTime dateOpened_;
+    TDateTime dateCompleted_;
+    TDateTime dateModified_;
+    TDateTime alarmTime_ = 0;
+    TDateTime alarmDueDate_;
+    TDateTime estimatedTime_ = 0;
+    TDateTime actualTime_ = 0;
+    ITMRecurrenceRuleList rules_;
+    std::string notifyText1_;
+    std::string notifyText2_;
+    // The small fields together: a task is held once per row of a list that may be long.
+    std::int32_t complete_ = 0;
+    std::int32_t reminderBeforeValue_ = 1;
+    bool hasDueDate_ = false;
+    bool reminderEnabled_ = false;
+    bool done_ = false;
+    std::uint8_t priority_ = prNormal;
+    bool reminderShowMessage_ = true;
+    std::uint8_t status_ = tsCreated;
+    std::uint8_t reminderKind_ = rmAt;
+    std::uint8_t reminderBeforeUnit_ = ruMinutes;
+    bool editorApplying_ = false;
+    bool readingRecord_ = false;
+    std::uint8_t recurrenceKind_ = 5;
+    std::uint8_t lastRecurrenceKind_ = 5;
+    bool notifyPending_ = false;
+    // The names and departments of the task's resources, kept by the assignment manager.
+    TTMAssignmentTexts assignmentTexts_;
+};
+
+} // namespace orlo

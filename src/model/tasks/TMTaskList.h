@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/tasks/TMTask.h"
+
+namespace orlo {
+
+// The ordered, owned tasks of the manager with an index from identity to task, so that
+// finding a task and its list position costs no search. Each task knows its position, which
+// the list renumbers whenever positions shift.
+class TTMTaskList {
+public:
+    explicit TTMTaskList(ITMTaskManager& manager) : manager_(manager) {}
+    TTMTaskList(const TTMTaskList&) = delete;
+    TTMTaskList& operator=(const TTMTaskList&) = delete;
+
+    // Creates a task with defaults, appends and indexes it.
+    TTMTask* AddNew();
+    // Room for `count` more tasks, before a known number is added.
+    void Reserve(std::size_t count);
+    std::size_t GetCount() const { return tasks_.size(); }
+    TTMTask* GetTask(std::size_t index) const { return index < tasks_.size() ? tasks_[index].get() : nullptr; }
+    // Exactly this identity text (identities are upper case); with several tasks of one
+    // identity, the first in list order.
+    TTMTask* FindByID(const std::string& idText) const;
+    // The list position of FindByID's task; -1 when there is none.
+    int IndexOf(const std::string& idText) const;
+    // Removes the index entry, then destroys the task.
+    void Delete(std::size_t index);
+    // Takes the task at `from` out and inserts it at `to`.
+    void Move(std::size_t from, std::size_t to);
+    void Clear();
+
+private:
+    friend class TTMTask;
+    void Index(TTMTask* task);
+    void Unindex(TTMTask* task, const TGUID& id);
+    // Moves the task's entry from its old identity to its current one.
+    void Reindex(TTMTask* task, const TGUID& oldId);
+    void Renumber(std::size_t first, std::size_t last);
+
+    ITMTaskManager& manager_;
+    std::vector<std::unique_ptr<TTMTask>> tasks_;
+    // Usually one task per identity; a damaged file may hold more. Keyed by the identity
+    // itself: its text would be formatted for every task added.
+    std::unordered_multimap<TGUID, TTMTask*> index_;
+};
+
+} // namespace orlo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/core/TMListenerList.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "model/tasks/TMTaskList.h"
+
+namespace orlo {
+
+class ITaskEventListener;
+class IReminderListener;
+
+// The owner of every task.
+class TTMTaskManager : public ITMTaskManager {
+public:
+    explicit TTMTaskManager(ITMKernel* kernel);
+    ~TTMTaskManager() override;
+
+    IReminderListener* GetReminderListener() const override { return reminderListener_; }
+    void SetReminderListener(IReminderListener* listener) override { reminderListener_ = listener; }
+    std::size_t GetCount() const override;
+    ITMTask* GetTask(std::size_t index) const override;
+    void AddListener(ITaskEventListener* listener) override;
+    void RemoveListener(ITaskEventListener* listener) override;
+    ITMTask* DuplicateTask(ITMTask* task) override;
+    int IndexOf(const std::string& idText) const override;
+    ITMTask* FindByID(const std::string& idText) const override;
+    void SetDueDateForTasks(const std::vector<ITMTask*>& tasks, TDateTime date) override;
+    void SetStatusForTasks(std::uint8_t status, const std::vector<std::string>& idTexts) override;
+    void CompleteRecurringTask(ITMTask* task) override;
+    void ForEachNotifyPending(const std::function<void(ITMTask*)>& callback) override;
+    void Clear() override;
+    void DeleteTasksOfCategory(const std::string& categoryIdText) override;
+    bool DeleteTask(int index, bool confirm) override;
+    void DeleteTasks(const std::vector<std::string>& idTexts) override;
+    void MoveTasksToCategory(const std::vector<std::string>& idTexts, const std::string& categoryIdText) override;
+    ITMTask* NewTask() override;
+    bool MoveTask(int a, int b) override;
+    void CheckReminders(TDateTime now) override;
+    void CheckReminders() override;
+    void CreateTasksFromText(const std::string& categoryIdText, const std::string& text) override;
+    void ToggleDone(int index) override;
+    void NotifyChanged(ITMTask* task) override;
+    void NotifyAdded(ITMTask* task) override;
+    std::uint8_t GetDurationFormat() const override { return durationFormat_; }
+    void SetDurationFormat(std::uint8_t format) override { durationFormat_ = format; }
+
+    void LoadTasks(TTMArch& arch) override;
+    void SaveTasks(TTMArch& arch) override;
+    void ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* category, std::vector<ITMTask*>& tasks) override;
+    void WriteTasks(TTMArch& arch, const std::vector<ITMTask*>& tasks) override;
+
+    bool IsDeleting() const { return deleting_; }
+    // TaskAdded for a task at a known list position: after several tasks were appended in one
+    // go, NotifyAdded's "last position" is right for the last one only.
+    void NotifyAddedAt(ITMTask* task, int index);
+
+private:
+    TTMTask* NewOwnTask() { return tasks_.AddNew(); }
+    // The listeners as they are when a notification starts, so that one may leave meanwhile.
+    const TListenerList<ITaskEventListener>& Listeners() const { return listeners_; }
+    // Deletes without question or guard: the assignments, TaskDeleting, the task, TaskDeleted.
+    void DeleteAt(std::size_t index);
+    // Whether completing the occurrence due at `due` ends the series of `rule`; lowers the
+    // repeat count of a series that goes on. `next` receives the following occurrence.
+    static bool SeriesEnds(ITMRecurrenceRule& rule, TDateTime due, TDateTime& next);
+
+    TListenerList<ITaskEventListener> listeners_;   // not owned, no duplicates
+    TTMTaskList tasks_;
+    IReminderListener* reminderListener_ = nullptr;
+    bool deleting_ = false;
+    std::uint8_t durationFormat_ = dfHoursMinutes;
+};
+
+} // namespace orlo
