@@ -30,7 +30,13 @@ std::string TemporaryName(const std::string& path)
     static thread_local std::mt19937 random{std::random_device{}()};
     const std::filesystem::path target(path);
     const std::string suffix = std::to_string(random() % 1000000000u);
-    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix)).string();
+    // Appended piece by piece: GCC 12 falsely reports an overlapping copy (-Wrestrict) inside
+    // the standard library for "." + std::string in an optimised build.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-";
+    name += suffix;
+    return (target.parent_path() / name).string();
 }
 
 std::string FolderOf(const std::string& path)

@@ -48,7 +48,10 @@ void TDatabaseFile::RemoveLeftoverTemporaries() const
 {
     namespace fsys = std::filesystem;
     const fsys::path target(path_);
-    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    // Appended piece by piece, as in AtomicFile.cpp (a false -Wrestrict alarm of GCC 12).
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".tmp-";
     std::error_code error;
     const fsys::path folder = target.parent_path().empty() ? fsys::path(".") : target.parent_path();
     for (const auto& entry : fsys::directory_iterator(folder, error)) {
