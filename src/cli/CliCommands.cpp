@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/CliDatabase.h"
+#include "cli/CliManual.h"
 #include "cli/DatabaseDump.h"
 #include "cli/DatabaseGenerator.h"
 #include "cli/DatabaseSummary.h"
@@ -26,7 +27,8 @@ constexpr const char* Usage =
     "  generate --tasks N [--seed S] OUT  writes a synthetic database\n"
     "  list FILE                          the tasks the stored working filter shows\n"
     "  add FILE --category NAME TEXT      a task for every non-blank line of TEXT\n"
-    "  done FILE TASK-ID                  marks the task done\n";
+    "  done FILE TASK-ID                  marks the task done\n"
+    "  --help                             the manual: every command and exit code\n";
 
 // A usage error: the message and the usage text go to standard error.
 struct EUsage {
@@ -194,9 +196,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         {"dump", Dump}, {"check", Check}, {"convert", Convert}, {"generate", Generate},
         {"list", List}, {"add", Add},     {"done", Done},
     };
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << Usage;
-        return args.empty() ? ceUsage : ceOk;
+    if (args.empty()) {
+        err << Usage;
+        return ceUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << CliManual;
+        return ceOk;
     }
     const auto command = commands.find(args[0]);
     if (command == commands.end()) {

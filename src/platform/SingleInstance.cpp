@@ -11,6 +11,22 @@ namespace orlo {
 namespace {
 constexpr int TimeoutMs = 2000;
 const QByteArray ActivateRequest = "activate\n";
+// Followed by the file name, percent-encoded so that any name fits on the line.
+const QByteArray OpenRequest = "open ";
+
+void HandleRequest(const QByteArray& request, const TSingleInstance& instance)
+{
+    if (!request.startsWith(ActivateRequest))
+        return;
+    if (instance.OnActivationRequested)
+        instance.OnActivationRequested();
+    const QByteArray rest = request.mid(ActivateRequest.size()).trimmed();
+    if (rest.startsWith(OpenRequest) && instance.OnOpenRequested) {
+        const QString file = QString::fromUtf8(QByteArray::fromPercentEncoding(rest.mid(OpenRequest.size())));
+        if (!file.isEmpty())
+            instance.OnOpenRequested(file);
+    }
+}
 } // namespace
 
 QString TSingleInstance::ServerNameFor(const QString& applicationRoot)
@@ -27,13 +43,16 @@ TSingleInstance::TSingleInstance(const QString& applicationRoot, QObject* parent
 
 TSingleInstance::~TSingleInstance() = default;
 
-bool TSingleInstance::AskRunningInstance()
+bool TSingleInstance::AskRunningInstance(const QString& databaseFile)
 {
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(TimeoutMs))
         return false;
-    socket.write(ActivateRequest);
+    QByteArray request = ActivateRequest;
+    if (!databaseFile.isEmpty())
+        request += OpenRequest + databaseFile.toUtf8().toPercentEncoding() + '\n';
+    socket.write(request);
     socket.waitForBytesWritten(TimeoutMs);
     socket.disconnectFromServer();
     return true;
@@ -51,11 +70,15 @@ bool TSingleInstance::Listen()
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().startsWith(ActivateRequest.trimmed()) && OnActivationRequested)
-                    OnActivationRequested();
+            // The whole request is read once the later start hangs up (it may come in pieces).
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                HandleRequest(socket->readAll(), *this);
+                socket->deleteLater();
             });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (socket->state() == QLocalSocket::UnconnectedState) {
+                HandleRequest(socket->readAll(), *this);
+                socket->deleteLater();
+            }
         }
     });
     return true;

@@ -35,6 +35,30 @@ void FillSettingsFiles(TApplicationPaths& p, const std::string& exe)
     p.DatabaseFile = (fsys::path(p.DataFolder) / "tm_date.dat").string();
 }
 
+// Help, tips and sounds from an installed program's share folder.
+void UseSharedHelpAndSound(TApplicationPaths& p, const std::string& exe, const fsys::path& share)
+{
+    p.HelpFolder = (share / "Help").string();
+    p.SoundFolder = (share / "Sound").string();
+    p.SharedHelpAndSound = true;
+    FillSettingsFiles(p, exe);
+}
+
+TApplicationPaths ForXdgFolders(const std::string& exe)
+{
+    const std::string userHome = EnvOr("HOME", ".");
+    const fsys::path data = fsys::path(EnvOr("XDG_DATA_HOME", userHome + "/.local/share")) / ProductName;
+    const fsys::path config = fsys::path(EnvOr("XDG_CONFIG_HOME", userHome + "/.config")) / ProductName;
+    TApplicationPaths p;
+    p.Root = data.string();
+    p.DataFolder = (data / "Data").string();
+    p.SoundFolder = (data / "Sound").string();
+    p.HelpFolder = (data / "Help").string();
+    p.SettingsFolder = config.string();
+    FillSettingsFiles(p, exe);
+    return p;
+}
+
 void CreateOwnerOnly(const std::string& folder)
 {
     if (fsys::exists(folder))
@@ -65,32 +89,44 @@ TApplicationPaths TApplicationPaths::ForRoot(const std::string& root, const std:
     return p;
 }
 
+std::string TApplicationPaths::InstalledShareFolder(const std::string& executableFolder)
+{
+    // The relative path from the installed bin folder to the share folder comes from the build
+    // (GNUInstallDirs); the Help folder marks a complete installation.
+    const fsys::path share = fsys::path(executableFolder) / ORLOTASK_BIN_TO_SHARE;
+    std::error_code error;
+    if (executableFolder.empty() || !fsys::is_directory(share / "Help", error))
+        return {};
+    return fsys::weakly_canonical(share, error).string();
+}
+
 TApplicationPaths TApplicationPaths::Resolve(const std::string& executablePath)
 {
     const fsys::path exe(executablePath);
     const std::string name = exe.stem().string().empty() ? "orlotask" : exe.stem().string();
-    if (const char* home = std::getenv("ORLOTASK_HOME"); home && *home)
-        return ForRoot(home, name);
     const fsys::path folder = exe.parent_path();
-    if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)
-        return ForRoot(folder.string(), name);
-
-    const std::string userHome = EnvOr("HOME", ".");
-    const fsys::path data = fsys::path(EnvOr("XDG_DATA_HOME", userHome + "/.local/share")) / ProductName;
-    const fsys::path config = fsys::path(EnvOr("XDG_CONFIG_HOME", userHome + "/.config")) / ProductName;
+    const std::string share = InstalledShareFolder(folder.string());
     TApplicationPaths p;
-    p.Root = data.string();
-    p.DataFolder = (data / "Data").string();
-    p.SoundFolder = (data / "Sound").string();
-    p.HelpFolder = (data / "Help").string();
-    p.SettingsFolder = config.string();
-    FillSettingsFiles(p, name);
+    if (const char* home = std::getenv("ORLOTASK_HOME"); home && *home)
+        p = ForRoot(home, name);
+    else if (!share.empty())
+        p = ForXdgFolders(name);
+    else if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)
+        return ForRoot(folder.string(), name);
+    else
+        return ForXdgFolders(name);
+    if (!share.empty())
+        UseSharedHelpAndSound(p, name, share);
     return p;
 }
 
 void TApplicationPaths::CreateFolders() const
 {
-    for (const std::string& folder : {DataFolder, SettingsFolder, SoundFolder, HelpFolder})
+    for (const std::string& folder : {DataFolder, SettingsFolder})
+        CreateOwnerOnly(folder);
+    if (SharedHelpAndSound)
+        return;   // read-only, shipped with the program
+    for (const std::string& folder : {SoundFolder, HelpFolder})
         CreateOwnerOnly(folder);
     if (!fsys::exists(TipsFile))
         std::ofstream(TipsFile).flush();
