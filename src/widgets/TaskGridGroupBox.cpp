@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QDragEnterEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QStyleOption>
 
-#include "widgets/TaskGridHeader.h"
+#include "widgets/TaskGridColumnDrag.h"
 
 namespace orlo {
 
@@ -16,15 +14,6 @@ namespace {
 
 constexpr int kMargin = 6;
 constexpr int kGap = 10;
-
-int columnFromMime(const QMimeData* mime)
-{
-    if (!mime || !mime->hasFormat(QLatin1String(kTaskGridColumnMime)))
-        return -1;
-    bool ok = false;
-    const int column = mime->data(QLatin1String(kTaskGridColumnMime)).toInt(&ok);
-    return ok ? column : -1;
-}
 
 } // namespace
 
@@ -124,11 +113,7 @@ void TaskGridGroupBox::mouseMoveEvent(QMouseEvent* event)
         return;
     const int column = m_items[static_cast<std::size_t>(m_pressed)].column;
     m_pressed = -1;
-    auto* drag = new QDrag(this);
-    auto* mime = new QMimeData;
-    mime->setData(QLatin1String(kTaskGridColumnMime), QByteArray::number(column));
-    drag->setMimeData(mime);
-    drag->exec(Qt::MoveAction);
+    dragTaskGridColumn(this, column);
 }
 
 void TaskGridGroupBox::mouseReleaseEvent(QMouseEvent* event)
@@ -147,29 +132,19 @@ void TaskGridGroupBox::contextMenuEvent(QContextMenuEvent* event)
 
 void TaskGridGroupBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (columnFromMime(event->mimeData()) >= 0)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptDraggedTaskGridColumn(event);
 }
 
 void TaskGridGroupBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (columnFromMime(event->mimeData()) >= 0)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptDraggedTaskGridColumn(event);
 }
 
 void TaskGridGroupBox::dropEvent(QDropEvent* event)
 {
-    const int column = columnFromMime(event->mimeData());
-    if (column < 0) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit groupRequested(column, dropPosition(event->position().toPoint()));
+    const int column = acceptDraggedTaskGridColumn(event);
+    if (column >= 0)
+        emit groupRequested(column, dropPosition(event->position().toPoint()));
 }
 
 } // namespace orlo

@@ -1,13 +1,12 @@
 #include "widgets/TaskGridHeader.h"
 
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
+#include "widgets/TaskGridColumnDrag.h"
 #include "widgets/TaskGroupingProxy.h"
 
 namespace orlo {
@@ -15,15 +14,6 @@ namespace orlo {
 namespace {
 
 constexpr int kButtonWidth = 14;
-
-int columnFromMime(const QMimeData* mime)
-{
-    if (!mime || !mime->hasFormat(QLatin1String(kTaskGridColumnMime)))
-        return -1;
-    bool ok = false;
-    const int column = mime->data(QLatin1String(kTaskGridColumnMime)).toInt(&ok);
-    return ok ? column : -1;
-}
 
 } // namespace
 
@@ -121,11 +111,7 @@ void TaskGridHeader::mouseMoveEvent(QMouseEvent* event)
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPos), event->globalPosition(),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
-        auto* drag = new QDrag(this);
-        auto* mime = new QMimeData;
-        mime->setData(QLatin1String(kTaskGridColumnMime), QByteArray::number(column));
-        drag->setMimeData(mime);
-        drag->exec(Qt::MoveAction);
+        dragTaskGridColumn(this, column);
         return;
     }
     QHeaderView::mouseMoveEvent(event);
@@ -138,31 +124,22 @@ void TaskGridHeader::mouseReleaseEvent(QMouseEvent* event)
     m_suppressClick = false;
 }
 
+// A drag that began here is a header dragged out and back in: not a column to ungroup.
 void TaskGridHeader::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (columnFromMime(event->mimeData()) >= 0 && event->source() != this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptDraggedTaskGridColumn(event, this);
 }
 
 void TaskGridHeader::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (columnFromMime(event->mimeData()) >= 0 && event->source() != this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptDraggedTaskGridColumn(event, this);
 }
 
 void TaskGridHeader::dropEvent(QDropEvent* event)
 {
-    const int column = columnFromMime(event->mimeData());
-    if (column < 0 || event->source() == this) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit columnDroppedFromGroupBox(column);
+    const int column = acceptDraggedTaskGridColumn(event, this);
+    if (column >= 0)
+        emit columnDroppedFromGroupBox(column);
 }
 
 } // namespace orlo

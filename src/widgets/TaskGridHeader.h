@@ -12,8 +12,6 @@
 
 namespace orlo {
 
-inline constexpr const char* kTaskGridColumnMime = "application/x-orlotask-grid-column";
-
 class TaskGridHeader : public QHeaderView {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "GridFixture.h"
+#include "widgets/TaskGridColumnDrag.h"
 #include "widgets/TaskGridFilter.h"
 #include "widgets/TaskGridFooter.h"
 #include "widgets/TaskGridGroupBox.h"
