@@ -1,41 +1,95 @@
 #include "forms/FrmMain.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QUrl>
 
+#include "controllers/CommandSet.h"
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskGridSetup.h"
+#include "forms/DockPanelController.h"
+#include "forms/GridColumnMenuCtrl.h"
+#include "forms/MainBars.h"
+#include "forms/MainWindowTable.h"
+#include "forms/NavigationBar.h"
 #include "forms/TaskGridLayoutStore.h"
-#include "forms/TaskMenu.h"
+#include "forms/TaskSubmenus.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMProduct.h"
 #include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
 #include "settings/TMApplicationPropManager.h"
 #include "widgets/TaskGrid.h"
+#include "widgets/TaskGridView.h"
 
 namespace orlo {
 
-TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, QWidget* parent)
-    : QMainWindow(parent), facade_(facade), options_(options), grid_(new TaskGrid(this))
+TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TCommandSet& commands,
+                   TMainWindowFiles files, QWidget* parent)
+    : QMainWindow(parent), facade_(facade), options_(options), commands_(commands), files_(std::move(files)),
+      layout_(*this, files_.Layout), grid_(new TaskGrid(this))
 {
     setObjectName("FrmMain");
-    setWindowTitle(ProductName);
     resize(1100, 700);
     grid_->setObjectName("gridTaskView");
+    grid_->setAccessibleName(tr("Tasks list"));
     setCentralWidget(grid_);
-    statusBar();
+    statusBar()->setObjectName("sb");
 
+    CreateTaskView();
+    facade_.AddParticipant(this);
+    CreateMenusAndToolbars();
+    CreatePanels();
+    DefineWindowCommands();
+
+    ApplyViewOptions();
+    loaded_ = facade_.Load(true);
+    RestoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
+    taskView_->Refresh();
+
+    commands_.UpdateAll();
+    layout_.Restore();
+    bars_->ShowNotes().setChecked(grid_->isPreviewVisible());
+    commands_.Action(TCommand::AlwaysExpand)->setChecked(grid_->alwaysExpand());
+    UpdateCaption();
+}
+
+TFrmMain::~TFrmMain()
+{
+    facade_.RemoveParticipant(this);
+}
+
+void TFrmMain::CreateTaskView()
+{
     // The window creates the task view controller: it lives exactly as long as the grid it
     // drives, and is detached from the facade before the facade goes.
     taskView_ = new TTMTaskViewController(this, facade_);
     BindTaskGrid(*grid_, *taskView_);
     taskView_->CurrentCategory = [this] { return CategoryForPaste(); };
-    CreateTaskMenu(*this, *taskView_);
+
+    using C = TTMTaskViewController;
+    const std::pair<TCommand, std::int32_t> bindings[] = {
+        {TCommand::NewTask, C::CmdNewTask},           {TCommand::EditTask, C::CmdEditTask},
+        {TCommand::DeleteTask, C::CmdDeleteTasks},    {TCommand::TaskMoveUp, C::CmdMoveUp},
+        {TCommand::TaskMoveDown, C::CmdMoveDown},     {TCommand::PriorityUp, C::CmdPriorityUp},
+        {TCommand::DecreasePriority, C::CmdPriorityDown}, {TCommand::TaskListClearSorting, C::CmdClearSorting},
+        {TCommand::SetDueDateForTasks, C::CmdSetDueDate}, {TCommand::DuplicateTask, C::ActionDuplicateTask},
+        {TCommand::CopyTasks, C::ActionCopyTasks},    {TCommand::PasteTasks, C::ActionPasteTasks},
+    };
+    for (const auto& [command, number] : bindings)
+        commands_.BindToController(command, *taskView_, number);
 
     connect(taskView_, &TTMTaskViewController::DoneEdited, this, &TFrmMain::SaveNow);
     connect(grid_, &TaskGrid::hyperlinkClicked, this, [this](int, const QString& target) { OpenHyperlink(target); });
@@ -44,14 +98,119 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, QWidge
         if (!taskView_->GetFocusedTask())
             taskView_->NewTask();
     });
-
-    ApplyViewOptions();
-    loaded_ = facade_.Load(true);
-    RestoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
-    taskView_->Refresh();
+    grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_->view(), &QWidget::customContextMenuRequested, this, &TFrmMain::ShowGridContextMenu);
 }
 
-TFrmMain::~TFrmMain() = default;
+void TFrmMain::CreateMenusAndToolbars()
+{
+    bars_ = new TMainBars(commands_, this);
+    for (const TMainPlace& place : MainMenus()) {
+        QMenu* menu = menuBar()->addMenu(tr(place.Caption));
+        menu->setObjectName(place.Name);
+        bars_->Fill(*menu, place);
+    }
+    QMenu* toolbarsMenu = bars_->Submenu(TMainWidget::ToolbarsMenu);
+    for (const TMainPlace& place : MainToolbars()) {
+        QToolBar* toolbar = addToolBar(tr(place.Caption));
+        toolbar->setObjectName(place.Name);
+        toolbar->setAccessibleName(tr(place.Caption));
+        bars_->Fill(*toolbar, place);
+        toolbarsMenu->addAction(toolbar->toggleViewAction());
+    }
+    gridMenu_ = new QMenu(this);
+    gridMenu_->setObjectName(TaskGridContextMenu().Name);
+    bars_->Fill(*gridMenu_, TaskGridContextMenu());
+
+    AttachChangeCategoryMenu(*bars_->Submenu(TMainWidget::ChangeCategory), facade_, *taskView_);
+    AttachChangeStatusMenu(*bars_->Submenu(TMainWidget::ChangeStatus), facade_, *taskView_);
+    AttachDueDateMenu(*bars_->Submenu(TMainWidget::DueDateBox), *taskView_);
+    new TGridColumnMenuCtrl(*bars_->Submenu(TMainWidget::TaskColumnsMenu), *grid_);
+    connect(&bars_->ShowNotes(), &QAction::toggled, grid_, &TaskGrid::setPreviewVisible);
+
+    // Every command's shortcut works wherever the focus is inside the window.
+    for (const TCommandInfo& info : TCommandSet::Catalogue())
+        commands_.Action(info.Id)->setShortcutContext(Qt::WindowShortcut);
+    addActions(commands_.findChildren<QAction*>());
+    // Delete removes the selected tasks unless a text field has the focus.
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        QAction* remove = commands_.Action(TCommand::DeleteTask);
+        if (remove->isEnabled())
+            remove->trigger();
+    });
+}
+
+QDockWidget* TFrmMain::AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area)
+{
+    auto* panel = new QDockWidget(caption, this);
+    panel->setObjectName(name);
+    panel->setAccessibleName(caption);
+    panel->setWidget(content);
+    addDockWidget(area, panel);
+    panels_->Register(panel);
+    return panel;
+}
+
+void TFrmMain::CreatePanels()
+{
+    panels_ = new TDockPanelController(*this, *bars_->Submenu(TMainWidget::PanelsMenu));
+    AddPanel("dpNavigationBar", tr("Navigation Bar"), new TNavigationBar(*bars_, this), Qt::LeftDockWidgetArea);
+    auto* note = new QWidget(this);
+    note->setObjectName("eNote");
+    AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea)->hide();
+    auto* categories = new QWidget(this);
+    categories->setObjectName("CategoryTree");
+    AddPanel("dpCategories", tr("Categories Bar"), categories, Qt::LeftDockWidgetArea);
+    auto* filters = new QWidget(this);
+    filters->setObjectName("vgFilter");
+    AddPanel("dpFilters", tr("Filters Bar"), filters, Qt::RightDockWidgetArea)->hide();
+    auto* found = new QListWidget(this);
+    found->setObjectName("lSearchResult");
+    found->setAccessibleName(tr("Search result"));
+    AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea)->hide();
+}
+
+QDockWidget* TFrmMain::Panel(const QString& objectName) const
+{
+    return findChild<QDockWidget*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void TFrmMain::DefineWindowCommands()
+{
+    const auto open = [this] { return facade_.IsOpen(); };
+    commands_.IsOpen = open;
+    commands_.Define(TCommand::Exit, TCommandSet::TUpdate(), [this] { close(); });
+    const auto groupsRule = [this, open] { return open() && !grid_->alwaysExpand(); };
+    commands_.Define(TCommand::ExpandAll, groupsRule, [this] { grid_->expandAll(); });
+    commands_.Define(TCommand::CollapseAll, groupsRule, [this] { grid_->collapseAll(); });
+    commands_.Define(TCommand::AlwaysExpand, std::function<bool()>(open), [this] {
+        grid_->setAlwaysExpand(commands_.Action(TCommand::AlwaysExpand)->isChecked());
+    });
+    commands_.Define(
+        TCommand::PasteFromClipboard,
+        [this, open] {
+            return open() && taskView_->IsTaskViewActive() && !QGuiApplication::clipboard()->text().isEmpty();
+        },
+        [this] { PasteNewTasks(); });
+}
+
+void TFrmMain::PasteNewTasks()
+{
+    ITMCategory* category = CategoryForPaste();
+    if (category == nullptr) {
+        facade_.GetServices().Prompt.Information("In the beginning you necessary to choose category for insertion.");
+        return;
+    }
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        facade_.GetTaskManager().CreateTasksFromText(category->GetIDString(), text.toStdString());
+}
+
+void TFrmMain::ShowGridContextMenu(const QPoint& position)
+{
+    gridMenu_->popup(grid_->view()->viewport()->mapToGlobal(position));
+}
 
 void TFrmMain::ApplyViewOptions()
 {
@@ -64,9 +223,14 @@ void TFrmMain::ApplyViewOptions()
     ApplyTaskGridViewOptions(*grid_, *taskView_, view);
 }
 
+void TFrmMain::UpdateCaption()
+{
+    setWindowTitle(ProductName);
+}
+
 ITMCategory* TFrmMain::CategoryForPaste() const
 {
-    // Until the category tree panel exists: the focused task's category, else the first one.
+    // Until the category panel chooses: the focused task's category, else the first one.
     if (const ITMTask* task = taskView_->GetFocusedTask(); task && task->GetCategory())
         return task->GetCategory();
     return facade_.IsOpen() ? facade_.GetCategoryManager().GetRoot()->GetChild(0) : nullptr;
@@ -89,6 +253,16 @@ void TFrmMain::SaveNow()
         SaveDatabase();
 }
 
+void TFrmMain::BeforeSave(TStream&)
+{
+    StoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
+}
+
+void TFrmMain::AfterLoad(TStream*, bool)
+{
+    UpdateCaption();
+}
+
 void TFrmMain::ShowStatus(const QString& text)
 {
     statusBar()->showMessage(text);
@@ -107,6 +281,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
 {
     if (!shutDown_) {
         shutDown_ = true;
+        layout_.Save();
         if (facade_.IsOpen())
             StoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
         SaveNow();

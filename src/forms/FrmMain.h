@@ -3,24 +3,43 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/MainWindowLayout.h"
+#include "model/core/TMKernel.h"
+
+class QDockWidget;
+class QMenu;
 
 namespace orlo {
 
 class TTMFacade;
 class TTMApplicationPropManager;
 class TTMTaskViewController;
+class TCommandSet;
+class TMainBars;
+class TDockPanelController;
 class TaskGrid;
 class ITMCategory;
 
-// The main window: the task grid and the status bar, the "Tasks" menu, the task view
-// controller bound to the grid. Constructing it binds the views to the model, loads the
-// database (with upgrade) and restores the grid's column layout; closing it stores the
-// layout, saves the database and the settings. Menus, toolbars, panels and the tray of later
-// issues are added around the grid host.
-class TFrmMain : public QMainWindow {
+// The files and folders the main window keeps its own state in.
+struct TMainWindowFiles {
+    TMainWindowLayoutFiles Layout;
+    std::string HelpFolder;
+    std::string TipsFile;
+};
+
+// The main window: the task grid in the middle; the menus, toolbars, navigation bar, context
+// menus and tray bound to the command list; the dock panels "Navigation Bar", "Note",
+// "Categories Bar", "Filters Bar" and "Search result". Constructing it binds the controllers to
+// its views, loads the database (with upgrade) and restores the stored layout; closing it
+// stores the layouts, saves the database and the settings.
+class TFrmMain : public QMainWindow, public IDatabaseParticipant {
     Q_OBJECT
 public:
-    TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, QWidget* parent = nullptr);
+    TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TCommandSet& commands, TMainWindowFiles files,
+             QWidget* parent = nullptr);
     ~TFrmMain() override;
 
     // Saves the database; set by the data module so that failures are reported in one place.
@@ -31,22 +50,47 @@ public:
     void BringToFront();
     // Row height, note display, strike-out of done tasks and duration format, from the options.
     void ApplyViewOptions();
+    void UpdateCaption();
 
     TaskGrid& Grid() const { return *grid_; }
     TTMTaskViewController& TaskView() const { return *taskView_; }
+    TCommandSet& Commands() const { return commands_; }
+    TMainBars& Bars() const { return *bars_; }
+    QDockWidget* Panel(const QString& objectName) const;
+
+    // IDatabaseParticipant: the column layout is stored before each save; after a load the
+    // caption is set again.
+    void BeforeSave(TStream&) override;
+    void AfterSave(TStream&) override {}
+    void AfterLoad(TStream*, bool) override;
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OpenHyperlink(const QString& target);
+    void CreateTaskView();
+    void CreateMenusAndToolbars();
+    void CreatePanels();
+    QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area);
+    void DefineWindowCommands();
+    void ShowGridContextMenu(const QPoint& position);
+    void PasteNewTasks();
     ITMCategory* CategoryForPaste() const;
+    void OpenHyperlink(const QString& target);
     void SaveNow();
 
     TTMFacade& facade_;
     TTMApplicationPropManager& options_;
+    TCommandSet& commands_;
+    TMainWindowFiles files_;
+    TMainWindowLayout layout_;
     TaskGrid* grid_;
-    TTMTaskViewController* taskView_;
+    TTMTaskViewController* taskView_ = nullptr;
+    TMainBars* bars_ = nullptr;
+    QMenu* gridMenu_ = nullptr;
+    TDockPanelController* panels_ = nullptr;   // a child of the "Panels" menu
     bool loaded_ = false;
     bool shutDown_ = false;
 };

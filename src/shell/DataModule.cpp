@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "controllers/CommandSet.h"
 #include "mail/TMMailQueue.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMProduct.h"
@@ -25,7 +26,7 @@ QString NativeStyleName;   // the platform's own style, remembered before any ch
 } // namespace
 
 Tdm::Tdm(TApplicationPaths paths, ITMUserPrompt& prompt, QObject* parent)
-    : QObject(parent), paths_(std::move(paths)), prompt_(prompt)
+    : QObject(parent), paths_(std::move(paths)), prompt_(prompt), commands_(new TCommandSet(this))
 {
     mailQueue_ = std::make_unique<TTMMailQueue>(
         prompt_, [this](const std::string& text) { if (ShowStatus) ShowStatus(QString::fromStdString(text)); },

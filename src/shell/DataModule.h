@@ -19,9 +19,10 @@ class TTMSystemClock;
 class TQtLocale;
 class TQtClipboard;
 class TTMNullDebugSink;
+class TCommandSet;
 
-// The application's data module: it lives for the whole run and owns the options, the two
-// timers, the mail queue, the facade and the model services. Start-up opens the database;
+// The application's data module: it lives for the whole run and owns the options, the command
+// list, the two timers, the mail queue, the facade and the model services. Start-up opens the database;
 // the main window then loads it.
 class Tdm : public QObject {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
     TTMMailQueue& MailQueue() { return *mailQueue_; }
     TTMPasswordStore& PasswordStore() { return *passwordStore_; }
     ITMUserPrompt& Prompt() { return prompt_; }
+    TCommandSet& Commands() { return *commands_; }
 
     // Asks the password of a protected database; set by the main window (it owns the dialog).
     std::function<bool(const std::string& expected)> AskPassword;
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<TTMPasswordStore> passwordStore_;
     std::unique_ptr<TTMMailQueue> mailQueue_;
     std::unique_ptr<TTMFacade> facade_;
+    TCommandSet* commands_;   // a child object
     QTimer reminderTimer_;
     QTimer autoSaveTimer_;
 };

@@ -82,7 +82,11 @@ int main(int argc, char** argv)
     if (!dm.StartUp())
         return 1;
 
-    TFrmMain window(dm.Facade(), dm.Options());
+    const TApplicationPaths& places = dm.Paths();
+    TFrmMain window(dm.Facade(), dm.Options(), dm.Commands(),
+                    TMainWindowFiles{{(std::filesystem::path(places.SettingsFolder) / "TFrmMain.dsk").string(),
+                                      places.ToolbarFile, places.DockFile, places.VersionFile},
+                                     places.HelpFolder, places.TipsFile});
     window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
     dm.IsMainWindowActive = [&window] { return window.isActiveWindow(); };
     dm.ShowStatus = [&window](const QString& text) { window.ShowStatus(text); };

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "TestDoubles.h"
+#include "controllers/CommandSet.h"
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskColumnNumbers.h"
 #include "forms/FrmMain.h"
@@ -54,7 +55,7 @@ protected:
         auto store = std::make_unique<TMemoryStore>(std::move(bytes));
         stored = store.get();
         facade.SetStream(std::move(store));
-        auto window = std::make_unique<TFrmMain>(facade, options);
+        auto window = std::make_unique<TFrmMain>(facade, options, commands, Files());
         window->SaveDatabase = [this] {
             ++saves;
             facade.Save();
@@ -62,6 +63,11 @@ protected:
         };
         window->show();
         return window;
+    }
+    TMainWindowFiles Files() const
+    {
+        return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk")},
+                dir.File("Help"), dir.File("tips.txt")};
     }
     QAction* Action(TFrmMain& window, const QString& text)
     {
@@ -75,6 +81,7 @@ protected:
     TTestServices services;
     TTMFacade facade{services.Get()};
     TTMApplicationPropManager options;
+    TCommandSet commands;
     TMemoryStore* stored = nullptr;
     int saves = 0;
 };
@@ -158,7 +165,8 @@ TEST_F(FrmMainTest, columnLayout_isSavedWithTheDatabase_andRestoredNextRun)
     TTMFacade other(otherServices.Get());
     other.SetStream(std::make_unique<TMemoryStore>(saved));
     TTMApplicationPropManager otherOptions;
-    TFrmMain window(other, otherOptions);
+    TCommandSet otherCommands;
+    TFrmMain window(other, otherOptions, otherCommands, Files());
     TaskGrid& grid = window.Grid();
     EXPECT_EQ(grid.groupColumns(), std::vector<int>{grid.findColumn("TaskStatus")});
     EXPECT_TRUE(grid.isColumnVisible(grid.findColumn("TaskActualTime")));

@@ -1,0 +1,179 @@
+#include "forms/MainBars.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QMenu>
+#include <QWidgetAction>
+
+#include "controllers/CommandSet.h"
+
+namespace orlo {
+namespace {
+
+// A drop-down box that can stand in several menus and toolbars at once: each container gets a
+// box of its own, all showing the same items.
+class TBoxAction : public QWidgetAction {
+public:
+    TBoxAction(const QString& name, const QString& caption, QStringList items, int width, QObject* parent)
+        : QWidgetAction(parent), items_(std::move(items)), width_(width)
+    {
+        setObjectName(name);
+        setText(caption);
+        setToolTip(caption);
+    }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(objectName());
+        box->setAccessibleName(text());
+        box->setToolTip(text());
+        box->addItems(items_);
+        if (width_ > 0)
+            box->setFixedWidth(width_);
+        box->setEnabled(isEnabled());
+        return box;
+    }
+
+private:
+    QStringList items_;
+    int width_;
+};
+
+// The font name and size boxes of the note toolbar; the note editor drives them.
+class TNoteBoxesAction : public QWidgetAction {
+public:
+    explicit TNoteBoxesAction(QObject* parent) : QWidgetAction(parent)
+    {
+        setObjectName("NoteFormatBoxes");
+        setText(QObject::tr("Font"));
+        setEnabled(false);
+    }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        auto* font = new QFontComboBox(parent);
+        font->setObjectName("NoteFontName");
+        font->setAccessibleName(QObject::tr("Font Name"));
+        font->setEnabled(isEnabled());
+        return font;
+    }
+};
+
+} // namespace
+
+TMainBars::TMainBars(TCommandSet& commands, QWidget* window)
+    : QObject(window), commands_(commands), window_(window), showNotes_(new QAction(tr("Show Notes"), this))
+{
+    showNotes_->setObjectName("dxBarButtonGridPreview");
+    showNotes_->setCheckable(true);
+    showNotes_->setToolTip(showNotes_->text());
+}
+
+QMenu* TMainBars::MakeMenu(const QString& name, const QString& caption)
+{
+    auto* menu = new QMenu(caption, window_);
+    menu->setObjectName(name);
+    menu->setTitle(caption);
+    menu->setAccessibleName(QString(caption).remove('&'));
+    return menu;
+}
+
+QAction* TMainBars::Make(TMainWidget widget)
+{
+    using W = TMainWidget;
+    const auto submenuOf = [this](const TMainPlace& place) {
+        QMenu* menu = MakeMenu(place.Name, place.Caption);
+        Fill(*menu, place);
+        return menu->menuAction();
+    };
+    const auto commandWithMenu = [this](TCommand command, const QString& name) {
+        QAction* action = commands_.Action(command);
+        if (!action->menu()) {
+            QMenu* menu = MakeMenu(name, action->text());
+            action->setMenu(menu);
+        }
+        return action;
+    };
+    switch (widget) {
+    case W::StyleSheetsBox:
+        return new TBoxAction("dxBarComboGridStyle", tr("Style Sheets"), {tr("System")}, 120, this);
+    case W::ShowNotes:
+        return showNotes_;
+    case W::TaskColumnsMenu:
+        return commandWithMenu(TCommand::TaskListColumns, "dxBarSubItem_TaskColumns");
+    case W::ColumnLayoutsMenu:
+        return submenuOf(ColumnLayoutsSubmenu());
+    case W::ToolbarsMenu:
+        return MakeMenu("ToolbarsMenu", tr("Toolbars"))->menuAction();
+    case W::PanelsMenu:
+        return MakeMenu("dxBarPanelList", tr("Panels"))->menuAction();
+    case W::LookAndFeelMenu:
+        return submenuOf(LookAndFeelSubmenu());
+    case W::TaskFilterMenu:
+        return submenuOf(TaskFilterSubmenu());
+    case W::FilterPresetsBox: {
+        auto* box = new TBoxAction("ActionFilterComboBox", tr("Filter Presets"), {}, 93, this);
+        box->setEnabled(false);   // the filter bar fills and enables it
+        return box;
+    }
+    case W::SaveFilterAsMenu: {
+        QAction* action = commandWithMenu(TCommand::FilterPresetSaveAs, "SaveFilterAsMenu");
+        action->menu()->addAction(commands_.Action(TCommand::FilterPresetNew));
+        return action;
+    }
+    case W::ChangeCategory:
+        return MakeMenu("dxBarChangeCategory", tr("Change Category"))->menuAction();
+    case W::ChangeStatus:
+        return MakeMenu("dxChangeStatus", tr("Change Status"))->menuAction();
+    case W::DueDateBox:
+        return commandWithMenu(TCommand::SetDueDateForTasks, "dxBarDateCombo_SetDueDate");
+    case W::LayoutBox: {
+        auto* box = new TBoxAction("dxComboColumnLayouts", tr("Layouts"), {}, 86, this);
+        box->setEnabled(false);   // the column layout controller fills and enables it
+        return box;
+    }
+    case W::NoteFormatBoxes:
+        return new TNoteBoxesAction(this);
+    }
+    return nullptr;
+}
+
+QAction* TMainBars::Action(TMainWidget widget)
+{
+    auto it = actions_.find(widget);
+    if (it == actions_.end())
+        it = actions_.emplace(widget, Make(widget)).first;
+    return it->second;
+}
+
+QMenu* TMainBars::Submenu(TMainWidget widget)
+{
+    return Action(widget)->menu();
+}
+
+void TMainBars::Fill(QWidget& container, const TMainPlace& place)
+{
+    // Menus and toolbars both show a widget's actions; a separator is an action too.
+    for (const TMainEntry& entry : place.Entries) {
+        QAction* action = nullptr;
+        switch (entry.Kind) {
+        case TMainEntry::TKind::Separator:
+            action = new QAction(&container);
+            action->setSeparator(true);
+            break;
+        case TMainEntry::TKind::Command:
+            action = commands_.Action(entry.Command);
+            break;
+        case TMainEntry::TKind::Widget:
+            action = Action(entry.Widget);
+            break;
+        }
+        container.addAction(action);
+    }
+}
+
+} // namespace orlo

@@ -1,0 +1,38 @@
+#include "forms/NavigationBar.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "forms/MainBars.h"
+#include "forms/MainWindowTable.h"
+
+namespace orlo {
+
+TNavigationBar::TNavigationBar(TMainBars& bars, QWidget* parent) : QToolBox(parent)
+{
+    setObjectName("dxOutlookBar");
+    setAccessibleName(tr("Navigation Bar"));
+    for (const TMainPlace& group : NavigationGroups()) {
+        auto* page = new QWidget(this);
+        page->setObjectName(group.Name);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(4, 4, 4, 4);
+        // The group's actions, then one button per action.
+        QWidget holder;
+        bars.Fill(holder, group);
+        for (QAction* action : holder.actions()) {
+            auto* button = new QToolButton(page);
+            button->setDefaultAction(action);
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setAutoRaise(true);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            button->setAccessibleName(action->text());
+            layout->addWidget(button);
+        }
+        layout->addStretch();
+        addItem(page, tr(group.Caption));
+    }
+}
+
+} // namespace orlo
