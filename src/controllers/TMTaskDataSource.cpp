@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "controllers/TaskColumnCatalogue.h"
 #include "controllers/TaskColumnNumbers.h"
 #include "controllers/TaskGridBinding.h"
 #include "controllers/TaskImages.h"
@@ -49,31 +50,29 @@ QVariant DateValue(TDateTime value)
     return value != 0 ? QVariant(value) : QVariant();
 }
 
-bool IsDateColumn(std::int32_t number)
-{
-    switch (number) {
-    case TaskColumn::DueDateTime:
-    case TaskColumn::ReminderTime:
-    case TaskColumn::DateCreated:
-    case TaskColumn::DateOpened:
-    case TaskColumn::DateCompleted:
-    case TaskColumn::DateModified:
-    case TaskColumn::DueDate:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsCategoryColumn(std::int32_t number)
-{
-    return number == TaskColumn::CategoryId || number == TaskColumn::CategoryName;
-}
-
 // Time left and days left apply to a task that has a due date and is not done.
 bool HasTimeLeft(const ITMTask& task)
 {
     return task.GetHasDueDate() && !task.GetDone();
+}
+
+QVariant Decoration(const ITMTask& task, TTaskCellImage image)
+{
+    switch (image) {
+    case TTaskCellImage::None:
+        return {};
+    case TTaskCellImage::Priority:
+        return TaskImages::Priority(task.GetPriority());
+    case TTaskCellImage::Status:
+        return TaskImages::Status(task.GetStatus());
+    case TTaskCellImage::Category:
+        return task.GetCategory() ? QVariant(TaskImages::Category(task.GetCategory()->GetImageIndex())) : QVariant();
+    case TTaskCellImage::InfoFlags: {
+        const QIcon icon = TaskImages::InfoFlags(task.GetFlags());
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    }
+    return {};
 }
 
 } // namespace
@@ -86,10 +85,8 @@ TTMTaskDataSource::TTMTaskDataSource(ITMTaskManager& manager, QObject* parent)
 TTMTaskDataSource::TTMTaskDataSource(ITMTaskManager& manager, std::vector<std::int32_t> numbers, QObject* parent)
     : QAbstractTableModel(parent), manager_(manager), numbers_(std::move(numbers))
 {
-    for (std::int32_t number : numbers_) {
-        const int column = TaskGridColumnOf(number);
-        captions_.push_back(column >= 0 ? TaskGridBinding()[static_cast<std::size_t>(column)].Caption : QString());
-    }
+    for (std::int32_t number : numbers_)
+        columns_.push_back(&TaskColumnInfo(number));
 }
 
 const TTMServices& TTMTaskDataSource::Services() const
@@ -105,6 +102,11 @@ void TTMTaskDataSource::SetOptions(const TTaskViewOptions& options)
 std::int32_t TTMTaskDataSource::ColumnNumber(int column) const
 {
     return column >= 0 && column < static_cast<int>(numbers_.size()) ? numbers_[static_cast<std::size_t>(column)] : -1;
+}
+
+bool TTMTaskDataSource::IsEditable(int column) const
+{
+    return column >= 0 && column < static_cast<int>(columns_.size()) && columns_[static_cast<std::size_t>(column)]->Editable;
 }
 
 int TTMTaskDataSource::ColumnOf(std::int32_t number) const
@@ -215,52 +217,49 @@ QString TTMTaskDataSource::DateText(TDateTime value) const
 QString TTMTaskDataSource::GetDisplayText(int record, std::int32_t number) const
 {
     ITMTask* task = TaskAt(record);
-    if (!task)
+    return task ? CellText(*task, TaskColumnInfo(number), record) : QString();
+}
+
+QString TTMTaskDataSource::CellText(ITMTask& task, const TTaskColumnInfo& column, int record) const
+{
+    // The value only where the text is made from it: the note's rich text is not wanted here.
+    auto value = [&] { return GetValue(record, column.Number); };
+    switch (column.Text) {
+    case TTaskCellText::None:
         return {};
-    switch (number) {
-    case TaskColumn::Name:
-        return Text(task->GetName());
-    case TaskColumn::Note:
+    case TTaskCellText::Plain:
+        return value().toString();
+    case TTaskCellText::NotePlainText:
         // The preview line is one line of text: the note's plain text in both note modes.
-        return TrimEnd(JoinLines(task->GetNote()));
-    case TaskColumn::Priority:
-        return Text(PriorityText(task->GetPriority()));
-    case TaskColumn::Status:
-        return Text(StatusText(task->GetStatus()));
-    case TaskColumn::CategoryName:
-    case TaskColumn::CategoryId:
-        return task->GetCategory() ? Text(task->GetCategory()->GetName()) : QString();
-    case TaskColumn::Hyperlink:
-        return Text(task->GetURL());
-    case TaskColumn::Complete:
-        return QString::number(task->GetComplete()) + QLatin1Char('%');
-    case TaskColumn::TimeLeft:
-        return HasTimeLeft(*task) ? Text(FormatDuration(dfDaysHoursMinutes, task->GetTimeLeft())) : QString();
-    case TaskColumn::DaysLeft:
-        return HasTimeLeft(*task) ? QString::number(task->GetDaysLeft()) : QString();
-    case TaskColumn::EstimatedTime:
-        return Text(FormatDuration(options_.RoundEA, task->GetEstimatedTime()));
-    case TaskColumn::ActualTime:
-        return Text(FormatDuration(options_.RoundEA, task->GetActualTime()));
-    case TaskColumn::DueDate: {
-        const QVariant value = GetValue(record, number);
-        return value.isValid() ? DateText(value.toDouble()) : QString();
+        return TrimEnd(JoinLines(task.GetNote()));
+    case TTaskCellText::PriorityName:
+        return Text(PriorityText(static_cast<std::uint8_t>(value().toInt())));
+    case TTaskCellText::StatusName:
+        return Text(StatusText(static_cast<std::uint8_t>(value().toInt())));
+    case TTaskCellText::CategoryName:
+        return task.GetCategory() ? Text(task.GetCategory()->GetName()) : QString();
+    case TTaskCellText::Percent:
+        return QString::number(value().toInt()) + QLatin1Char('%');
+    case TTaskCellText::TimeLeft: {
+        const QVariant left = value();
+        return left.isValid() ? Text(FormatDuration(dfDaysHoursMinutes, left.toDouble())) : QString();
     }
-    case TaskColumn::ReminderTime: {
-        const QVariant value = GetValue(record, number);
-        return value.isValid() ? Text(Services().Locale.DateTime(value.toDouble())) : QString();
+    case TTaskCellText::Duration:
+        return Text(FormatDuration(options_.RoundEA, value().toDouble()));
+    case TTaskCellText::Date: {
+        const QVariant date = value();
+        return date.isValid() ? DateText(date.toDouble()) : QString();
     }
-    case TaskColumn::DueDateTime:
-    case TaskColumn::DateCreated:
-    case TaskColumn::DateOpened:
-    case TaskColumn::DateCompleted:
-    case TaskColumn::DateModified: {
-        const QVariant value = GetValue(record, number);
-        return value.isValid() ? DateTimeText(value.toDouble()) : QString();
+    case TTaskCellText::DateTime: {
+        const QVariant date = value();
+        return date.isValid() ? DateTimeText(date.toDouble()) : QString();
     }
-    default:
-        return {}; // check box, info image, reminder flag
+    case TTaskCellText::LocaleDateTime: {
+        const QVariant date = value();
+        return date.isValid() ? Text(Services().Locale.DateTime(date.toDouble())) : QString();
     }
+    }
+    return {};
 }
 
 int TTMTaskDataSource::CategoryOrder(const ITMCategory* category) const
@@ -284,65 +283,40 @@ int TTMTaskDataSource::CategoryOrder(const ITMCategory* category) const
     return found == categoryOrder_.end() ? -1 : found->second;
 }
 
-QVariant TTMTaskDataSource::SortValue(const ITMTask& task, std::int32_t number) const
+QVariant TTMTaskDataSource::SortKey(const ITMTask& task, const TTaskColumnInfo& column, int record) const
 {
     // Plain numbers, no formatting: the grid asks every row when it sorts.
-    switch (number) {
-    case TaskColumn::Priority:
-        return static_cast<int>(task.GetPriority());
-    case TaskColumn::Status:
-        return static_cast<int>(task.GetStatus());
-    case TaskColumn::TimeLeft:
+    switch (column.Order) {
+    case TTaskCellOrder::Value:
+    case TTaskCellOrder::Day:
+        return GetValue(record, column.Number);
+    case TTaskCellOrder::Flag:
+        return GetValue(record, column.Number).toBool() ? 1 : 0;
+    case TTaskCellOrder::TimeLeft:
         // Computed even where the cell is empty.
         return task.GetTimeLeft();
-    case TaskColumn::CategoryId:
-    case TaskColumn::CategoryName:
+    case TTaskCellOrder::CategoryTree:
         return task.GetCategory() ? QVariant(CategoryOrder(task.GetCategory())) : QVariant();
-    case TaskColumn::Done:
-        return task.GetDone() ? 1 : 0;
-    case TaskColumn::ReminderSet:
-        return task.GetReminderEnabled() ? 1 : 0;
-    default:
-        return {}; // the raw value decides
     }
+    return {};
 }
 
-QVariant TTMTaskDataSource::GroupText(const ITMTask& task, std::int32_t number) const
+QVariant TTMTaskDataSource::GroupText(const ITMTask& task, const TTaskColumnInfo& column, int record) const
 {
-    if (IsCategoryColumn(number)) {
+    switch (column.Order) {
+    case TTaskCellOrder::Day: {
+        const QVariant value = GetValue(record, column.Number);
+        return value.isValid() ? DateText(value.toDouble()) : QString();
+    }
+    case TTaskCellOrder::CategoryTree: {
         // A category the task refers to exists in the tree, or the model is broken; the row
         // then reads no category rather than taking the program down.
         const ITMCategory* category = task.GetCategory();
         return category ? Text(category->GetPathText()) : QString();
     }
-    return {};
-}
-
-QVariant TTMTaskDataSource::Decoration(const ITMTask& task, std::int32_t number) const
-{
-    switch (number) {
-    case TaskColumn::Priority:
-        return TaskImages::Priority(task.GetPriority());
-    case TaskColumn::Status:
-        return TaskImages::Status(task.GetStatus());
-    case TaskColumn::CategoryId:
-    case TaskColumn::CategoryName:
-        return task.GetCategory() ? QVariant(TaskImages::Category(task.GetCategory()->GetImageIndex())) : QVariant();
-    case TaskColumn::InfoFlags: {
-        const QIcon icon = TaskImages::InfoFlags(task.GetFlags());
-        return icon.isNull() ? QVariant() : QVariant(icon);
-    }
     default:
         return {};
     }
-}
-
-QVariant TTMTaskDataSource::Foreground(const ITMTask& task, std::int32_t number) const
-{
-    if ((number == TaskColumn::TimeLeft || number == TaskColumn::DaysLeft) && HasTimeLeft(task)
-        && task.GetTimeLeft() < 0)
-        return QBrush(Qt::red);
-    return {};
 }
 
 QVariant TTMTaskDataSource::data(const QModelIndex& index, int role) const
@@ -350,51 +324,46 @@ QVariant TTMTaskDataSource::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= static_cast<int>(numbers_.size()))
         return {};
     const int record = index.row();
-    const ITMTask* task = TaskAt(record);
+    ITMTask* task = TaskAt(record);
     if (!task)
         return {};
     const std::int32_t number = numbers_[static_cast<std::size_t>(index.column())];
+    const TTaskColumnInfo& column = *columns_[static_cast<std::size_t>(index.column())];
     switch (role) {
     case Qt::DisplayRole:
-        return GetDisplayText(record, number);
+        return CellText(*task, column, record);
     case Qt::EditRole:
         return GetValue(record, number);
     case Qt::CheckStateRole:
-        if (number == TaskColumn::Done)
+        if (column.Kind == TaskGridCellKind::CheckBox)
             return task->GetDone() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
-        return Decoration(*task, number);
+        return Decoration(*task, column.Image);
     case Qt::ForegroundRole:
-        return Foreground(*task, number);
+        if (column.RedWhenOverdue && HasTimeLeft(*task) && task->GetTimeLeft() < 0)
+            return QBrush(Qt::red);
+        return {};
     case TaskGridRole::Key:
         return Text(task->GetIDString());
-    case TaskGridRole::SortKey: {
-        QVariant value = SortValue(*task, number);
-        return value.isValid() || number == TaskColumn::TimeLeft || IsCategoryColumn(number)
-            ? value : GetValue(record, number);
-    }
+    case TaskGridRole::SortKey:
+        return SortKey(*task, column, record);
     case TaskGridRole::GroupKey:
-        if (IsDateColumn(number)) {
+        if (column.Order == TTaskCellOrder::Day) {
             const QVariant value = GetValue(record, number);
             return value.isValid() ? QVariant(std::floor(value.toDouble())) : QVariant();
         }
         return {};
-    case TaskGridRole::GroupText: {
-        if (IsDateColumn(number)) {
-            const QVariant value = GetValue(record, number);
-            return value.isValid() ? DateText(value.toDouble()) : QString();
-        }
-        return GroupText(*task, number);
-    }
+    case TaskGridRole::GroupText:
+        return GroupText(*task, column, record);
     case TaskGridRole::SummaryValue:
-        if (number == TaskColumn::EstimatedTime || number == TaskColumn::ActualTime)
+        if (column.Footer == TaskGridSummaryKind::Sum)
             return GetValue(record, number);
         return {};
     case TaskGridRole::StrikeOut:
         return options_.CrossOutDone && task->GetDone();
     case TaskGridRole::Hyperlink:
-        return number == TaskColumn::Hyperlink ? QVariant(Text(task->GetURL())) : QVariant();
+        return column.Kind == TaskGridCellKind::Hyperlink ? QVariant(Text(task->GetURL())) : QVariant();
     default:
         return {};
     }
@@ -403,8 +372,8 @@ QVariant TTMTaskDataSource::data(const QModelIndex& index, int role) const
 bool TTMTaskDataSource::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     Modified = true;
-    if (!index.isValid() || ColumnNumber(index.column()) != TaskColumn::Done
-        || (role != Qt::CheckStateRole && role != Qt::EditRole))
+    // The done check box is the one cell that takes edits.
+    if (!index.isValid() || !IsEditable(index.column()) || (role != Qt::CheckStateRole && role != Qt::EditRole))
         return false;
     ITMTask* task = TaskAt(index.row());
     if (!task)
@@ -426,7 +395,7 @@ Qt::ItemFlags TTMTaskDataSource::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (ColumnNumber(index.column()) == TaskColumn::Done)
+    if (IsEditable(index.column()))
         result |= Qt::ItemIsUserCheckable;
     return result;
 }
@@ -434,9 +403,9 @@ Qt::ItemFlags TTMTaskDataSource::flags(const QModelIndex& index) const
 QVariant TTMTaskDataSource::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= static_cast<int>(captions_.size()))
+        || section >= static_cast<int>(columns_.size()))
         return {};
-    return captions_[static_cast<std::size_t>(section)];
+    return QString::fromLatin1(columns_[static_cast<std::size_t>(section)]->Caption);
 }
 
 } // namespace orlo

@@ -19,6 +19,7 @@ namespace orlo {
 class ITMTask;
 class ITMTaskManager;
 class ITMCategory;
+struct TTaskColumnInfo;
 
 // The view options the grid's texts and colours depend on.
 struct TTaskViewOptions {
@@ -30,9 +31,9 @@ struct TTaskViewOptions {
 class TTMTaskDataSource : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The columns are those of the task grid's binding table.
+    // The columns are the task grid's, in its default order.
     explicit TTMTaskDataSource(ITMTaskManager& manager, QObject* parent = nullptr);
-    // Columns bound to the given task column numbers, captions from the binding table.
+    // Columns bound to the given task column numbers, captions from the column catalogue.
     TTMTaskDataSource(ITMTaskManager& manager, std::vector<std::int32_t> numbers, QObject* parent = nullptr);
 
     ITMTaskManager& GetTaskManager() const { return manager_; }
@@ -69,10 +70,10 @@ signals:
     void DoneEdited(const QString& taskId);
 
 private:
-    QVariant SortValue(const ITMTask& task, std::int32_t number) const;
-    QVariant GroupText(const ITMTask& task, std::int32_t number) const;
-    QVariant Decoration(const ITMTask& task, std::int32_t number) const;
-    QVariant Foreground(const ITMTask& task, std::int32_t number) const;
+    bool IsEditable(int column) const;
+    QString CellText(ITMTask& task, const TTaskColumnInfo& column, int record) const;
+    QVariant SortKey(const ITMTask& task, const TTaskColumnInfo& column, int record) const;
+    QVariant GroupText(const ITMTask& task, const TTaskColumnInfo& column, int record) const;
     QString DateTimeText(TDateTime value) const;
     QString DateText(TDateTime value) const;
     int CategoryOrder(const ITMCategory* category) const;
@@ -80,7 +81,7 @@ private:
 
     ITMTaskManager& manager_;
     std::vector<std::int32_t> numbers_;
-    std::vector<QString> captions_;
+    std::vector<const TTaskColumnInfo*> columns_; // the catalogue's row of each number
     TTaskViewOptions options_;
     mutable std::unordered_map<const ITMCategory*, int> categoryOrder_;
     mutable bool categoryOrderValid_ = false;

@@ -5,10 +5,9 @@
 #include <algorithm>
 
 #include "controllers/ITaskFocusListener.h"
-#include "controllers/TaskColumnNumbers.h"
+#include "controllers/TaskColumnFilters.h"
 #include "model/core/TMEventManager.h"
 #include "model/filters/ITMFilter.h"
-#include "model/filters/TMFilterItemFieldTypes.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
@@ -605,110 +604,15 @@ void TTMTaskViewController::PasteTasks()
 
 // --- Column filters ------------------------------------------------------------------------
 
-namespace {
-
-const char* const PeriodNames[] = {"Yesterday",  "Today",      "Tomorrow",  "Last Week", "Last Month", "Last Year",
-                                   "This Week",  "This Month", "This Year", "Next Week", "Next Month", "Next Year"};
-
-// The working filter's field for a task column's drop-down; empty when it has none.
-std::string FilterKeyOf(std::int32_t number)
-{
-    switch (number) {
-    case TaskColumn::Priority:
-        return "FPriority";
-    case TaskColumn::Status:
-        return "FStatus";
-    case TaskColumn::DueDateTime:
-    case TaskColumn::DueDate:
-        return "FDueDate";
-    case TaskColumn::DateCreated:
-        return "FDateCreated";
-    case TaskColumn::DateOpened:
-        return "FDateOpened";
-    case TaskColumn::DateCompleted:
-        return "FDateCompletted";
-    case TaskColumn::DateModified:
-        return "FDateModified";
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 void TTMTaskViewController::GetFilterValues(int column, std::vector<TaskGridFilterValue>& values)
 {
-    values.clear();
-    values.push_back({-1, QStringLiteral("(All)")});
-    const std::int32_t number = dataSource_->ColumnNumber(column);
-    ITMFilterItem* work = GetFacade() ? GetFacade()->GetFilterManager().WorkItem() : nullptr;
-    auto offerUnchosen = [&](const char* key, std::string (*name)(std::uint8_t)) {
-        const auto* field = work ? dynamic_cast<const TTMFilterItemField_Array*>(work->FindField(key)) : nullptr;
-        for (int value = 0; value <= 5; ++value)
-            if (!field || !field->Contains(std::to_string(value)))
-                values.push_back({value, QString::fromStdString(name(static_cast<std::uint8_t>(value)))});
-    };
-    switch (number) {
-    case TaskColumn::Priority:
-        offerUnchosen("FPriority", PriorityText);
-        break;
-    case TaskColumn::Status:
-        offerUnchosen("FStatus", StatusText);
-        break;
-    case TaskColumn::DueDateTime:
-    case TaskColumn::DueDate:
-    case TaskColumn::DateCreated:
-    case TaskColumn::DateOpened:
-    case TaskColumn::DateCompleted:
-    case TaskColumn::DateModified:
-        for (int period = 0; period < 12; ++period)
-            values.push_back({period, QString::fromLatin1(PeriodNames[period])});
-        break;
-    default:
-        break;
-    }
+    values = TaskColumnFilterValues(GetFacade(), dataSource_->ColumnNumber(column));
 }
 
 void TTMTaskViewController::UserFiltering(int column, const QVariant& value, const QString& displayText)
 {
-    const std::int32_t number = dataSource_->ColumnNumber(column);
-    const std::string key = FilterKeyOf(number);
-    ITMKernel* facade = GetFacade();
-    if (key.empty() || !facade)
-        return;
-    bool isNumber = false;
-    const int chosen = value.toInt(&isNumber);
-    if (!isNumber)
-        return;
-    ITMFilterManager& filters = facade->GetFilterManager();
-    ITMFilterItem* work = filters.WorkItem();
-    if (!work)
-        return;
-    filters.BeginUpdate();
-    try {
-        ITMFilterItemField* field = work->FindField(key);
-        if (chosen == -1) {
-            if (field)
-                work->RemoveField(key);
-        } else {
-            if (!field) {
-                const ITMFilterStructItem* row = facade->GetFilterStruct().Find(key);
-                if (row)
-                    field = work->AddField(row->GetFieldClassName(), key);
-            }
-            if (auto* array = dynamic_cast<TTMFilterItemField_Array*>(field)) {
-                array->AddItem(std::to_string(chosen), displayText.toStdString());
-            } else if (auto* date = dynamic_cast<TTMFilterItemField_Date*>(field)) {
-                date->SetMode(dfRelative);
-                date->SetRelative(static_cast<std::uint8_t>(chosen));
-            }
-        }
-        filters.Changed();
-    } catch (...) {
-        filters.EndUpdate();
-        throw;
-    }
-    filters.EndUpdate();
+    if (ITMKernel* facade = GetFacade())
+        ApplyTaskColumnFilter(*facade, dataSource_->ColumnNumber(column), value, displayText);
 }
 
 } // namespace orlo

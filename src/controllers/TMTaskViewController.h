@@ -25,8 +25,8 @@ class ITaskFocusListener;
 
 // Drives the task grid: owns its data source, keeps the focused row and the selection
 // meaningful across every facade update bracket, carries out the task commands that act on
-// the focus or the selection, and fills and applies the grid's column filter drop-downs
-// through the working filter.
+// the focus or the selection, and hands the grid's column filter drop-downs to the column
+// filters of the working filter.
 class TTMTaskViewController : public TTMBaseCtrl,
                               public ITaskEventListener,
                               public ITMCategoryListener,

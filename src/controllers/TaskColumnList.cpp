@@ -1,43 +1,10 @@
 #include "controllers/TaskColumnList.h"
 
-#include "controllers/TaskColumnNumbers.h"
+#include <algorithm>
+
+#include "controllers/TaskColumnCatalogue.h"
 
 namespace orlo {
-
-namespace {
-
-struct TDefaultColumn {
-    std::int32_t Number;
-    const char* Caption;
-    std::uint8_t Alignment;
-};
-
-constexpr TDefaultColumn DefaultColumns[] = {
-    {TaskColumn::RowNumber, "ID", TTaskColumn::Center},
-    {TaskColumn::Done, "Done", TTaskColumn::Center},
-    {TaskColumn::InfoFlags, "State", TTaskColumn::Center},
-    {TaskColumn::Name, "Name", TTaskColumn::Left},
-    {TaskColumn::Priority, "Priority", TTaskColumn::Center},
-    {TaskColumn::EstimatedTime, "Estimated Time", TTaskColumn::Center},
-    {TaskColumn::ActualTime, "Actual Time", TTaskColumn::Center},
-    {TaskColumn::DueDateTime, "Due Date&Time", TTaskColumn::Center},
-    {TaskColumn::TimeLeft, "Time Left", TTaskColumn::Right},
-    {TaskColumn::Status, "Status", TTaskColumn::Center},
-    {TaskColumn::Complete, "Complete", TTaskColumn::Right},
-    {TaskColumn::Resources, "Resource(s)", TTaskColumn::Left},
-    {TaskColumn::ResourceDepartments, "Resource Department(s)", TTaskColumn::Left},
-    {TaskColumn::CategoryName, "Category", TTaskColumn::Left},
-    {TaskColumn::Hyperlink, "Hyperlink", TTaskColumn::Left},
-    {TaskColumn::DateCreated, "Date Created", TTaskColumn::Center},
-    {TaskColumn::DateOpened, "Date Opened", TTaskColumn::Center},
-    {TaskColumn::DateCompleted, "Date Completed", TTaskColumn::Center},
-    {TaskColumn::DateModified, "Date Last Modified", TTaskColumn::Center},
-    {TaskColumn::Note, "Note", TTaskColumn::Left},
-    {TaskColumn::DueDate, "Due Date", TTaskColumn::Center},
-    {TaskColumn::DaysLeft, "Days Left", TTaskColumn::Right},
-};
-
-} // namespace
 
 TTaskColumnList::TTaskColumnList()
 {
@@ -70,12 +37,18 @@ const TTaskColumn* TTaskColumnList::GetColumn(int index) const
 
 void TTaskColumnList::Reset()
 {
+    std::vector<const TTaskColumnInfo*> listed;
+    for (const TTaskColumnInfo& row : TaskColumnCatalogue())
+        if (row.ListPosition >= 0)
+            listed.push_back(&row);
+    std::sort(listed.begin(), listed.end(),
+              [](const TTaskColumnInfo* a, const TTaskColumnInfo* b) { return a->ListPosition < b->ListPosition; });
     columns_.clear();
-    for (const TDefaultColumn& entry : DefaultColumns) {
+    for (const TTaskColumnInfo* row : listed) {
         auto column = std::make_unique<TTaskColumn>();
-        column->ColumnId = entry.Number;
-        column->Caption = entry.Caption;
-        column->Alignment = entry.Alignment;
+        column->ColumnId = row->Number;
+        column->Caption = row->ListCaption;
+        column->Alignment = row->ListAlignment;
         columns_.push_back(std::move(column));
     }
 }

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The fixed catalogue of task columns (number, caption, alignment, visibility) whose
-// visibility the options keep as a text of "1" and "0", one character per column.
+// The options' list of task columns (number, caption, alignment, visibility), filled from the
+// column catalogue; the options keep the visibility as a text of "1" and "0", one character per
+// column.
 
 namespace orlo {
 
