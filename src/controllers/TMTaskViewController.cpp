@@ -278,6 +278,10 @@ void TTMTaskViewController::DoEndUpdate()
 {
     if (!grid_)
         return;
+    // The rows changed under the grid during the bracket, so the selection it would carry
+    // across the reload by row now names other tasks; the one remembered by task at the
+    // bracket's start replaces it.
+    grid_->clearSelection();
     Refresh();
     if (updatingView_) {
         grid_->view()->setUpdatesEnabled(true);

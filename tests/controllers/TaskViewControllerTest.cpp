@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QMimeData>
 
-#include "model/ITMFilter.h"
-#include "model/TMFilterItemFieldTypes.h"
-#include "model/TMTaskTypes.h"
+#include <algorithm>
+
+#include "model/filters/ITMFilter.h"
+#include "model/filters/TMFilterItemFieldTypes.h"
+#include "model/tasks/TMTaskTypes.h"
 
 namespace orlo::test {
 
@@ -91,6 +93,42 @@ TEST_F(TaskViewControllerTest, bracketNamingNoTask_movesFocusToTheNextUnselected
     { TTMUpdateBracket bracket(facade); }
     EXPECT_EQ(FocusedName(), "D");
     EXPECT_EQ(controller->GetSelectedTasks(false).size(), 2u);
+}
+
+TEST_F(TaskViewControllerTest, bracketThatDeletesARowAbove_keepsTheSameTasksSelected)
+{
+    // The rows below the deleted one move up while the grid still shows the old rows: the
+    // selection must follow the tasks, not the row numbers.
+    auto t = AddSix(*this, [this](const std::string& n) { return AddTask(n); });
+    Focus(t[3]);
+    Select({t[3], t[4]});
+    {
+        TTMUpdateBracket bracket(facade);
+        manager.DeleteTask(manager.IndexOf(t[0]->GetIDString()), false);
+    }
+    std::vector<std::string> selected;
+    for (ITMTask* task : controller->GetSelectedTasks(false))
+        selected.push_back(task->GetName());
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::string>{"D", "E"}));
+}
+
+TEST_F(TaskViewControllerTest, deleteIsEnabled_onlyWithAFocusedOrSelectedTask)
+{
+    QAction remove;
+    controller->SetAction(TTMTaskViewController::CmdDeleteTasks, &remove);
+    auto enabled = [&] {
+        controller->GetActions().UpdateActions();
+        return remove.isEnabled();
+    };
+    EXPECT_FALSE(enabled()); // an empty grid
+    ITMTask* a = AddTask("A");
+    AddTask("B");
+    EXPECT_TRUE(enabled()); // the added task is focused
+    View().selectionModel()->clear();
+    EXPECT_FALSE(enabled()); // rows, but none focused or selected
+    Select({a});
+    EXPECT_TRUE(enabled());
 }
 
 TEST_F(TaskViewControllerTest, addedTask_isFocused)
