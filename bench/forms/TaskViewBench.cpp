@@ -15,6 +15,7 @@
 #include <random>
 
 #include "cli/DatabaseGenerator.h"
+#include "controllers/CommandSet.h"
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskColumnNumbers.h"
 #include "controllers/TaskGridSetup.h"
@@ -143,11 +144,15 @@ void BM_StartUpToShownWindow(benchmark::State& state)
 {
     const std::string path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
     TTMApplicationPropManager options;
+    const std::string settings = std::filesystem::path(path).parent_path().string() + "/";
+    const TMainWindowFiles files{{settings + "TFrmMain.dsk", settings + "BarM.dsk", settings + "_dock.dsk", settings + "ver.dsk"},
+                                 settings + "Help", settings + "tips.txt"};
     for (auto _ : state) {
         TServices services;
         TTMFacade facade(services.Get());
         facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
-        TFrmMain window(facade, options);
+        TCommandSet commands;
+        TFrmMain window(facade, options, commands, files);
         window.show();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.Grid().proxy()->rowCount());

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QDockWidget>
 #include <QObject>
 #include <QPointer>
 
 #include <vector>
 
-class QDockWidget;
 class QMainWindow;
 class QMenu;
 

@@ -141,13 +141,15 @@ void TFrmMain::CreateMenusAndToolbars()
     });
 }
 
-QDockWidget* TFrmMain::AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area)
+QDockWidget* TFrmMain::AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area,
+                               bool shown)
 {
     auto* panel = new QDockWidget(caption, this);
     panel->setObjectName(name);
     panel->setAccessibleName(caption);
     panel->setWidget(content);
     addDockWidget(area, panel);
+    panel->setVisible(shown);
     panels_->Register(panel);
     return panel;
 }
@@ -155,20 +157,20 @@ QDockWidget* TFrmMain::AddPanel(const QString& name, const QString& caption, QWi
 void TFrmMain::CreatePanels()
 {
     panels_ = new TDockPanelController(*this, *bars_->Submenu(TMainWidget::PanelsMenu));
-    AddPanel("dpNavigationBar", tr("Navigation Bar"), new TNavigationBar(*bars_, this), Qt::LeftDockWidgetArea);
+    AddPanel("dpNavigationBar", tr("Navigation Bar"), new TNavigationBar(*bars_, this), Qt::LeftDockWidgetArea, true);
     auto* note = new QWidget(this);
     note->setObjectName("eNote");
-    AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea)->hide();
+    AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea, false);
     auto* categories = new QWidget(this);
     categories->setObjectName("CategoryTree");
-    AddPanel("dpCategories", tr("Categories Bar"), categories, Qt::LeftDockWidgetArea);
+    AddPanel("dpCategories", tr("Categories Bar"), categories, Qt::LeftDockWidgetArea, true);
     auto* filters = new QWidget(this);
     filters->setObjectName("vgFilter");
-    AddPanel("dpFilters", tr("Filters Bar"), filters, Qt::RightDockWidgetArea)->hide();
+    AddPanel("dpFilters", tr("Filters Bar"), filters, Qt::RightDockWidgetArea, false);
     auto* found = new QListWidget(this);
     found->setObjectName("lSearchResult");
     found->setAccessibleName(tr("Search result"));
-    AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea)->hide();
+    AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea, false);
 }
 
 QDockWidget* TFrmMain::Panel(const QString& objectName) const

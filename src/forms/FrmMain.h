@@ -73,7 +73,8 @@ private:
     void CreateTaskView();
     void CreateMenusAndToolbars();
     void CreatePanels();
-    QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area);
+    QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area,
+                          bool shown);
     void DefineWindowCommands();
     void ShowGridContextMenu(const QPoint& position);
     void PasteNewTasks();

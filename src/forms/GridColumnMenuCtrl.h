@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
-
-class QMenu;
 
 namespace orlo {
 

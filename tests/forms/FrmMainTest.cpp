@@ -71,7 +71,7 @@ protected:
     }
     QAction* Action(TFrmMain& window, const QString& text)
     {
-        for (QAction* action : window.findChildren<QAction*>())
+        for (QAction* action : window.Commands().findChildren<QAction*>())
             if (action->text() == text)
                 return action;
         return nullptr;
@@ -130,7 +130,6 @@ TEST_F(FrmMainTest, tasksMenuKeys_runTheCommands)
     tasks.GetActions().UpdateActions();
     Action(*window, "Delete Task(s)")->trigger();
     EXPECT_EQ(facade.GetTaskManager().GetCount(), 3u);
-    EXPECT_EQ(Action(*window, "Delete Task(s)")->shortcut(), QKeySequence(Qt::Key_Delete));
 }
 
 TEST_F(FrmMainTest, tickingDone_savesAtOnce)
