@@ -1,11 +1,12 @@
 #include "shell/ApplicationPaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "model/core/TMProduct.h"
 
@@ -59,12 +60,36 @@ TApplicationPaths ForXdgFolders(const std::string& exe)
     return p;
 }
 
+// Creates the folder and every missing parent owner-only; folders that exist keep their bits.
+// Each one is made with mkdir's own mode, so none is ever visible to others, not even for the
+// moment between a create and a chmod.
 void CreateOwnerOnly(const std::string& folder)
 {
-    if (fsys::exists(folder))
+    std::error_code error;
+    if (fsys::is_directory(folder, error))
         return;
-    fsys::create_directories(folder);
-    fsys::permissions(folder, fsys::perms::owner_all, fsys::perm_options::replace);
+    const fsys::path target = fsys::absolute(folder);
+    fsys::path partial;
+    for (const fsys::path& part : target) {
+        partial /= part;
+        if (fsys::is_directory(partial, error))
+            continue;
+        if (::mkdir(partial.c_str(), 0700) == 0)
+            ::chmod(partial.c_str(), 0700);   // whatever the umask took away from the owner
+        else if (errno != EEXIST)
+            throw fsys::filesystem_error("cannot create the folder", partial,
+                                         std::error_code(errno, std::generic_category()));
+    }
+    if (!fsys::is_directory(target, error))
+        throw fsys::filesystem_error("not a folder", target, std::make_error_code(std::errc::not_a_directory));
+}
+
+// An empty file readable by its owner only; an existing one is left as it is.
+void CreateOwnerOnlyFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace
@@ -128,8 +153,7 @@ void TApplicationPaths::CreateFolders() const
         return;   // read-only, shipped with the program
     for (const std::string& folder : {SoundFolder, HelpFolder})
         CreateOwnerOnly(folder);
-    if (!fsys::exists(TipsFile))
-        std::ofstream(TipsFile).flush();
+    CreateOwnerOnlyFile(TipsFile);
 }
 
 } // namespace orlo

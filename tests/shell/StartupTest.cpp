@@ -50,6 +50,20 @@ TEST(ApplicationPaths, everyFileLivesUnderTheRootWithTheExecutablesName)
     EXPECT_TRUE(std::filesystem::is_regular_file(p.TipsFile));
 }
 
+TEST(ApplicationPaths, aNewRootItsMissingParentsAndTheTipsFileAreOwnerOnly)
+{
+    TTempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const mode_t oldMask = ::umask(022);   // the usual desktop mask, which would give 0755 and 0644
+    const TApplicationPaths p = TApplicationPaths::ForRoot(dir.File("outer/inner/root"), "orlotask");
+    p.CreateFolders();
+    ::umask(oldMask);
+    for (const std::string& folder : {dir.File("outer"), dir.File("outer/inner"), p.Root, p.DataFolder})
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+    EXPECT_EQ(ModeOf(p.TipsFile), 0600u);
+    EXPECT_EQ(ModeOf(dir.Path().string()), 0755u);   // a folder that existed is left as it was
+}
+
 TEST(ApplicationPaths, theEnvironmentChoosesTheRoot)
 {
     TTempDir dir;
