@@ -115,19 +115,18 @@ void TTMTaskViewController::Refresh()
 void TTMTaskViewController::FocusedRecordChanged()
 {
     ITMTask* task = GetFocusedTask();
-    for (ITaskFocusListener* listener : std::vector(focusListeners_))
-        listener->FocusedTaskChanged(task);
+    focusListeners_.Notify(&ITaskFocusListener::FocusedTaskChanged, task);
 }
 
 void TTMTaskViewController::AddFocusListener(ITaskFocusListener* listener)
 {
-    if (listener && std::find(focusListeners_.begin(), focusListeners_.end(), listener) == focusListeners_.end())
-        focusListeners_.push_back(listener);
+    if (listener)
+        focusListeners_.Add(listener);
 }
 
 void TTMTaskViewController::RemoveFocusListener(ITaskFocusListener* listener)
 {
-    std::erase(focusListeners_, listener);
+    focusListeners_.Remove(listener);
 }
 
 // --- Focus and selection -------------------------------------------------------------------

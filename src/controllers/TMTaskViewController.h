@@ -10,6 +10,7 @@
 #include "controllers/TMBaseCtrl.h"
 #include "controllers/TMTaskDataSource.h"
 #include "model/categories/ITMCategory.h"
+#include "model/core/TMListenerList.h"
 #include "model/tasks/ITaskEventListener.h"
 #include "widgets/TaskGrid.h"
 #include "widgets/TaskGridFilter.h"
@@ -168,7 +169,7 @@ private:
     std::string refocusTask_;
     std::string fallbackTask_;
     bool updatingView_ = false;
-    std::vector<ITaskFocusListener*> focusListeners_;
+    TListenerList<ITaskFocusListener> focusListeners_;
     std::vector<QMetaObject::Connection> gridConnections_;
 };
 
