@@ -216,8 +216,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "orlotask-cli: " << args[0] << ": " << usage.Message << "\n" << Usage;
         return ceUsage;
     } catch (const EDatabaseLocked& locked) {
-        err << "orlotask-cli: the database is in use by a running Orlotask (" << locked.what()
-            << "); close it and try again\n";
+        // The reason already names the database and says who holds it.
+        err << "orlotask-cli: " << locked.what() << " Close it and try again.\n";
         return ceLocked;
     } catch (const std::exception& error) {
         err << "orlotask-cli: " << error.what() << "\n";

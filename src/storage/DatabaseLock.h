@@ -12,8 +12,9 @@ public:
 };
 
 // Keeps other writers away from a database for as long as the object lives: an exclusive
-// flock on a lock file beside the database ("<database>.lock"). The kernel drops the lock when
-// its process dies, so a killed holder never leaves a stale lock.
+// flock on a lock file beside the database ("<database>.lock"), removed again when the lock is
+// released. The kernel drops the lock when its process dies, so a killed holder leaves at most
+// an unlocked file that the next holder takes over, never a stale lock.
 class TDatabaseLock {
 public:
     // Throws EDatabaseLocked when another holder has it, std::runtime_error when the lock file
@@ -26,6 +27,7 @@ public:
     static std::string LockFileFor(const std::string& databasePath);
 
 private:
+    std::string lockPath_;
     int fd_ = -1;
 };
 

@@ -2,7 +2,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "TestDoubles.h"
@@ -140,6 +142,18 @@ TEST_F(CliTest, doneOnARecurringTask_leavesADoneCopyAndMovesTheTaskOn)
     EXPECT_EQ(copy->GetDueDate(), dueBefore);
 }
 
+TEST_F(CliTest, writingCommands_leaveNoLockFileBesideTheirOutput)
+{
+    const std::string converted = dir.File("converted.otdb");
+    ASSERT_EQ(Cli({"convert", database, converted}).Code, ceOk);
+    ASSERT_EQ(Cli({"add", converted, "--category", "Garden", "x"}).Code, ceOk);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"converted.otdb", std::filesystem::path(database).filename().string()}));
+}
+
 TEST_F(CliTest, wrongCommandLines_areUsageErrors)
 {
     for (const auto& args : std::vector<std::vector<std::string>>{
@@ -162,7 +176,8 @@ TEST_F(CliTest, writingCommands_refuseALockedDatabase_withExitCode3)
         EXPECT_EQ(RunProgram("generate --tasks 3 '" + database + "'"), 3);
         const TRun locked = Cli({"add", database, "--category", "Garden", "x"});
         EXPECT_EQ(locked.Code, ceLocked);
-        EXPECT_NE(locked.Err.find("in use"), std::string::npos);
+        EXPECT_EQ(locked.Err, "orlotask-cli: The database \"" + database +
+                                  "\" is in use by another running instance of the program. Close it and try again.\n");
         // Reading needs no lock.
         EXPECT_EQ(RunProgram("check '" + database + "'"), 0);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,20 @@ TEST(DatabaseLock, aSecondHolderIsRefusedInTheSameAndAnotherProcess)
     EXPECT_EQ(InChild([&] { return TryLock(db); }), 3);
     lock.reset();
     EXPECT_EQ(InChild([&] { return TryLock(db); }), 0);
+}
+
+TEST(DatabaseLock, theLockFileIsRemovedWhenTheLockIsReleased)
+{
+    TTempDir dir;
+    const std::string db = dir.File("tm_date.dat");
+    const std::string lockFile = TDatabaseLock::LockFileFor(db);
+    {
+        TDatabaseLock lock(db);
+        EXPECT_TRUE(std::filesystem::exists(lockFile));
+    }
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    EXPECT_EQ(InChild([&] { return TryLock(db); }), 0);
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 TEST(DatabaseLock, aHolderKilledWithSigkillLeavesALockTheNextStartTakes)
