@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "forms/ProductFacts.h"
+#include "forms/ProgramIcon.h"
 
 namespace orlo {
 
@@ -27,9 +28,7 @@ TFrmAbout::TFrmAbout(const TProductFacts& facts, TOpenUrl openUrl, QWidget* pare
     setAccessibleName(windowTitle());
 
     auto* picture = new QLabel(this);
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        picture->setPixmap(icon.pixmap(64, 64));
+    picture->setPixmap(ProgramIcon().pixmap(64, 64));
     picture->setAccessibleName(title);
     auto* name = new QLabel(title, this);
     QFont nameFont = name->font();
