@@ -18,6 +18,7 @@
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskGridSetup.h"
 #include "forms/DockPanelController.h"
+#include "forms/FrmColumns.h"
 #include "forms/GridColumnMenuCtrl.h"
 #include "forms/MainBars.h"
 #include "forms/MainWindowTable.h"
@@ -33,6 +34,7 @@
 #include "settings/TMApplicationPropManager.h"
 #include "widgets/TaskGrid.h"
 #include "widgets/TaskGridView.h"
+#include "widgets/TaskGroupingProxy.h"
 
 namespace orlo {
 
@@ -189,6 +191,10 @@ void TFrmMain::DefineWindowCommands()
     commands_.Define(TCommand::AlwaysExpand, std::function<bool()>(open), [this] {
         grid_->setAlwaysExpand(commands_.Action(TCommand::AlwaysExpand)->isChecked());
     });
+    commands_.Define(TCommand::Columns, std::function<bool()>(open), [this] {
+        TFrmColumns dialog(*grid_, this);
+        dialog.exec();
+    });
     commands_.Define(
         TCommand::PasteFromClipboard,
         [this, open] {
@@ -211,7 +217,31 @@ void TFrmMain::PasteNewTasks()
 
 void TFrmMain::ShowGridContextMenu(const QPoint& position)
 {
-    gridMenu_->popup(grid_->view()->viewport()->mapToGlobal(position));
+    const QPoint global = grid_->view()->viewport()->mapToGlobal(position);
+    const QModelIndex index = grid_->view()->indexAt(position);
+    if (index.isValid() && grid_->proxy()->isGroupRow(index)) {
+        ShowGroupRowMenu(grid_->proxy()->groupColumn(index), global);
+        return;
+    }
+    gridMenu_->popup(global);
+}
+
+void TFrmMain::ShowGroupRowMenu(int column, const QPoint& global)
+{
+    // A group row's own operations: its grouping, and the groups' expansion.
+    auto* menu = new QMenu(this);
+    menu->setObjectName("GroupRowMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(commands_.Action(TCommand::ExpandAll));
+    menu->addAction(commands_.Action(TCommand::CollapseAll));
+    menu->addSeparator();
+    QAction* ungroup = menu->addAction(tr("Remove from grouping"));
+    connect(ungroup, &QAction::triggered, grid_, [this, column] { grid_->ungroup(column); });
+    QAction* groupBox = menu->addAction(tr("Group By Box"));
+    groupBox->setCheckable(true);
+    groupBox->setChecked(grid_->isGroupByBoxVisible());
+    connect(groupBox, &QAction::toggled, grid_, &TaskGrid::setGroupByBoxVisible);
+    menu->popup(global);
 }
 
 void TFrmMain::ApplyViewOptions()

@@ -77,6 +77,7 @@ private:
                           bool shown);
     void DefineWindowCommands();
     void ShowGridContextMenu(const QPoint& position);
+    void ShowGroupRowMenu(int column, const QPoint& global);
     void PasteNewTasks();
     ITMCategory* CategoryForPaste() const;
     void OpenHyperlink(const QString& target);
