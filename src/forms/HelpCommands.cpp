@@ -1,6 +1,5 @@
 #include "forms/HelpCommands.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
