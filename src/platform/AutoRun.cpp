@@ -1,21 +1,45 @@
 #include "platform/AutoRun.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace orlo {
+namespace {
 
-QString TAutoRun::EntryPath(const QString& productName)
+// One argument of an Exec line: quoted as desktop entry files require, with its own quotes,
+// backslashes, dollar signs and backticks escaped (and the backslashes once more for the
+// file's string escapes).
+QString QuotedArgument(QString text)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/" + productName +
-           ".desktop";
+    text.replace('\\', "\\\\\\\\").replace('"', "\\\\\"").replace('$', "\\\\$").replace('`', "\\\\`");
+    return '"' + text + '"';
 }
 
-bool TAutoRun::Set(const QString& productName, const QString& executablePath, bool enabled)
+} // namespace
+
+QString TAutoRun::EntryPath(const QString& productName, const QString& root)
 {
-    const QString path = EntryPath(productName);
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(QDir::cleanPath(root).toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/" + productName + '-' +
+           digest + ".desktop";
+}
+
+QByteArray TAutoRun::EntryText(const TTarget& target)
+{
+    QString exec = QuotedArgument(target.ExecutablePath);
+    if (target.RootFromEnvironment)
+        exec = "env " + QuotedArgument("ORLOTASK_HOME=" + target.Root) + ' ' + exec;
+    return "[Desktop Entry]\nType=Application\nName=" + target.ProductName.toUtf8() + "\nExec=" + exec.toUtf8() +
+           "\nX-GNOME-Autostart-enabled=true\n";
+}
+
+bool TAutoRun::Set(const TTarget& target, bool enabled)
+{
+    const QString path = EntryPath(target.ProductName, target.Root);
     QFile::remove(path);
     if (!enabled)
         return true;
@@ -24,13 +48,7 @@ bool TAutoRun::Set(const QString& productName, const QString& executablePath, bo
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // The path is quoted as desktop entry files require, with its own quotes,
-    // backslashes and dollar signs escaped.
-    QString quoted = executablePath;
-    quoted.replace('\\', "\\\\\\\\").replace('"', "\\\\\"").replace('$', "\\\\$").replace('`', "\\\\`");
-    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + productName.toUtf8() + "\nExec=\"" +
-                             quoted.toUtf8() + "\"\nX-GNOME-Autostart-enabled=true\n";
-    file.write(entry);
+    file.write(EntryText(target));
     return file.commit();
 }
 

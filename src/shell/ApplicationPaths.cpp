@@ -132,8 +132,10 @@ TApplicationPaths TApplicationPaths::Resolve(const std::string& executablePath)
     const fsys::path folder = exe.parent_path();
     const std::string share = InstalledShareFolder(folder.string());
     TApplicationPaths p;
-    if (const char* home = std::getenv("ORLOTASK_HOME"); home && *home)
+    if (const char* home = std::getenv("ORLOTASK_HOME"); home && *home) {
         p = ForRoot(home, name);
+        p.RootFromEnvironment = true;
+    }
     else if (!share.empty())
         p = ForXdgFolders(name);
     else if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)

@@ -28,6 +28,8 @@ struct TApplicationPaths {
     std::string DatabaseFile;
     // True when the help and sound folders are the installed, read-only share folder's.
     bool SharedHelpAndSound = false;
+    // True when ORLOTASK_HOME named the root: what the program starts with must name it again.
+    bool RootFromEnvironment = false;
 
     static TApplicationPaths Resolve(const std::string& executablePath);
     static TApplicationPaths ForRoot(const std::string& root, const std::string& executableName);

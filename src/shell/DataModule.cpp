@@ -71,7 +71,9 @@ void Tdm::LoadSMTPPassword()
 
 void Tdm::ApplyGeneralOptions()
 {
-    TAutoRun::Set(ProductName, QApplication::applicationFilePath(), options_->GetAutoRun());
+    TAutoRun::Set({ProductName, QApplication::applicationFilePath(), QString::fromStdString(paths_.Root),
+                   paths_.RootFromEnvironment},
+                  options_->GetAutoRun());
     autoSaveTimer_.stop();
     autoSaveTimer_.setInterval(std::max(1, options_->GetAutoSaveMin()) * MinuteMs);
     autoSaveTimer_.start();

@@ -3,6 +3,7 @@
 #include "TestDoubles.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
+#include "platform/AutoRun.h"
 #include "settings/TMApplicationPropManager.h"
 #include "shell/DataModule.h"
 
@@ -44,7 +45,7 @@ TEST_F(DataModuleTest, optionGroupsTakeEffectWhenTheyChange)
 {
     Tdm dm(Paths(), prompt);
     ASSERT_TRUE(dm.StartUp());
-    const std::string entry = dir.File("config/autostart/Orlotask.desktop");
+    const std::string entry = TAutoRun::EntryPath("Orlotask", QString::fromStdString(Paths().Root)).toStdString();
     EXPECT_TRUE(std::filesystem::exists(entry));   // on by default
     dm.Options().SetAutoRun(false);
     EXPECT_FALSE(std::filesystem::exists(entry));

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "TestDoubles.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
+#include "platform/AutoRun.h"
 #include "platform/SingleInstance.h"
 #include "settings/TMApplicationPropManager.h"
 #include "shell/ApplicationPaths.h"
@@ -179,9 +181,14 @@ TEST_F(StartupTest, theProgramRunsOncePerRootAndSavesOnSigterm)
     EXPECT_TRUE(std::filesystem::is_regular_file(paths.HotKeyFile));
     EXPECT_TRUE(std::filesystem::is_regular_file(paths.TipsFile));
     EXPECT_TRUE(std::filesystem::is_regular_file(paths.SettingsFile));
-    // Starting with the session is on by default.
-    const auto entry = ReadFileBytes(dir.File("config/autostart/Orlotask.desktop"));
-    EXPECT_NE(std::string(entry.begin(), entry.end()).find("Exec=\"" ORLOTASK_EXECUTABLE "\""), std::string::npos);
+    // Starting with the session is on by default; the entry is this root's and starts the
+    // program with it.
+    const QString entryName = QFileInfo(TAutoRun::EntryPath("Orlotask", QString::fromStdString(paths.Root))).fileName();
+    const auto entry = ReadFileBytes(dir.File("config/autostart/" + entryName.toStdString()));
+    EXPECT_NE(std::string(entry.begin(), entry.end())
+                  .find("Exec=env \"ORLOTASK_HOME=" + paths.Root + "\" \"" ORLOTASK_EXECUTABLE "\""),
+              std::string::npos)
+        << std::string(entry.begin(), entry.end());
 
     TTestServices otherServices;
     TTMFacade facade(otherServices.Get());
