@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -95,6 +96,23 @@ TEST_F(TrayControllerTest, minimisingToTheTray_showsTheBalloonOnTheFirstFourTime
     std::string geometry;
     TSettings(dir.File("TFrmMain.dsk")).Read("Default", "Geometry", geometry, "");
     EXPECT_EQ(geometry, "@ByteArray(\\x1\\xd9)");
+}
+
+TEST_F(TrayControllerTest, trayHint_keepsWhatQSettingsStoredInThePlacementFile)
+{
+    static constexpr char Bytes[] = "\x01\xd9\xd0\xcb\x00\x03, \"=;[x]\n";
+    const QByteArray geometry(Bytes, sizeof Bytes - 1);   // with a zero byte and a line break
+    {
+        QSettings placement(QString::fromStdString(dir.File("TFrmMain.dsk")), QSettings::IniFormat);
+        placement.setValue("Default/Geometry", geometry);
+        placement.setValue("Default/Title", QStringLiteral("a, b; \"c\""));
+    }
+    tray->RunTrayHint();
+    EXPECT_EQ(HintCount(), 4);
+    QSettings placement(QString::fromStdString(dir.File("TFrmMain.dsk")), QSettings::IniFormat);
+    EXPECT_EQ(placement.value("Default/Geometry").toByteArray(), geometry);
+    EXPECT_EQ(placement.value("Default/Title").toString(), QStringLiteral("a, b; \"c\""));
+    EXPECT_EQ(placement.value("Tray/HintCount").toInt(), 4);
 }
 
 TEST_F(TrayControllerTest, minimizeAndRestore_followTheWindowWithAndWithoutTheTray)
