@@ -35,7 +35,7 @@ class TTrayController : public QObject {
 public:
     // `placementFile` is the main window's placement settings file, which also keeps how many
     // more times the "double click" balloon is shown ("Tray"/"HintCount"). The window, the
-    // command set and the options must outlive the controller.
+    // command set and the options must outlive the controller: make the window its parent.
     TTrayController(QMainWindow& window, TCommandSet& commands, const TTMApplicationPropManager& options,
                     std::string placementFile, QObject* parent = nullptr);
     ~TTrayController() override;

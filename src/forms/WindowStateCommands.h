@@ -11,7 +11,9 @@ class TTMApplicationPropManager;
 // (TTrayController::IsMinimizedOrHidden). "Minimize To Tray" (Esc) is visible only with the
 // "MinimizeByEsc" option, enabled when that option is on and the window is in sight, and runs
 // Minimize. The tray menu shows the Minimize and Restore actions themselves, so it follows the
-// same rules. The tray controller and the options must outlive the command set's use of them.
-void DefineWindowStateCommands(TCommandSet& commands, TTrayController& tray, const TTMApplicationPropManager& options);
+// same rules. The options must outlive the command set; the tray controller may go first (the
+// commands are then disabled).
+void DefineWindowStateCommands(TCommandSet& commands, TTrayController& trayController,
+                               const TTMApplicationPropManager& options);
 
 } // namespace orlo

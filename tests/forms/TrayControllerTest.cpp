@@ -214,6 +214,19 @@ TEST_F(TrayControllerTest, escapeKey_minimisesOnlyWithMinimizeByEsc)
     EXPECT_TRUE(window.isMinimized());
 }
 
+TEST_F(TrayControllerTest, windowStateCommands_disabledAndHarmlessOnceTheTrayIsGone)
+{
+    window.show();
+    tray.reset();
+    for (const TCommand command : {TCommand::Minimize, TCommand::Restore, TCommand::MinimizeToTray}) {
+        EXPECT_FALSE(Enabled(command));
+        commands.Action(command)->setEnabled(true);
+        commands.Action(command)->trigger();
+    }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+}
+
 TEST_F(TrayControllerTest, trayClicks_restoreAWindowOutOfSightAndMinimiseAVisibleOne)
 {
     for (const bool toTray : {true, false}) {
