@@ -64,6 +64,8 @@ TTMCategoryTreeController::TTMCategoryTreeController(QObject* owner) : TTMBaseCt
 TTMCategoryTreeController::~TTMCategoryTreeController()
 {
     Detach();
+    // The facade outlives its controllers; it must not call a destroyed participant.
+    SetFacade(nullptr);
     if (model_) {
         model_->IsFiltered = nullptr;
         model_->OnDropTasks = nullptr;

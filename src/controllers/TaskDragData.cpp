@@ -3,6 +3,12 @@
 #include <QByteArray>
 #include <QMimeData>
 
+#include "controllers/TMTaskDataSource.h"
+#include "model/tasks/ITMTask.h"
+#include "widgets/TaskGrid.h"
+#include "widgets/TaskGridView.h"
+#include "widgets/TaskGroupingProxy.h"
+
 namespace orlo::TaskDragData {
 
 QMimeData* Encode(const std::vector<std::string>& taskIds)
@@ -34,6 +40,20 @@ std::vector<std::string> Decode(const QMimeData* data)
 bool CarriesTasks(const QMimeData* data)
 {
     return data != nullptr && data->hasFormat(MimeType);
+}
+
+void EnableTaskRowDrag(TaskGrid& grid, const TTMTaskDataSource& source)
+{
+    grid.proxy()->setDragDataProvider({MimeType}, [&source](const std::vector<int>& rows) -> QMimeData* {
+        std::vector<std::string> ids;
+        for (const int row : rows)
+            if (const ITMTask* task = source.TaskAt(row))
+                ids.push_back(task->GetIDString());
+        return ids.empty() ? nullptr : Encode(ids);
+    });
+    grid.view()->setDragEnabled(true);
+    grid.view()->setDragDropMode(QAbstractItemView::DragOnly);
+    grid.view()->setDefaultDropAction(Qt::CopyAction);
 }
 
 } // namespace orlo::TaskDragData

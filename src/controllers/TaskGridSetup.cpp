@@ -2,6 +2,7 @@
 
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskColumnNumbers.h"
+#include "controllers/TaskDragData.h"
 #include "controllers/TaskGridBinding.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
@@ -32,6 +33,8 @@ void BindTaskGrid(TaskGrid& grid, TTMTaskViewController& controller)
     grid.setPreviewColumn(source.ColumnOf(TaskColumn::Note));
     grid.setSearchColumn(source.ColumnOf(TaskColumn::Name));
     SetDurationFormatters(grid, source, source.GetOptions().RoundEA);
+    // Selected rows may be dragged onto a category of the category tree.
+    TaskDragData::EnableTaskRowDrag(grid, source);
 }
 
 void ApplyTaskGridViewOptions(TaskGrid& grid, TTMTaskViewController& controller, const TTaskGridViewOptions& options)

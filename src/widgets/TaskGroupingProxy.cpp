@@ -1,5 +1,7 @@
 #include "widgets/TaskGroupingProxy.h"
 
+#include <QMimeData>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -485,7 +487,42 @@ Qt::ItemFlags TaskGroupingProxy::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     if (isGroupRow(index))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return m_source->flags(m_source->index(sourceRow(index), index.column())) | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags drag = m_dragData ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+    return m_source->flags(m_source->index(sourceRow(index), index.column())) | Qt::ItemNeverHasChildren | drag;
+}
+
+void TaskGroupingProxy::setDragDataProvider(QStringList types, DragDataProvider provider)
+{
+    m_dragTypes = std::move(types);
+    m_dragData = std::move(provider);
+}
+
+QStringList TaskGroupingProxy::mimeTypes() const
+{
+    return m_dragTypes;
+}
+
+QMimeData* TaskGroupingProxy::mimeData(const QModelIndexList& indexes) const
+{
+    if (!m_dragData)
+        return nullptr;
+    // A view hands over one index per selected cell: each row counts once, group rows not at all.
+    std::vector<int> rows;
+    std::vector<bool> taken(m_source ? static_cast<std::size_t>(m_source->rowCount()) : 0);
+    for (const QModelIndex& index : indexes) {
+        const int row = sourceRow(index);
+        if (row >= 0 && static_cast<std::size_t>(row) < taken.size() && !taken[static_cast<std::size_t>(row)]) {
+            taken[static_cast<std::size_t>(row)] = true;
+            rows.push_back(row);
+        }
+    }
+    return rows.empty() ? nullptr : m_dragData(rows);
+}
+
+Qt::DropActions TaskGroupingProxy::supportedDragActions() const
+{
+    // The rows stay where they are: a drop target acts on the tasks, the grid removes nothing.
+    return m_dragData ? Qt::CopyAction : Qt::IgnoreAction;
 }
 
 } // namespace orlo

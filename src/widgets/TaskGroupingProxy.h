@@ -30,6 +30,9 @@ public:
         bool operator==(const SortColumn&) const = default;
     };
     using RowFilter = std::function<bool(int sourceRow)>;
+    // Turns dragged source rows (data rows only, each once, in the order dragged) into MIME
+    // data; the caller of mimeData owns it.
+    using DragDataProvider = std::function<QMimeData*(const std::vector<int>& sourceRows)>;
 
     explicit TaskGroupingProxy(QObject* parent = nullptr);
     ~TaskGroupingProxy() override;
@@ -51,6 +54,9 @@ public:
     // Reads keys and the filter again and re-sorts: what a "data changed" reload does.
     void rebuild();
 
+    // Data rows become draggable, carrying what `provider` makes of them under `types`.
+    void setDragDataProvider(QStringList types, DragDataProvider provider);
+
     bool isGroupRow(const QModelIndex& index) const;
     int groupLevel(const QModelIndex& index) const; // data rows: the number of grouping columns
     int groupColumn(const QModelIndex& groupRow) const;
@@ -71,6 +77,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
 
 private:
     struct Node;
@@ -95,6 +104,8 @@ private:
     std::vector<int> m_groupColumns; // the grouping columns the source has, as last built
     std::vector<SortColumn> m_sorting;
     RowFilter m_filter;
+    QStringList m_dragTypes;
+    DragDataProvider m_dragData;
     bool m_resetting = false;
 
     std::unique_ptr<Node> m_root;

@@ -5,7 +5,11 @@
 #include <QMimeData>
 
 #include "CategoryViewFixture.h"
+#include "controllers/TMTaskViewController.h"
 #include "controllers/TaskDragData.h"
+#include "controllers/TaskGridSetup.h"
+#include "widgets/TaskGrid.h"
+#include "widgets/TaskGridView.h"
 
 namespace orlo::test {
 namespace {
@@ -33,6 +37,7 @@ protected:
     }
     QPoint CentreOf(const ITMCategory* category) { return View().visualRect(RowOf(category)).center(); }
     std::string CategoryOf(const ITMTask* task) { return task->GetCategory()->GetName(); }
+    ITMTaskManager& manager() { return tasks; }
 };
 
 TEST_F(CategoryDropTest, twoTasksDroppedOnACategory_moveThere)
@@ -55,6 +60,41 @@ TEST_F(CategoryDropTest, twoTasksDroppedOnACategory_moveThere)
     EXPECT_EQ(SelectedName(), "Work");
     EXPECT_EQ(RowOf(work).siblingAtColumn(TCategoryTreeModel::ColumnTotal).data().toInt(), 2);
     EXPECT_EQ(RowOf(myTasks).siblingAtColumn(TCategoryTreeModel::ColumnTotal).data().toInt(), 1);
+}
+
+TEST_F(CategoryDropTest, twoTasksDraggedFromTheGrid_moveToTheCategoryDroppedOn)
+{
+    ITMCategory* work = AddCategory("Work");
+    ITMTask* first = AddTask("first", myTasks);
+    ITMTask* second = AddTask("second", myTasks);
+    ITMTask* third = AddTask("third", myTasks);
+    TTMTaskViewController taskView(nullptr, facade);
+    TaskGrid grid;
+    BindTaskGrid(grid, taskView);
+    grid.resize(800, 400);
+    grid.show();
+    taskView.RestoreSelection({first, third}, false);
+
+    // What the grid's view hands to a drag: its selected, draggable cells as MIME data.
+    QAbstractItemView& view = *grid.view();
+    QModelIndexList dragged;
+    for (const QModelIndex& index : view.selectionModel()->selectedIndexes())
+        if (view.model()->flags(index).testFlag(Qt::ItemIsDragEnabled))
+            dragged.append(index);
+    ASSERT_FALSE(dragged.isEmpty());
+    EXPECT_TRUE(view.dragEnabled());
+    EXPECT_EQ(view.model()->supportedDragActions(), Qt::CopyAction);
+    std::unique_ptr<QMimeData> data(view.model()->mimeData(dragged));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(TaskDragData::Decode(data.get()).size(), 2u);
+
+    const TDrop drop = DragAndDrop(*data, CentreOf(work));
+
+    EXPECT_TRUE(drop.DropAccepted);
+    EXPECT_EQ(CategoryOf(first), "Work");
+    EXPECT_EQ(CategoryOf(second), "My Tasks");
+    EXPECT_EQ(CategoryOf(third), "Work");
+    EXPECT_EQ(manager().GetCount(), 3u);
 }
 
 TEST_F(CategoryDropTest, dropOnEmptySpace_isRefused)

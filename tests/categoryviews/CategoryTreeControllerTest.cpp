@@ -275,6 +275,37 @@ TEST_F(CategoryViewFixture, counts_showOpenAndTotalEmptyForNone)
     EXPECT_EQ(Model().headerData(TCategoryTreeModel::ColumnTotal, Qt::Horizontal).toString(), "Total");
 }
 
+TEST_F(CategoryViewFixture, countsOfAChangeOutsideABracket_waitForTheNextNotification)
+{
+    ITMCategory* work = AddCategory("Work");
+    ITMTask* task = AddTask("a", work);
+    const auto unDone = [&] { return RowOf(work).siblingAtColumn(TCategoryTreeModel::ColumnUnDone).data().toInt(); };
+    ASSERT_EQ(unDone(), 1);
+    task->SetStatus(5);
+    tasks.NotifyChanged(task);
+    EXPECT_EQ(unDone(), 1);
+    tasks.NotifyChanged(task);
+    EXPECT_EQ(unDone(), 0);
+    // A change inside a bracket shows when the bracket closes.
+    tasks.ToggleDone(0);
+    EXPECT_EQ(unDone(), 1);
+}
+
+TEST_F(CategoryViewFixture, doubleClickAndAltClick_filterByTheCategory)
+{
+    ITMCategory* work = AddCategory("Work");
+    ITMCategory* home = AddCategory("Home");
+    QWidget* viewport = View().viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, View().visualRect(RowOf(work)).center());
+    EXPECT_EQ(FilteredNames(), std::vector<std::string>{"Work"});
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::AltModifier, View().visualRect(RowOf(home)).center());
+    EXPECT_EQ(FilteredNames(), std::vector<std::string>{"Home"});
+    // A plain click only focuses.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, View().visualRect(RowOf(work)).center());
+    EXPECT_EQ(FilteredNames(), std::vector<std::string>{"Home"});
+    EXPECT_EQ(SelectedName(), "Work");
+}
+
 TEST_F(CategoryViewFixture, expandedStates_goIntoTheCategoriesBeforeASave)
 {
     ITMCategory* work = AddCategory("Work");
