@@ -6,8 +6,8 @@
 
 namespace orlo {
 
-// What the program was asked to do on its command line (Qt's own options already removed):
-// run, optionally with a database file to open, or print something and end.
+// What the program was asked to do on its command line: run, optionally with a database file
+// to open, or print something and end. Qt's own options (-platform, -style, ...) are left to Qt.
 struct TCommandLine {
     enum class TAction { Run, Help, Version, Paths, Error };
     TAction Action = TAction::Run;

@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TParseCase{"version", {"--version"}, TAction::Version, ""},
                     TParseCase{"paths", {"--paths"}, TAction::Paths, ""},
                     TParseCase{"aFileNamedLikeAnOptionAfterTheEnd", {"--", "-odd.otdb"}, TAction::Run, "-odd.otdb"},
+                    TParseCase{"qtsOwnOptionsAreLeftToQt", {"-platform", "offscreen", "--style=Fusion", "-reverse", "a.otdb"},
+                               TAction::Run, "a.otdb"},
                     TParseCase{"unknownOption", {"--open"}, TAction::Error, ""},
                     TParseCase{"twoDatabases", {"a.otdb", "b.otdb"}, TAction::Error, ""},
                     TParseCase{"emptyName", {""}, TAction::Error, ""}),
