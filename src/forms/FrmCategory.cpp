@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "controllers/TaskImages.h"
 #include "model/core/TMServices.h"
 
@@ -64,7 +66,10 @@ void TFrmCategory::Fill()
         eImage_->setCurrentIndex(0);
         return;
     }
-    eName_->setText(QString::fromStdString(data_.Name));
+    const QString name = QString::fromStdString(data_.Name);
+    // A longer name from an older file stays whole unless the user shortens it.
+    eName_->setMaxLength(std::max<int>(MaxNameLength, static_cast<int>(name.size())));
+    eName_->setText(name);
     const int entry = eImage_->findData(data_.ImageIndex);
     eImage_->setCurrentIndex(entry >= 0 ? entry : 0);
 }

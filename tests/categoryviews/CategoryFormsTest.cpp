@@ -80,6 +80,31 @@ TEST(FrmCategoryTest, editModeShowsTheValuesAndLimitsTheName)
         EXPECT_FALSE(button->accessibleName().isEmpty());
 }
 
+TEST(FrmCategoryTest, editingALongerStoredName_keepsItWhole)
+{
+    TScriptedPrompt prompt;
+    const std::string stored(130, 'n');
+    TCategoryDataObject data{stored, 1};
+    TFrmCategory dialog(data, Mode::Edit, prompt);
+    dialog.ImageCombo()->setCurrentIndex(3);
+    dialog.accept();
+    EXPECT_EQ(data.Name, stored);
+    EXPECT_EQ(data.ImageIndex, 3);
+}
+
+TEST_F(CategoryViewFixture, panel_namesItsTreeAndOffersItsContextMenu)
+{
+    EXPECT_EQ(View().objectName(), "CategoryTree");
+    EXPECT_EQ(View().accessibleName(), "Categories Bar");
+    EXPECT_EQ(View().contextMenuPolicy(), Qt::CustomContextMenu);
+    std::vector<QPoint> requests;
+    QObject::connect(&panel, &TCategoryPanel::ContextMenuRequested,
+                     [&requests](const QPoint& pos) { requests.push_back(pos); });
+    emit View().customContextMenuRequested(QPoint(5, 5));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], View().viewport()->mapToGlobal(QPoint(5, 5)));
+}
+
 TEST_F(CategoryViewFixture, realDialog_createsTheCategoryThroughTheEditController)
 {
     InstallCategoryDialog(edit, services.Prompt);

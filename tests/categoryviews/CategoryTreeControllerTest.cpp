@@ -1,4 +1,5 @@
 #include <QFont>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "CategoryViewFixture.h"
@@ -37,6 +38,20 @@ TEST_F(CategoryViewFixture, setFilterCaption_doublesAmpersandAndTurnsIntoClear)
     EXPECT_EQ(setFilter.text().toStdString(), "Set Filter by 'R&&D'");
     EXPECT_FALSE(RowOf(rd).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(Command(TCommand::CategoryFilterClear).isEnabled());
+}
+
+TEST_F(CategoryViewFixture, filterClearedElsewhere_redrawsTheNodePlain)
+{
+    ITMCategory* work = AddCategory("Work");
+    Select(work);
+    tree.ToggleCategoryFilter(Qt::NoModifier);
+    ASSERT_TRUE(RowOf(work).data(Qt::FontRole).value<QFont>().bold());
+    QSignalSpy repaints(&Model(), &QAbstractItemModel::dataChanged);
+    // The filter bar's "Clear Filter" keeps the category condition; clearing that condition
+    // itself (as the command does) must show in the tree at once.
+    facade.GetFilterManager().WorkItem()->ClearField(FilterKey::Category);
+    EXPECT_GE(repaints.count(), 1);
+    EXPECT_FALSE(RowOf(work).data(Qt::FontRole).value<QFont>().bold());
 }
 
 TEST_F(CategoryViewFixture, setFilterWithoutSelection_isHiddenAndKeepsItsCaption)
