@@ -106,7 +106,8 @@ std::int32_t TTMTaskDataSource::ColumnNumber(int column) const
 
 bool TTMTaskDataSource::IsEditable(int column) const
 {
-    return column >= 0 && column < static_cast<int>(columns_.size()) && columns_[static_cast<std::size_t>(column)]->Editable;
+    // A database open read-only takes no edits, not even a tick in the done box.
+    return !manager_.GetKernel().IsReadOnly() && column >= 0 && column < static_cast<int>(columns_.size()) && columns_[static_cast<std::size_t>(column)]->Editable;
 }
 
 int TTMTaskDataSource::ColumnOf(std::int32_t number) const

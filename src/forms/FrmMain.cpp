@@ -257,7 +257,8 @@ void TFrmMain::ApplyViewOptions()
 
 void TFrmMain::UpdateCaption()
 {
-    setWindowTitle(ProductName);
+    // A database the user may not write says so where it is seen first.
+    setWindowTitle(facade_.IsReadOnly() ? QString(ProductName) + tr(" (read-only)") : QString(ProductName));
 }
 
 ITMCategory* TFrmMain::CategoryForPaste() const

@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "controllers/CommandSet.h"
+#include "controllers/ReadOnlyCommands.h"
 #include "mail/TMMailQueue.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMProduct.h"
@@ -105,6 +106,7 @@ bool Tdm::StartUp()
     facade_->SetPasswordQuery([this](bool& refuse) {
         refuse = !(AskPassword && AskPassword(facade_->GetPassword()));
     });
+    GuardChangingCommands(*commands_, [this] { return facade_ && facade_->IsReadOnly(); });
     return OpenDatabase(*facade_, *options_, paths_.DatabaseFile);
 }
 

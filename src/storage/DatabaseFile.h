@@ -23,7 +23,7 @@ public:
     void ReplaceAll(const std::vector<std::uint8_t>& bytes) override;
 
     const std::string& GetPath() const { return path_; }
-    bool IsReadOnly() const { return lock_ == nullptr; }
+    bool IsReadOnly() const override { return lock_ == nullptr; }
 
     // Creates an empty database file (owner-only permissions); false when it already exists.
     static bool CreateEmpty(const std::string& path, IFileSystem& fs = SystemFileSystem());

@@ -158,6 +158,26 @@ def case_refused_password(screen, root):
     refused_case(screen, root, empty_database(protected=True, password="pw"), [("Enter password", ["Escape"])])
 
 
+def case_read_only_database(screen, root):
+    """A database without write permission opens read-only, says so, and is never replaced."""
+    os.makedirs(os.path.join(root, "Data"))
+    subprocess.run([CLI, "generate", "--tasks", "20", "--seed", "3", database(root)], check=True)
+    os.chmod(database(root), 0o400)
+    with open(database(root), "rb") as f:
+        data = f.read()
+    inode = os.stat(database(root)).st_ino
+    process = start(screen, root)
+    box = wait_for(lambda: windows(screen, "Orlotask"), what="the read-only message", process=process)[0]
+    press(screen, box, ["Return"])
+    wait_for(lambda: windows(screen, "Orlotask \\(read-only\\)"), what="the read-only caption", process=process)
+    stop(process)
+    info = os.stat(database(root))
+    assert info.st_ino == inode, "the database file must not be replaced"
+    assert info.st_mode & 0o7777 == 0o400, oct(info.st_mode)
+    with open(database(root), "rb") as f:
+        assert f.read() == data, "the database file must be left as it was"
+
+
 def main():
     root = tempfile.mkdtemp(prefix="orlotask-e2e-")
     try:

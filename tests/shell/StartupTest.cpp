@@ -121,6 +121,49 @@ TEST_F(StartupTest, aDatabaseHeldByAnotherInstanceIsRefusedWithAClearMessage)
     EXPECT_EQ(ReadFileBytes(paths.DatabaseFile), before);
 }
 
+TEST_F(StartupTest, aDatabaseWeMayNotWriteIsOpenedReadOnlyAndNeverReplaced)
+{
+    {
+        TTMFacade creator(services.Get());
+        ASSERT_TRUE(OpenDatabase(creator, options, paths.DatabaseFile));
+    }
+    // Both ways of not being allowed to write: the file's own mode, and a folder we may not
+    // write (where a save would put its new file).
+    struct TCase {
+        const char* Name;
+        mode_t FileMode;
+        mode_t FolderMode;
+    };
+    for (const TCase& c : {TCase{"file 0400", 0400, 0700}, TCase{"folder 0500", 0600, 0500}}) {
+        SCOPED_TRACE(c.Name);
+        ::chmod(paths.DatabaseFile.c_str(), c.FileMode);
+        ::chmod(paths.DataFolder.c_str(), c.FolderMode);
+        const auto before = ReadFileBytes(paths.DatabaseFile);
+        struct stat original {};
+        ::stat(paths.DatabaseFile.c_str(), &original);
+
+        TTestServices readOnlyServices;
+        TTMFacade facade(readOnlyServices.Get());
+        ASSERT_TRUE(OpenDatabase(facade, options, paths.DatabaseFile));
+        ASSERT_TRUE(facade.Load(true));
+        EXPECT_TRUE(facade.IsReadOnly());
+        ASSERT_EQ(readOnlyServices.Prompt.Informations.size(), 1u);
+        EXPECT_NE(readOnlyServices.Prompt.Informations[0].find("opened read-only"), std::string::npos);
+        EXPECT_NE(readOnlyServices.Prompt.Informations[0].find(paths.DatabaseFile), std::string::npos);
+        EXPECT_TRUE(readOnlyServices.Prompt.Errors.empty());
+
+        ITMCategoryManager& categories = facade.GetCategoryManager();
+        categories.AddCategory(categories.GetRoot(), "Errands", 2);
+        facade.Save();
+        struct stat after {};
+        ::stat(paths.DatabaseFile.c_str(), &after);
+        EXPECT_EQ(after.st_ino, original.st_ino) << "the file must not be replaced";
+        EXPECT_EQ(after.st_mode & 07777, c.FileMode);
+        EXPECT_EQ(ReadFileBytes(paths.DatabaseFile), before);
+    }
+    ::chmod(paths.DataFolder.c_str(), 0700);
+}
+
 namespace {
 
 // Starts the program with `root` as its application root, without a screen.

@@ -73,10 +73,12 @@ public:
     explicit TMemoryStore(std::vector<std::uint8_t> bytes = {}) : Bytes(std::move(bytes)) {}
     std::vector<std::uint8_t> Bytes;
     bool FailNextReplace = false;
+    bool ReadOnly = false;   // a database the user may not write
     int Replaces = 0;
 
     std::vector<std::uint8_t> ReadAll() override { return Bytes; }
     void ReplaceAll(const std::vector<std::uint8_t>& bytes) override;
+    bool IsReadOnly() const override { return ReadOnly; }
 };
 
 // A fresh folder under the system's temporary folder, removed with its content at the end.

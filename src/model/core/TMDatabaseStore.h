@@ -12,6 +12,8 @@ public:
     virtual ~ITMDatabaseStore() = default;
     virtual std::vector<std::uint8_t> ReadAll() = 0;
     virtual void ReplaceAll(const std::vector<std::uint8_t>& bytes) = 0;
+    // True when the database may not be written: it is shown, never changed or replaced.
+    virtual bool IsReadOnly() const { return false; }
 };
 
 } // namespace orlo

@@ -372,7 +372,8 @@ bool TTMFacade::QueryPassword()
 
 void TTMFacade::Save()
 {
-    if (!store_ || busy_)
+    // A read-only database is never replaced, whatever changed in memory.
+    if (!store_ || busy_ || store_->IsReadOnly())
         return;
     TFlagGuard busy(busy_);
     WriteDatabase();

@@ -45,6 +45,7 @@ public:
     void PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTask*>& tasks) override;
     bool CanPasteTasks() const override;
     bool IsOpen() const override { return store_ != nullptr; }
+    bool IsReadOnly() const override { return store_ != nullptr && store_->IsReadOnly(); }
     bool IsBusy() const override { return busy_; }
     bool IsIdle() const override { return updateCount_ == 0; }
     void BeginUpdate() override;

@@ -56,6 +56,9 @@ public:
     virtual void PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTask*>& tasks) = 0;
     virtual bool CanPasteTasks() const = 0;
     virtual bool IsOpen() const = 0;
+    // An open database that may not be written: every changing command stays disabled and
+    // saving does nothing.
+    virtual bool IsReadOnly() const = 0;
     virtual bool IsBusy() const = 0;
     virtual bool IsIdle() const = 0;
     virtual void BeginUpdate() = 0;
