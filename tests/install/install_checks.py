@@ -260,6 +260,23 @@ def check_deb(build):
                 code = process.wait(timeout=60)
             if code != 0:
                 raise AssertionError("the program ended with %d:\n%s" % (code, process.stdout.read()))
+            # Started with another database (as a file manager does), the program holds that one.
+            other = os.path.join(work, "plans.otdb")
+            run([cli, "generate", "--tasks", "3", other], env=env)
+            process = subprocess.Popen([program, other], env=env, stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT, text=True)
+            try:
+                wait_for(window_shown, "the main window on " + other, process)
+                held = subprocess.run([cli, "add", other, "--category", "My Tasks", "x"], env=env,
+                                      capture_output=True, text=True)
+                if held.returncode != 3:
+                    raise AssertionError("the program does not hold %s: orlotask-cli add ended with %d"
+                                         % (other, held.returncode))
+            finally:
+                process.send_signal(signal.SIGTERM)
+                code = process.wait(timeout=60)
+            if code != 0:
+                raise AssertionError("the program on %s ended with %d:\n%s" % (other, code, process.stdout.read()))
         summary = run([cli, "check", database], env=env)
         if "1 categories" not in summary:
             raise AssertionError("the first start's database: " + summary)
