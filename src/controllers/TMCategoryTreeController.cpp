@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include "controllers/CategoryTreeModel.h"
 #include "controllers/TMCategoryEditController.h"
 #include "model/core/TMEventManager.h"
@@ -165,9 +167,8 @@ void TTMCategoryTreeController::ConfigureTree()
 {
     if (!tree_)
         return;
-    // One flat list without root lines; the rows keep the order of the hidden position
-    // column; the tree never starts a drag of its own.
-    tree_->setRootIsDecorated(false);
+    // One list; the rows keep the order of the hidden position column; the tree never starts
+    // a drag of its own.
     tree_->setItemsExpandable(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -183,6 +184,7 @@ void TTMCategoryTreeController::ConfigureTree()
     tree_->setDragDropOverwriteMode(true);
     tree_->setDropIndicatorShown(true);
     tree_->setHeaderHidden(dropDown_ || columns_ == TTreeColumns::NameOnly);
+    UpdateRootDecoration();
     if (columns_ == TTreeColumns::WithCounts) {
         tree_->header()->setStretchLastSection(false);
         tree_->header()->setSectionResizeMode(TCategoryTreeModel::ColumnName, QHeaderView::Stretch);
@@ -466,6 +468,7 @@ void TTMCategoryTreeController::Rebuild()
         // Sub-categories (a file may hold them) hang under their parent's node.
         AddNodes(manager_->GetRoot());
     }
+    UpdateRootDecoration();
     ApplyExpandedStates();
 }
 
@@ -480,6 +483,17 @@ void TTMCategoryTreeController::AddNodes(ITMCategory* parent)
         FillNode(*child);
         AddNodes(child);
     }
+}
+
+void TTMCategoryTreeController::UpdateRootDecoration()
+{
+    // The list has no root lines; only when a category has sub-categories (a file may hold
+    // them) do the first-level nodes get the expand buttons the user needs to reach them.
+    if (!tree_ || model_ == nullptr)
+        return;
+    const auto& top = model_->Root().Children;
+    tree_->setRootIsDecorated(
+        std::any_of(top.begin(), top.end(), [](const auto& node) { return !node->Children.empty(); }));
 }
 
 void TTMCategoryTreeController::ApplyExpandedStates()
@@ -577,9 +591,12 @@ void TTMCategoryTreeController::ItemAdded(TTMBaseItem* item, int)
     TCategoryTreeModel::TNode* parentNode = model_->Find(category->GetParent()->GetIDString());
     if (parentNode == nullptr || model_->Find(category->GetIDString()) != nullptr)
         return;
-    TTreeBracket bracket(model_);
-    model_->AddNode(*parentNode, category->GetIDString());
-    FillNode(*category);
+    {
+        TTreeBracket bracket(model_);
+        model_->AddNode(*parentNode, category->GetIDString());
+        FillNode(*category);
+    }
+    UpdateRootDecoration();
 }
 
 void TTMCategoryTreeController::ItemDeleted(int) {}
@@ -590,8 +607,11 @@ void TTMCategoryTreeController::ItemDeleting(TTMBaseItem* item, int)
         return;
     TCategoryTreeModel::TNode* node = model_->Find(item->GetIDString());
     if (node != nullptr && node != &model_->Root()) {
-        TTreeBracket bracket(model_);
-        model_->DeleteNode(*node);
+        {
+            TTreeBracket bracket(model_);
+            model_->DeleteNode(*node);
+        }
+        UpdateRootDecoration();
     }
 }
 

@@ -152,6 +152,7 @@ private:
     void AddNodes(ITMCategory* parent);
     void FillNode(ITMCategory& category);
     void ApplyExpandedStates();
+    void UpdateRootDecoration();
     ITMCategory* SelectedSibling(int offset) const;
     TTMFilterItemField_Array* CategoryCondition() const;
     bool DropTasks(const std::vector<std::string>& taskIds, const std::string& categoryId);

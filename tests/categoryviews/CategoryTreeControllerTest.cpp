@@ -324,8 +324,11 @@ TEST_F(CategoryViewFixture, doubleClickAndAltClick_filterByTheCategory)
 TEST_F(CategoryViewFixture, expandedStates_goIntoTheCategoriesBeforeASave)
 {
     ITMCategory* work = AddCategory("Work");
+    EXPECT_FALSE(View().rootIsDecorated());
     AddCategory("Office", work);
     ASSERT_EQ(Model().rowCount(RowOf(work)), 1);
+    // Expand buttons only where there is something to expand.
+    EXPECT_TRUE(View().rootIsDecorated());
     View().expand(RowOf(work));
     facade.Save();
     EXPECT_TRUE(work->GetExpanded(TTMCategoryTreeController::PanelViewKind));
