@@ -21,6 +21,7 @@
 #include "forms/FrmColumns.h"
 #include "forms/GridColumnMenuCtrl.h"
 #include "forms/MainBars.h"
+#include "forms/NoDatabaseHint.h"
 #include "forms/MainWindowTable.h"
 #include "forms/NavigationBar.h"
 #include "forms/TaskGridLayoutStore.h"
@@ -58,6 +59,7 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TComma
 
     ApplyViewOptions();
     loaded_ = facade_.Load(true);
+    TNoDatabaseHint::Update(*grid_->view()->viewport(), facade_);
     RestoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
     taskView_->Refresh();
 

@@ -51,12 +51,47 @@ bool MayNotWrite(const std::string& databaseFile)
     return MayNotWritePath(databaseFile) || MayNotWritePath(FolderOf(databaseFile));
 }
 
+// What a failed load tells the user after "Error while reading file.".
+std::string LoadErrorDetails(const std::string& databaseFile, std::string reason)
+{
+    if (reason.empty())
+        reason = "The file could not be read";
+    if (reason.back() != '.')
+        reason += '.';
+    return reason + "\nFile: " + databaseFile +
+           "\nThe file is left as it is and no database is open. Restore the file from a backup, or move it "
+           "away and start the program again to begin with a new database.";
+}
+
+// Start-up cannot go on with this path: a folder where the database should be, or a data folder
+// in which no database can be created. Empty when neither holds.
+std::string UnusablePath(const std::string& databaseFile)
+{
+    namespace fsys = std::filesystem;
+    std::error_code error;
+    if (fsys::is_directory(databaseFile, error))
+        return "The database path '" + databaseFile +
+               "' is a folder, not a file.\nMove the folder away, or start the program with another "
+               "database file, and try again.";
+    if (!fsys::exists(databaseFile, error) && MayNotWritePath(FolderOf(databaseFile)))
+        return "The data folder '" + FolderOf(databaseFile) +
+               "' cannot be written, so no database can be created in it.\nGive yourself write permission "
+               "on the folder and start the program again.";
+    return {};
+}
+
 } // namespace
 
 bool OpenDatabase(TTMFacade& facade, TTMApplicationPropManager& options, const std::string& databaseFile)
 {
     options.SetDatabaseName(databaseFile);
     options.SaveSettings();
+    facade.SetLoadErrorDetails([databaseFile](const std::string& reason) { return LoadErrorDetails(databaseFile, reason); });
+    if (const std::string unusable = UnusablePath(databaseFile); !unusable.empty()) {
+        facade.GetServices().Prompt.Error(unusable);
+        facade.SetStream(nullptr);
+        return false;
+    }
     try {
         if (MayNotWrite(databaseFile)) {
             facade.SetStream(std::make_unique<TDatabaseFile>(databaseFile, TDatabaseFile::TAccess::ReadOnly));
@@ -72,8 +107,8 @@ bool OpenDatabase(TTMFacade& facade, TTMApplicationPropManager& options, const s
         return true;
     } catch (const EDatabaseLocked& locked) {
         facade.GetServices().Prompt.Error(locked.what());
-    } catch (const std::exception&) {
-        facade.GetServices().Prompt.Error(ReadError);
+    } catch (const std::exception& error) {
+        facade.GetServices().Prompt.Error(std::string(ReadError) + "\n" + LoadErrorDetails(databaseFile, error.what()));
     }
     facade.SetStream(nullptr);
     return false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -162,6 +163,58 @@ TEST_F(StartupTest, aDatabaseWeMayNotWriteIsOpenedReadOnlyAndNeverReplaced)
         EXPECT_EQ(ReadFileBytes(paths.DatabaseFile), before);
     }
     ::chmod(paths.DataFolder.c_str(), 0700);
+}
+
+TEST_F(StartupTest, aFailedLoadSaysWhyWhereAndWhatToDo)
+{
+    {
+        TTMFacade creator(services.Get());
+        ASSERT_TRUE(OpenDatabase(creator, options, paths.DatabaseFile));
+    }
+    auto bytes = ReadFileBytes(paths.DatabaseFile);
+    bytes.resize(bytes.size() - 3);   // cut short inside its last section
+    WriteFileBytes(paths.DatabaseFile, bytes);
+
+    TTestServices loadServices;
+    TTMFacade facade(loadServices.Get());
+    ASSERT_TRUE(OpenDatabase(facade, options, paths.DatabaseFile));
+    EXPECT_FALSE(facade.Load(true));
+    ASSERT_EQ(loadServices.Prompt.Errors.size(), 1u);
+    const std::string& box = loadServices.Prompt.Errors[0];
+    EXPECT_EQ(box.rfind("Error while reading file.\n", 0), 0u) << box;
+    ASSERT_FALSE(facade.GetLastLoadError().empty());
+    EXPECT_NE(box.find(facade.GetLastLoadError()), std::string::npos) << box;
+    EXPECT_NE(box.find("File: " + paths.DatabaseFile), std::string::npos) << box;
+    EXPECT_NE(box.find("backup"), std::string::npos) << box;
+    EXPECT_EQ(ReadFileBytes(paths.DatabaseFile), bytes);
+}
+
+TEST_F(StartupTest, aFolderInTheDatabasesPlaceOrAFolderWeMayNotWriteHasItsOwnMessage)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void()> Arrange;
+        const char* Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"a folder named like the database", [&] { std::filesystem::create_directory(paths.DatabaseFile); },
+         "is a folder, not a file"},
+        {"a data folder without write permission", [&] { ::chmod(paths.DataFolder.c_str(), 0500); },
+         "cannot be written"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Arrange();
+        TTestServices failing;
+        TTMFacade facade(failing.Get());
+        EXPECT_FALSE(OpenDatabase(facade, options, paths.DatabaseFile));
+        EXPECT_FALSE(facade.IsOpen());
+        ASSERT_EQ(failing.Prompt.Errors.size(), 1u);
+        EXPECT_NE(failing.Prompt.Errors[0].find(c.Expected), std::string::npos) << failing.Prompt.Errors[0];
+        EXPECT_EQ(failing.Prompt.Errors[0].find("Error while reading file."), std::string::npos);
+        ::chmod(paths.DataFolder.c_str(), 0700);
+        std::filesystem::remove(paths.DatabaseFile);
+    }
 }
 
 namespace {

@@ -249,6 +249,7 @@ bool TTMFacade::Load(bool upgrade)
         return false;
     TFlagGuard busy(busy_);
     lastLoadError_.clear();
+    lastLoadMessage_.clear();
     bool result = false;
     std::vector<std::uint8_t> bytes;
     bool unreadable = false;
@@ -271,10 +272,15 @@ bool TTMFacade::Load(bool upgrade)
         NotifyAfterLoad(nullptr, false);
         result = true;
     }
-    if (result)
+    if (result) {
         taskManager_->CheckReminders(services_.Clock.Now());
-    else
-        services_.Prompt.Error("Error while reading file.");
+    } else {
+        lastLoadMessage_ = "Error while reading file.";
+        if (loadErrorDetails_)
+            if (const std::string details = loadErrorDetails_(lastLoadError_); !details.empty())
+                lastLoadMessage_ += "\n" + details;
+        services_.Prompt.Error(lastLoadMessage_);
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,13 @@ public:
     std::uint8_t GetLoadedEdition() const { return loadedEdition_; }
     // Why the last load failed, in words for a log or a terminal; empty after a success.
     const std::string& GetLastLoadError() const { return lastLoadError_; }
+    // What the user is told after "Error while reading file." when a load fails: the reason
+    // and, from whoever opened the file, where it is and what can be done. Without it the box
+    // says only the first line.
+    using TLoadErrorDetails = std::function<std::string(const std::string& reason)>;
+    void SetLoadErrorDetails(TLoadErrorDetails details) { loadErrorDetails_ = std::move(details); }
+    // The whole text of the last failed load's message; empty after a success.
+    const std::string& GetLastLoadMessage() const { return lastLoadMessage_; }
 
 private:
     bool LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade);
@@ -105,6 +113,8 @@ private:
     std::int32_t loadedVersion_ = 0;
     std::uint8_t loadedEdition_ = 0;
     std::string lastLoadError_;
+    std::string lastLoadMessage_;
+    TLoadErrorDetails loadErrorDetails_;
     std::unique_ptr<TSTColumnListList> columnLayouts_;
     std::unique_ptr<TTMFilterManager> filterManager_;
     std::unique_ptr<TTMFilterStruct> filterStruct_;
