@@ -8,24 +8,34 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
 
+#include "controllers/CategoryCommands.h"
 #include "controllers/CommandSet.h"
+#include "controllers/TMCategoryEditController.h"
+#include "controllers/TMCategoryTreeController.h"
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskGridSetup.h"
+#include "forms/CategoryPanel.h"
 #include "forms/DockPanelController.h"
+#include "forms/FrmCategory.h"
 #include "forms/FrmColumns.h"
 #include "forms/GridColumnMenuCtrl.h"
+#include "forms/HelpCommands.h"
+#include "forms/LookAndFeel.h"
 #include "forms/MainBars.h"
 #include "forms/NoDatabaseHint.h"
 #include "forms/MainWindowTable.h"
 #include "forms/NavigationBar.h"
 #include "forms/TaskGridLayoutStore.h"
 #include "forms/TaskSubmenus.h"
+#include "forms/TrayController.h"
+#include "forms/WindowStateCommands.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMProduct.h"
@@ -47,15 +57,17 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TComma
     setObjectName("FrmMain");
     resize(1100, 700);
     grid_->setObjectName("gridTaskView");
-    grid_->setAccessibleName(tr("Tasks list"));
+    grid_->view()->setAccessibleName(tr("Tasks list"));
     setCentralWidget(grid_);
     statusBar()->setObjectName("sb");
 
     CreateTaskView();
     facade_.AddParticipant(this);
+    CreateCategoryControllers();
     CreateMenusAndToolbars();
     CreatePanels();
     DefineWindowCommands();
+    CreateTrayAndHelp();
 
     ApplyViewOptions();
     loaded_ = facade_.Load(true);
@@ -104,6 +116,17 @@ void TFrmMain::CreateTaskView()
     });
     grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_->view(), &QWidget::customContextMenuRequested, this, &TFrmMain::ShowGridContextMenu);
+}
+
+void TFrmMain::CreateCategoryControllers()
+{
+    categoryEdit_ = new TTMCategoryEditController(this);
+    InstallCategoryDialog(*categoryEdit_, facade_.GetServices().Prompt);
+    categoryEdit_->SaveDatabase = [this] { return SaveDatabase ? SaveDatabase() : false; };
+    categoryTree_ = new TTMCategoryTreeController(this);
+    categoryTree_->SetFacade(&facade_);
+    categoryTree_->SetCategoryManager(&facade_.GetCategoryManager());
+    BindCategoryCommands(commands_, *categoryTree_, *categoryEdit_);
 }
 
 void TFrmMain::CreateMenusAndToolbars()
@@ -165,8 +188,12 @@ void TFrmMain::CreatePanels()
     auto* note = new QWidget(this);
     note->setObjectName("eNote");
     AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea, false);
-    auto* categories = new QWidget(this);
-    categories->setObjectName("CategoryTree");
+    auto* categories = new TCategoryPanel(this);
+    categories->SetController(categoryTree_);
+    auto* categoryMenu = new QMenu(this);
+    categoryMenu->setObjectName(CategoryTreeContextMenu().Name);
+    bars_->Fill(*categoryMenu, CategoryTreeContextMenu());
+    categories->SetContextMenu(categoryMenu);
     AddPanel("dpCategories", tr("Categories Bar"), categories, Qt::LeftDockWidgetArea, true);
     auto* filters = new QWidget(this);
     filters->setObjectName("vgFilter");
@@ -197,12 +224,35 @@ void TFrmMain::DefineWindowCommands()
         TFrmColumns dialog(*grid_, this);
         dialog.exec();
     });
+    // Asking the clipboard costs a round trip to its owner: its text is looked at when it
+    // changes, not at every idle moment.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto lookAtClipboard = [this, clipboard] {
+        const QMimeData* data = clipboard->mimeData();
+        clipboardHasText_ = data && data->hasText() && !data->text().isEmpty();
+    };
+    connect(clipboard, &QClipboard::dataChanged, this, lookAtClipboard);
+    lookAtClipboard();
     commands_.Define(
-        TCommand::PasteFromClipboard,
-        [this, open] {
-            return open() && taskView_->IsTaskViewActive() && !QGuiApplication::clipboard()->text().isEmpty();
-        },
+        TCommand::PasteFromClipboard, [this, open] { return open() && taskView_->IsTaskViewActive() && clipboardHasText_; },
         [this] { PasteNewTasks(); });
+}
+
+void TFrmMain::CreateTrayAndHelp()
+{
+    tray_ = new TTrayController(*this, commands_, options_, files_.Layout.Placement, this);
+    tray_->ActivateTaskLevel = [this] { ActivateTaskLevel(); };
+    DefineWindowStateCommands(commands_, *tray_, options_);
+    DefineLookAndFeelCommands(commands_, options_);
+    const THelpSetup help{QString::fromStdString(files_.HelpFolder), QString::fromStdString(files_.TipsFile), &options_,
+                          &facade_.GetServices().Prompt, {}};
+    DefineHelpCommands(commands_, this, help);
+    ShowTipsAtFirstActivation(*this, help);
+}
+
+void TFrmMain::ActivateTaskLevel()
+{
+    grid_->view()->setFocus();
 }
 
 void TFrmMain::PasteNewTasks()
@@ -213,8 +263,10 @@ void TFrmMain::PasteNewTasks()
         return;
     }
     const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty())
-        facade_.GetTaskManager().CreateTasksFromText(category->GetIDString(), text.toStdString());
+    if (text.isEmpty())
+        return;
+    facade_.GetTaskManager().CreateTasksFromText(category->GetIDString(), text.toStdString());
+    SaveNow();
 }
 
 void TFrmMain::ShowGridContextMenu(const QPoint& position)
@@ -265,10 +317,8 @@ void TFrmMain::UpdateCaption()
 
 ITMCategory* TFrmMain::CategoryForPaste() const
 {
-    // Until the category panel chooses: the focused task's category, else the first one.
-    if (const ITMTask* task = taskView_->GetFocusedTask(); task && task->GetCategory())
-        return task->GetCategory();
-    return facade_.IsOpen() ? facade_.GetCategoryManager().GetRoot()->GetChild(0) : nullptr;
+    // The category chosen in the category panel; none while the panel has none.
+    return facade_.IsOpen() ? categoryTree_->GetSelectedCategory() : nullptr;
 }
 
 void TFrmMain::OpenHyperlink(const QString& target)
@@ -305,11 +355,8 @@ void TFrmMain::ShowStatus(const QString& text)
 
 void TFrmMain::BringToFront()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    // Also out of the tray, or back from minimised.
+    tray_->Restore();
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)
@@ -323,6 +370,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         options_.SaveSettings();
     }
     event->accept();
+    emit Closed();
 }
 
 } // namespace orlo

@@ -17,9 +17,12 @@ namespace orlo {
 class TTMFacade;
 class TTMApplicationPropManager;
 class TTMTaskViewController;
+class TTMCategoryTreeController;
+class TTMCategoryEditController;
 class TCommandSet;
 class TMainBars;
 class TDockPanelController;
+class TTrayController;
 class TaskGrid;
 class ITMCategory;
 
@@ -56,6 +59,10 @@ public:
     TTMTaskViewController& TaskView() const { return *taskView_; }
     TCommandSet& Commands() const { return commands_; }
     TMainBars& Bars() const { return *bars_; }
+    TTMCategoryTreeController& CategoryTree() const { return *categoryTree_; }
+    TTrayController& Tray() const { return *tray_; }
+    // Brings the task list forward (the tray's "New Task", the first global hot key).
+    void ActivateTaskLevel();
     QDockWidget* Panel(const QString& objectName) const;
 
     // IDatabaseParticipant: the column layout is stored before each save; after a load the
@@ -66,16 +73,22 @@ public:
     void BeginUpdate() override {}
     void EndUpdate() override {}
 
+signals:
+    // The window has shut down (layouts stored, database and settings saved).
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateTaskView();
+    void CreateCategoryControllers();
     void CreateMenusAndToolbars();
     void CreatePanels();
     QDockWidget* AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area,
                           bool shown);
     void DefineWindowCommands();
+    void CreateTrayAndHelp();
     void ShowGridContextMenu(const QPoint& position);
     void ShowGroupRowMenu(int column, const QPoint& global);
     void PasteNewTasks();
@@ -90,9 +103,13 @@ private:
     TMainWindowLayout layout_;
     TaskGrid* grid_;
     TTMTaskViewController* taskView_ = nullptr;
+    TTMCategoryTreeController* categoryTree_ = nullptr;
+    TTMCategoryEditController* categoryEdit_ = nullptr;
     TMainBars* bars_ = nullptr;
     QMenu* gridMenu_ = nullptr;
-    TDockPanelController* panels_ = nullptr;   // a child of the "Panels" menu
+    TDockPanelController* panels_ = nullptr;
+    TTrayController* tray_ = nullptr;   // a child of the "Panels" menu
+    bool clipboardHasText_ = false;
     bool loaded_ = false;
     bool shutDown_ = false;
 };

@@ -1,8 +1,6 @@
 #include "shell/DataModule.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include "controllers/CommandSet.h"
 #include "controllers/ReadOnlyCommands.h"
@@ -23,7 +21,6 @@
 namespace orlo {
 namespace {
 constexpr int MinuteMs = 60000;
-QString NativeStyleName;   // the platform's own style, remembered before any change
 } // namespace
 
 Tdm::Tdm(TApplicationPaths paths, ITMUserPrompt& prompt, QObject* parent)
@@ -78,16 +75,8 @@ void Tdm::ApplyGeneralOptions()
     autoSaveTimer_.stop();
     autoSaveTimer_.setInterval(std::max(1, options_->GetAutoSaveMin()) * MinuteMs);
     autoSaveTimer_.start();
-    if (auto* app = qobject_cast<QApplication*>(QApplication::instance())) {
-        if (NativeStyleName.isEmpty())
-            NativeStyleName = app->style()->name();
-        // "Native style" is the platform's own; otherwise every look-and-feel kind uses the
-        // same flat, platform-independent style.
-        const QString wanted = options_->GetNativeStyle() ? NativeStyleName : QStringLiteral("Fusion");
-        if (app->style()->name().compare(wanted, Qt::CaseInsensitive) != 0)
-            if (QStyle* style = QStyleFactory::create(wanted))
-                app->setStyle(style);
-    }
+    if (ApplyLookAndFeel)
+        ApplyLookAndFeel();
 }
 
 void Tdm::ApplySMTPOptions()

@@ -49,6 +49,8 @@ public:
     std::function<bool()> IsMainWindowActive;
     // Applies the view options to the views (set by the main window).
     std::function<void()> ApplyViewOptions;
+    // Applies the look-and-feel options to the whole application (set by the program's entry).
+    std::function<void()> ApplyLookAndFeel;
     // The status line of the main window (mail progress).
     std::function<void(const QString&)> ShowStatus;
 

@@ -3,14 +3,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSessionManager>
-#include <QTimer>
 
 #include <filesystem>
 #include <iostream>
 
 #include "forms/FrmMain.h"
 #include "forms/FrmPasswordCheck.h"
+#include "forms/LookAndFeel.h"
+#include "forms/TrayController.h"
 #include "forms/QtUserPrompt.h"
 #include "model/core/TMProduct.h"
 #include "platform/ShutdownSignals.h"
@@ -20,14 +22,6 @@
 #include "shell/DataModule.h"
 
 namespace {
-
-std::vector<std::string> Arguments(const QStringList& arguments)
-{
-    std::vector<std::string> result;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        result.push_back(arguments[i].toStdString());
-    return result;
-}
 
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -40,10 +34,14 @@ bool SameFile(const std::string& a, const std::string& b)
 int main(int argc, char** argv)
 {
     using namespace orlo;
-    // --help, --version and --paths are answered before Qt starts: they need no display.
-    if (const TCommandLine early = TCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
-        early.Action != TCommandLine::TAction::Run && early.Action != TCommandLine::TAction::Error)
-        return PrintAndEnd(early, std::cout);
+    // Answered before Qt starts: printing and a wrong command line need no display.
+    const TCommandLine commandLine = TCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.Action == TCommandLine::TAction::Error) {
+        std::cerr << "orlotask: " << commandLine.Error << "\nTry 'orlotask --help'.\n";
+        return CommandLineUsageExit;
+    }
+    if (commandLine.Action != TCommandLine::TAction::Run)
+        return PrintAndEnd(commandLine, std::cout);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductName);
@@ -52,32 +50,29 @@ int main(int argc, char** argv)
     // Installed first: a signal that arrives during start-up is handled once the loop runs.
     TShutdownSignals shutdownSignals;
 
-    // Parsed again without the options Qt took for itself (-platform, -style, ...).
-    const TCommandLine commandLine = TCommandLine::Parse(Arguments(QApplication::arguments()));
-    if (commandLine.Action == TCommandLine::TAction::Error) {
-        std::cerr << "orlotask: " << commandLine.Error << "\nTry 'orlotask --help'.\n";
-        return CommandLineUsageExit;
-    }
-
     TApplicationPaths paths = TApplicationPaths::Resolve(QApplication::applicationFilePath().toStdString());
     const QString databaseArgument =
         commandLine.DatabaseFile.empty() ? QString() : QFileInfo(QString::fromStdString(commandLine.DatabaseFile)).absoluteFilePath();
+    TQtUserPrompt prompt;
+    // Opened from a file manager or a terminal: an existing database only, never a new one
+    // made from a mistyped name.
+    if (!databaseArgument.isEmpty() && !QFileInfo(databaseArgument).isFile()) {
+        prompt.Error("The database file '" + databaseArgument.toStdString() + "' does not exist.");
+        return 1;
+    }
     TSingleInstance instance(QString::fromStdString(paths.Root));
     if (instance.AskRunningInstance(databaseArgument))
         return 0;   // the running instance comes to the front
     instance.Listen();
-
-    TQtUserPrompt prompt;
-    if (!databaseArgument.isEmpty()) {
-        // Opened from a file manager or a terminal: an existing database only, never a new one
-        // made from a mistyped name.
-        if (!QFileInfo(databaseArgument).isFile()) {
-            prompt.Error("The database file '" + databaseArgument.toStdString() + "' does not exist.");
-            return 1;
-        }
+    if (!databaseArgument.isEmpty())
         paths.DatabaseFile = databaseArgument.toStdString();
-    }
     Tdm dm(paths, prompt);
+    // The first call remembers the platform's own look, before anything changes it.
+    const auto applyLookAndFeel = [&app, &dm] {
+        ApplyLookAndFeel(app, dm.Options().GetLookAndFeel(), dm.Options().GetNativeStyle());
+    };
+    applyLookAndFeel();
+    dm.ApplyLookAndFeel = applyLookAndFeel;
     dm.AskPassword = [&prompt](const std::string& expected) { return TFrmPasswordCheck::AskPassword(expected, prompt); };
     if (!dm.StartUp())
         return 1;
@@ -92,14 +87,19 @@ int main(int argc, char** argv)
     dm.ShowStatus = [&window](const QString& text) { window.ShowStatus(text); };
     dm.ApplyViewOptions = [&window] { window.ApplyViewOptions(); };
     instance.OnActivationRequested = [&window] { window.BringToFront(); };
-    instance.OnOpenRequested = [&window, &prompt, &dm](const QString& file) {
+    instance.OnOpenRequested = [&window, &dm](const QString& file) {
         if (SameFile(file.toStdString(), dm.Paths().DatabaseFile))
             return;
-        // This instance keeps its database; told after the request is done with.
-        QTimer::singleShot(0, &window, [&prompt, &dm, file] {
-            prompt.Information("Orlotask is already running with the database '" + dm.Paths().DatabaseFile +
-                               "'.\nClose it to open '" + file.toStdString() + "'.");
-        });
+        // This instance keeps its database and says so, without a modal loop: a shutdown
+        // request must not wait for the user to close the box.
+        auto* box = new QMessageBox(QMessageBox::Information, ProductName,
+                                    "Orlotask is already running with the database '" +
+                                        QString::fromStdString(dm.Paths().DatabaseFile) + "'.\nClose it to open '" +
+                                        file + "'.",
+                                    QMessageBox::Ok, &window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
     };
 
     QObject::connect(&shutdownSignals, &TShutdownSignals::shutdownRequested, &window, [&window](int) { window.close(); });
@@ -108,9 +108,10 @@ int main(int argc, char** argv)
         dm.Options().SaveSettings();
     });
 
-    if (dm.Options().GetMinimizeOnStartUp())
-        window.showMinimized();
-    else
-        window.show();
+    // The window may live hidden in the tray: closing another window (the tips, say) must not
+    // end the program, only the main window's shutdown does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &TFrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.Tray().ShowAtStartUp();
     return app.exec();
 }

@@ -16,8 +16,13 @@ import time
 import e2e_program as base  # Screen, wait_for, stop, database
 
 import pyatspi
+from gi.repository import Atspi, GLib
 
 PROGRAM, CLI, CASE = base.PROGRAM, base.CLI, base.CASE
+
+
+# Short replies: a command that opens a modal dialog does not answer until the dialog closes.
+Atspi.set_timeout(3000, 15000)
 
 
 def start(screen, root, extra_env=None):
@@ -38,10 +43,12 @@ def application(name="Orlotask"):
 
 
 def find(root, role, name, showing=False):
-    """The first accessible below `root` with this role name and name."""
+    """The first accessible below `root` with this role name (or one of these) and name."""
+    roles = (role,) if isinstance(role, str) else role
+
     def match(acc):
         try:
-            if acc.getRoleName() != role or acc.name != name:
+            if acc.getRoleName() not in roles or acc.name != name:
                 return False
             return not showing or acc.getState().contains(pyatspi.STATE_SHOWING)
         except Exception:
@@ -57,13 +64,18 @@ def wait_find(root_fn, role, name, process, seconds=60, showing=False):
 
 
 def do(acc, action_name=None):
-    """Runs the accessible's default action (click, press, toggle)."""
+    """Runs the accessible's default action (click, press, toggle). An action that opens a modal
+    dialog answers only once the dialog closes: its missing reply is expected, not an error."""
     actions = acc.queryAction()
     index = 0
     if action_name is not None:
         names = [actions.getName(i) for i in range(actions.nActions)]
         index = names.index(action_name)
-    actions.doAction(index)
+    try:
+        actions.doAction(index)
+    except GLib.Error as error:
+        if "Did not receive a reply" not in str(error):
+            raise
 
 
 def command(process, caption):
@@ -77,7 +89,7 @@ def command(process, caption):
 
 def set_clipboard(screen, text):
     # xclip keeps serving the selection in the background until another owner takes it.
-    subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "3"], stdin=subprocess.PIPE,
+    subprocess.Popen(["xclip", "-selection", "clipboard"], stdin=subprocess.PIPE,
                      env=dict(os.environ, DISPLAY=screen.display)).communicate(text.encode())
 
 
@@ -124,20 +136,24 @@ def run_main_window(screen, root):
     base.wait_for(lambda: len(tasks()) == 3 or None, what="three pasted tasks saved", process=process)
 
     # Tick one done with the keyboard: saved at once.
-    grid = wait_find(application, "tree table", "Tasks list", process)
+    grid = wait_find(application, ("tree table", "table", "tree"), "Tasks list", process)
     grid.queryComponent().grabFocus()
     subprocess.run(["xdotool", "key", "ctrl+Home", "space"], env=dict(os.environ, DISPLAY=screen.display), check=True)
     base.wait_for(lambda: sum(1 for t in tasks() if t["done"]) == 1 or None, what="one task saved done",
                   process=process)
 
-    # Filter the task list by the category.
-    command(process, "Set Filter By Category")
-    command(process, "Show Task For All Categories")
+    # Filter the task list by the category: the command names it, then offers to clear it.
+    command(process, "Set Filter by 'Errands'")
+    wait_find(application, "menu item", "Clear Filter by 'Errands'", process)
 
     # The layout as the user leaves it: the search result panel shown, the navigation bar hidden.
     command(process, "Search result")
     command(process, "Navigation Bar")
     base.stop(process)
+    model = dump(root)
+    errands = [c["id"] for c in model["categories"] if c["name"] == "Errands"]
+    category_filter = [f for f in model["filters"]["work"]["conditions"] if f["key"] == "FCategory"]
+    assert [i["key"] for i in category_filter[0]["items"]] == errands, category_filter
 
     process = start(screen, root)
     frame = wait_find(application, "frame", "Orlotask", process)

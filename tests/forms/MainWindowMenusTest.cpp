@@ -81,7 +81,8 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
         Entries entries = EntriesOf(*menu);
         // The set-filter command names the focused category in its caption.
         for (std::string& entry : entries)
-            if (entry.starts_with("Set Filter By"))
+            if (entry.starts_with("Set Filter By") || entry.starts_with("Set Filter by") ||
+                entry.starts_with("Clear Filter by"))
                 entry = "Set Filter By Category";
         EXPECT_EQ(entries, menus[i].second) << menus[i].first;
     }
