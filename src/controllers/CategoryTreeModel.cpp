@@ -222,7 +222,6 @@ int TCategoryTreeModel::columnCount(const QModelIndex&) const
 QVariant TCategoryTreeModel::NameData(const TNode& node, int role) const
 {
     const ITMCategory* category = manager_ != nullptr ? manager_->FindByID(node.Id) : nullptr;
-    const bool filtered = IsFiltered && IsFiltered(node.Id);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -230,6 +229,15 @@ QVariant TCategoryTreeModel::NameData(const TNode& node, int role) const
         return QString::fromStdString(category != nullptr ? category->GetName() : node.Id);
     case Qt::DecorationRole:
         return category != nullptr ? QVariant(TaskImages::Category(category->GetImageIndex())) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant TCategoryTreeModel::StyleData(const TNode& node, int role) const
+{
+    const bool filtered = IsFiltered && IsFiltered(node.Id);
+    switch (role) {
     case Qt::FontRole:
         if (filtered) {
             QFont font;
@@ -254,6 +262,9 @@ QVariant TCategoryTreeModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == IdRole)
         return QString::fromStdString(node->Id);
+    // The filtered style covers the whole row.
+    if (role == Qt::FontRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return StyleData(*node, role);
     switch (index.column()) {
     case ColumnName:
         return NameData(*node, role);

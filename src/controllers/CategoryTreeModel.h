@@ -89,6 +89,7 @@ private:
     void SortChildren(TNode& parent);
     void SortTree(TNode& node);
     QVariant NameData(const TNode& node, int role) const;
+    QVariant StyleData(const TNode& node, int role) const;
 
     int columns_;
     const ITMCategoryManager* manager_ = nullptr;

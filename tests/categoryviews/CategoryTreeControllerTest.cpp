@@ -29,6 +29,7 @@ TEST_F(CategoryViewFixture, setFilterCaption_doublesAmpersandAndTurnsIntoClear)
     EXPECT_EQ(FilteredNames(), std::vector<std::string>{"R&D"});
     EXPECT_TRUE(RowOf(rd).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(RowOf(rd).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(RowOf(rd).siblingAtColumn(TCategoryTreeModel::ColumnTotal).data(Qt::BackgroundRole).isValid());
     EXPECT_FALSE(RowOf(myTasks).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(Command(TCommand::CategoryFilterClear).isEnabled());
 
