@@ -14,6 +14,15 @@ void TQtClipboard::SetTaskData(const std::vector<std::uint8_t>& bytes)
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
+void TQtClipboard::SetTasks(const std::vector<std::uint8_t>& bytes, const std::string& plainText)
+{
+    auto* mime = new QMimeData;
+    mime->setData(TaskMimeType,
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mime->setText(QString::fromStdString(plainText));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
 std::optional<std::vector<std::uint8_t>> TQtClipboard::GetTaskData() const
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();

@@ -12,6 +12,7 @@ public:
     void SetTaskData(const std::vector<std::uint8_t>& bytes) override;
     std::optional<std::vector<std::uint8_t>> GetTaskData() const override;
     bool HasTaskData() const override;
+    void SetTasks(const std::vector<std::uint8_t>& bytes, const std::string& plainText) override;
 };
 
 } // namespace orlo

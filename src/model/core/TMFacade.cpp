@@ -415,7 +415,16 @@ void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)
     arch.WriteInt(DatabaseVersion);
     arch.WriteByte(ProgramEdition);
     taskManager_->WriteTasks(arch, tasks);
-    services_.Clipboard.SetTaskData(stream.Bytes());
+    // One name a line, as pasting text makes tasks of lines: a line break inside a name
+    // becomes a blank so that a paste gives back as many tasks as were copied.
+    std::string text;
+    for (const ITMTask* task : tasks) {
+        std::string name = task->GetName();
+        std::replace_if(name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        text += name;
+        text += '\n';
+    }
+    services_.Clipboard.SetTasks(stream.Bytes(), text);
 }
 
 void TTMFacade::PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTask*>& tasks)

@@ -54,6 +54,13 @@ public:
     virtual void SetTaskData(const std::vector<std::uint8_t>& bytes) = 0;
     virtual std::optional<std::vector<std::uint8_t>> GetTaskData() const = 0;
     virtual bool HasTaskData() const = 0;
+    // Copied tasks as the private bytes and, for other programs, as plain text (one task name
+    // a line). A clipboard without a text form keeps the bytes only.
+    virtual void SetTasks(const std::vector<std::uint8_t>& bytes, const std::string& plainText)
+    {
+        (void)plainText;
+        SetTaskData(bytes);
+    }
 };
 
 // The services one model instance uses; none is owned.

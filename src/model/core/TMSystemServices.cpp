@@ -51,6 +51,13 @@ void TTMStreamDebugSink::Write(const std::string& line)
 void TTMMemoryClipboard::SetTaskData(const std::vector<std::uint8_t>& bytes)
 {
     data_ = bytes;
+    plainText_.clear();
+}
+
+void TTMMemoryClipboard::SetTasks(const std::vector<std::uint8_t>& bytes, const std::string& plainText)
+{
+    data_ = bytes;
+    plainText_ = plainText;
 }
 
 std::optional<std::vector<std::uint8_t>> TTMMemoryClipboard::GetTaskData() const

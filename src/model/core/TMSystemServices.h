@@ -45,9 +45,12 @@ public:
     void SetTaskData(const std::vector<std::uint8_t>& bytes) override;
     std::optional<std::vector<std::uint8_t>> GetTaskData() const override;
     bool HasTaskData() const override { return data_.has_value(); }
+    void SetTasks(const std::vector<std::uint8_t>& bytes, const std::string& plainText) override;
+    const std::string& GetPlainText() const { return plainText_; }
 
 private:
     std::optional<std::vector<std::uint8_t>> data_;
+    std::string plainText_;
 };
 
 // Answers every question with a fixed answer and passes messages to a sink, prefixed with
