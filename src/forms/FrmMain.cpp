@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <string_view>
+
 #include "controllers/CategoryCommands.h"
 #include "controllers/CommandSet.h"
 #include "controllers/TMCategoryEditController.h"
@@ -139,6 +141,9 @@ void TFrmMain::CreateMenusAndToolbars()
     }
     QMenu* toolbarsMenu = bars_->Submenu(TMainWidget::ToolbarsMenu);
     for (const TMainPlace& place : MainToolbars()) {
+        // Two rows: the commands above, the layout, note and filter boxes below.
+        if (std::string_view(place.Name) == "ToolbarColumnLayouts")
+            addToolBarBreak();
         QToolBar* toolbar = addToolBar(tr(place.Caption));
         toolbar->setObjectName(place.Name);
         toolbar->setAccessibleName(tr(place.Caption));

@@ -96,7 +96,11 @@ TFrmTips* ShowTips(QWidget* window, const THelpSetup& setup)
     }
     if (!setup.Options || !QFileInfo(setup.TipsFile).isFile())
         return nullptr;
-    open = new TFrmTips(TFrmTips::LoadTips(setup.TipsFile), *setup.Options, {}, window);
+    // A tips file without a tip (a fresh portable copy's) offers nothing to show.
+    QStringList tips = TFrmTips::LoadTips(setup.TipsFile);
+    if (tips.isEmpty())
+        return nullptr;
+    open = new TFrmTips(std::move(tips), *setup.Options, {}, window);
     open->show();
     return open;
 }

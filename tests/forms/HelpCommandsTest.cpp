@@ -130,6 +130,9 @@ TEST_F(HelpCommandsTest, tipOfTheDayShowsOneTipsWindowWhenTheFileExists)
     DefineHelpCommands(commands, &window, HelpSetup());
     Run(TCommand::ShowTips);
     EXPECT_TRUE(OpenTips().empty()) << "no tips file";
+    WriteHelpFile("tips.txt", "\n");
+    Run(TCommand::ShowTips);
+    EXPECT_TRUE(OpenTips().empty()) << "a file without tips";
 
     WriteHelpFile("tips.txt", "one\ntwo\n");
     Run(TCommand::ShowTips);
