@@ -218,6 +218,33 @@ TEST_F(CategoryViewFixture, moveCommands_followThePositionAndKeepTheFocus)
     EXPECT_EQ(View().currentIndex().row(), 1);
 }
 
+TEST_F(CategoryViewFixture, subCategories_moveAndSortUnderTheirParent)
+{
+    ITMCategory* work = AddCategory("Work");
+    AddCategory("b", work);
+    ITMCategory* a = AddCategory("a", work);
+    const auto children = [&] {
+        std::vector<std::string> names;
+        const QModelIndex parent = RowOf(work);
+        for (int row = 0; row < Model().rowCount(parent); ++row)
+            names.push_back(Model().index(row, 0, parent).data().toString().toStdString());
+        return names;
+    };
+    View().expand(RowOf(work));
+    Select(a);
+    Update();
+    EXPECT_FALSE(Command(TCommand::CategoryMoveDown).isEnabled());
+    Command(TCommand::CategoryMoveUp).trigger();
+    EXPECT_EQ(children(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(SelectedName(), "a");
+    work->GetChild(0)->MoveDown();
+    EXPECT_EQ(children(), (std::vector<std::string>{"b", "a"}));
+    Update();
+    Command(TCommand::SortCategories).trigger();
+    EXPECT_EQ(children(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"My Tasks", "Work"}));
+}
+
 TEST_F(CategoryViewFixture, sortCategories_ordersByNameAndNeedsTwo)
 {
     Select(myTasks);
