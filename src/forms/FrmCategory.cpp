@@ -16,8 +16,9 @@
 
 namespace orlo {
 
-TFrmCategory::TFrmCategory(TCategoryDataObject& data, TDialogMode mode, ITMUserPrompt& prompt, QWidget* parent)
-    : QDialog(parent), data_(data), mode_(mode), prompt_(prompt), eName_(new QLineEdit(this)),
+// `values`, not `data`: QWidget has a member of that name (GCC's -Wshadow).
+TFrmCategory::TFrmCategory(TCategoryDataObject& values, TDialogMode mode, ITMUserPrompt& prompt, QWidget* parent)
+    : QDialog(parent), data_(values), mode_(mode), prompt_(prompt), eName_(new QLineEdit(this)),
       eImage_(new QComboBox(this)), buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("FrmCategory"));

@@ -49,9 +49,10 @@ TEST(UserGuide, everyLinkOfEveryPageLeadsSomewhere)
             const QString anchor = href.section('#', 1);
             const QString targetText = ReadPage(target);
             EXPECT_FALSE(targetText.isEmpty()) << page.toStdString() << " links to missing " << href.toStdString();
-            if (!anchor.isEmpty())
+            if (!anchor.isEmpty()) {
                 EXPECT_TRUE(targetText.contains("id=\"" + anchor + "\""))
                     << page.toStdString() << " links to missing anchor " << href.toStdString();
+            }
         }
         for (const QString& image : Captures(text, "(<img [^>]*>)"))
             EXPECT_TRUE(QRegularExpression("alt=\"[^\"]{10,}\"").match(image).hasMatch())

@@ -129,7 +129,7 @@ TEST_F(OptionsTest, aLongStoredHistoryIsCutToTenOnTheNextChange)
 {
     std::vector<std::string> files;
     for (int i = 0; i < 12; ++i)
-        files.push_back(Existing("h" + std::to_string(i) + ".otdb"));
+        files.push_back(Existing(std::string("h").append(std::to_string(i)).append(".otdb")));   // GCC 12: no "h" + ...
     TSettings file(options.SettingsFileName);
     file.Write("DatabaseFile", "FileHistory", JoinCommaText(files));
     file.Save();
