@@ -66,11 +66,14 @@ void AttachDueDateMenu(QMenu& menu, TTMTaskViewController& taskView)
         const QSignalBlocker block(calendar);
         calendar->setSelectedDate(QDate::currentDate().addDays(-1));
     });
-    QObject::connect(calendar, &QCalendarWidget::clicked, &menu, [&menu, &taskView](const QDate& date) {
+    const auto choose = [&menu, &taskView](const QDate& date) {
         menu.close();
         if (taskView.CanSetDueDate())
             taskView.SetDueDateForSelected(EncodeDate(date.year(), date.month(), date.day()));
-    });
+    };
+    // A click or Enter on a day chooses it.
+    QObject::connect(calendar, &QCalendarWidget::clicked, &menu, choose);
+    QObject::connect(calendar, &QCalendarWidget::activated, &menu, choose);
 }
 
 } // namespace orlo
