@@ -233,8 +233,8 @@ void TFrmMain::DefineWindowCommands()
     // changes, not at every idle moment.
     QClipboard* clipboard = QGuiApplication::clipboard();
     const auto lookAtClipboard = [this, clipboard] {
-        const QMimeData* data = clipboard->mimeData();
-        clipboardHasText_ = data && data->hasText() && !data->text().isEmpty();
+        const QMimeData* mime = clipboard->mimeData();   // not `data`: QWidget's member (GCC -Wshadow)
+        clipboardHasText_ = mime && mime->hasText() && !mime->text().isEmpty();
     };
     connect(clipboard, &QClipboard::dataChanged, this, lookAtClipboard);
     lookAtClipboard();

@@ -162,10 +162,11 @@ TEST_P(CategoryDeleteTest, asksAndDeletesOnlyOnYes)
     EXPECT_EQ(services.Prompt.Questions[0],
               "Are you sure you want to delete this category?\r'R&&D'\r(WARNING!!! All tasks that are linked to this "
               "category will be removed.)");
-    if (c.Questions > 1)
+    if (c.Questions > 1) {
         EXPECT_EQ(services.Prompt.Questions[1],
                   "The Category has a sub categories.\rAre you sure you want to delete this category and all sub "
                   "categories?\r(WARNING!!! All tasks that are linked to this categories will be removed.)");
+    }
     if (c.Deleted) {
         EXPECT_EQ(Rows(), std::vector<std::string>{"My Tasks"});
         ASSERT_EQ(tasks.GetCount(), 1u);
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CategoryDeleteTest,
                                            DeleteCase{"SubYesNo", true, {true, false}, 2, false},
                                            DeleteCase{"SubNoToFirst", true, {false}, 1, false},
                                            DeleteCase{"SubYesYes", true, {true, true}, 2, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(CategoryViewFixture, moveCommands_followThePositionAndKeepTheFocus)
 {
