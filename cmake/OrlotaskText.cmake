@@ -13,15 +13,17 @@ function(orlotask_embed_text target text symbol)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# orlotask_man_page(<program> <text file>): the manual page <program>.1, built with `all` and
-# installed to man1.
+# orlotask_man_page(<program> <text file>): the manual page <program>.1, compressed as Debian
+# installs manual pages (gzip -9n: no name or time stamp, the same bytes on every build),
+# built with `all` and installed to man1.
 function(orlotask_man_page program text)
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/${program}.1)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${text} -DOUTPUT=${out} -DNAME=${program} -DSECTION=1
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${program}.1)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${text} -DOUTPUT=${page} -DNAME=${program} -DSECTION=1
             -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+    COMMAND gzip -9nf ${page}
     DEPENDS ${text} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
     COMMENT "Manual page ${program}.1" VERBATIM)
-  add_custom_target(${program}-man ALL DEPENDS ${out})
-  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(${program}-man ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

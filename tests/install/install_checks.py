@@ -114,7 +114,7 @@ def rendered_manual(page):
 def check_manpages(staging):
     bin_dir = os.path.join(staging, "usr/bin")
     for program in ("orlotask", "orlotask-cli"):
-        page = os.path.join(staging, "usr/share/man/man1", program + ".1")
+        page = os.path.join(staging, "usr/share/man/man1", program + ".1.gz")
         manual = rendered_manual(page)
         help_text = run([os.path.join(bin_dir, program), "--help"])
         if words(manual) != words(help_text):
@@ -123,7 +123,7 @@ def check_manpages(staging):
         for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS"):
             if section not in manual:
                 raise AssertionError("man %s has no %s section" % (program, section))
-    cli_manual = rendered_manual(os.path.join(staging, "usr/share/man/man1/orlotask-cli.1"))
+    cli_manual = rendered_manual(os.path.join(staging, "usr/share/man/man1/orlotask-cli.1.gz"))
     for command in ("dump", "check", "convert", "generate", "list", "add", "done"):
         if not re.search(r"^\s+%s\b" % command, cli_manual, re.M):
             raise AssertionError("man orlotask-cli does not describe %s" % command)
@@ -212,7 +212,7 @@ def check_deb(build):
         help_text = run([cli, "--help"], env=env)
         if "EXIT STATUS" not in help_text or "generate --tasks N" not in help_text:
             raise AssertionError("orlotask-cli --help:\n" + help_text)
-        rendered_manual(os.path.join(root, "usr/share/man/man1/orlotask-cli.1"))
+        rendered_manual(os.path.join(root, "usr/share/man/man1/orlotask-cli.1.gz"))
 
         # The installed program keeps data and settings in the XDG folders and reads help,
         # tips and sounds from its share folder.
