@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeView>
 #include <QUrl>
 
 #include <string_view>
@@ -79,7 +81,7 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TComma
 
     commands_.UpdateAll();
     layout_.Restore();
-    bars_->ShowNotes().setChecked(grid_->isPreviewVisible());
+    RestoreProperties();
     commands_.Action(TCommand::AlwaysExpand)->setChecked(grid_->alwaysExpand());
     UpdateCaption();
 }
@@ -118,6 +120,26 @@ void TFrmMain::CreateTaskView()
     });
     grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_->view(), &QWidget::customContextMenuRequested, this, &TFrmMain::ShowGridContextMenu);
+}
+
+void TFrmMain::RestoreProperties()
+{
+    const TMainWindowProperties stored = TMainWindowProperties::Read(files_.Layout.Store);
+    if (!stored.CategoryColumns.isEmpty())
+        categoryPanel_->Tree()->header()->restoreState(stored.CategoryColumns);
+    if (stored.NavigationGroup >= 0 && stored.NavigationGroup < navigation_->count())
+        navigation_->setCurrentIndex(stored.NavigationGroup);
+    bars_->ShowNotes().setChecked(stored.ShowNotes);
+    grid_->setPreviewVisible(stored.ShowNotes);
+}
+
+void TFrmMain::StoreProperties() const
+{
+    TMainWindowProperties properties;
+    properties.CategoryColumns = categoryPanel_->Tree()->header()->saveState();
+    properties.NavigationGroup = navigation_->currentIndex();
+    properties.ShowNotes = bars_->ShowNotes().isChecked();
+    properties.Write(files_.Layout.Store);
 }
 
 void TFrmMain::CreateCategoryControllers()
@@ -189,11 +211,12 @@ QDockWidget* TFrmMain::AddPanel(const QString& name, const QString& caption, QWi
 void TFrmMain::CreatePanels()
 {
     panels_ = new TDockPanelController(*this, *bars_->Submenu(TMainWidget::PanelsMenu));
-    AddPanel("dpNavigationBar", tr("Navigation Bar"), new TNavigationBar(*bars_, this), Qt::LeftDockWidgetArea, true);
+    navigation_ = new TNavigationBar(*bars_, this);
+    AddPanel("dpNavigationBar", tr("Navigation Bar"), navigation_, Qt::LeftDockWidgetArea, true);
     auto* note = new QWidget(this);
     note->setObjectName("eNote");
     AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea, false);
-    auto* categories = new TCategoryPanel(this);
+    auto* categories = categoryPanel_ = new TCategoryPanel(this);
     categories->SetController(categoryTree_);
     auto* categoryMenu = new QMenu(this);
     categoryMenu->setObjectName(CategoryTreeContextMenu().Name);
@@ -369,6 +392,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
     if (!shutDown_) {
         shutDown_ = true;
         layout_.Save();
+        StoreProperties();
         if (facade_.IsOpen())
             StoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
         SaveNow();

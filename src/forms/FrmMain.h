@@ -23,6 +23,8 @@ class TCommandSet;
 class TMainBars;
 class TDockPanelController;
 class TTrayController;
+class TCategoryPanel;
+class TNavigationBar;
 class TaskGrid;
 class ITMCategory;
 
@@ -89,6 +91,8 @@ private:
                           bool shown);
     void DefineWindowCommands();
     void CreateTrayAndHelp();
+    void RestoreProperties();
+    void StoreProperties() const;
     void ShowGridContextMenu(const QPoint& position);
     void ShowGroupRowMenu(int column, const QPoint& global);
     void PasteNewTasks();
@@ -108,7 +112,9 @@ private:
     TMainBars* bars_ = nullptr;
     QMenu* gridMenu_ = nullptr;
     TDockPanelController* panels_ = nullptr;
-    TTrayController* tray_ = nullptr;   // a child of the "Panels" menu
+    TTrayController* tray_ = nullptr;
+    TCategoryPanel* categoryPanel_ = nullptr;
+    TNavigationBar* navigation_ = nullptr;   // a child of the "Panels" menu
     bool clipboardHasText_ = false;
     bool loaded_ = false;
     bool shutDown_ = false;

@@ -65,4 +65,27 @@ bool TMainWindowLayout::Save() const
     return placed && toolbars && docks;
 }
 
+TMainWindowProperties TMainWindowProperties::Read(const std::string& file)
+{
+    TMainWindowProperties properties;
+    TSettings settings(file);
+    std::string columns;
+    settings.Read("CategoryTree", "Columns", columns, "");
+    properties.CategoryColumns = QByteArray::fromBase64(QByteArray::fromStdString(columns));
+    std::int32_t group = 0;
+    settings.Read("Navigation", "Group", group, 0);
+    properties.NavigationGroup = group;
+    settings.Read("TaskGrid", "ShowNotes", properties.ShowNotes, true);
+    return properties;
+}
+
+bool TMainWindowProperties::Write(const std::string& file) const
+{
+    TSettings settings(file);
+    settings.Write("CategoryTree", "Columns", CategoryColumns.toBase64().toStdString());
+    settings.Write("Navigation", "Group", static_cast<std::int32_t>(NavigationGroup));
+    settings.Write("TaskGrid", "ShowNotes", ShowNotes);
+    return settings.Save();
+}
+
 } // namespace orlo

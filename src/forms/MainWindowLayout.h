@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <string>
 
 class QMainWindow;
@@ -12,6 +14,18 @@ struct TMainWindowLayoutFiles {
     std::string Toolbars;    // toolbar layout
     std::string Docking;     // dock panel layout
     std::string Version;     // the layout version marker
+    std::string Store;       // stored properties of the window's controls
+};
+
+// A few properties of the window's controls kept between runs in the "Store" file: the
+// category tree's column widths, the open navigation group, whether notes show under the rows.
+struct TMainWindowProperties {
+    QByteArray CategoryColumns;   // the tree header's state; empty when none is stored
+    int NavigationGroup = 0;
+    bool ShowNotes = true;
+
+    static TMainWindowProperties Read(const std::string& file);
+    bool Write(const std::string& file) const;
 };
 
 // The window's placement, toolbars and dock panels, kept in the settings folder. Saved layouts

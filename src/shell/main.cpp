@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     const TApplicationPaths& places = dm.Paths();
     TFrmMain window(dm.Facade(), dm.Options(), dm.Commands(),
                     TMainWindowFiles{{(std::filesystem::path(places.SettingsFolder) / "TFrmMain.dsk").string(),
-                                      places.ToolbarFile, places.DockFile, places.VersionFile},
+                                      places.ToolbarFile, places.DockFile, places.VersionFile, places.StoreFile},
                                      places.HelpFolder, places.TipsFile});
     window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
     dm.IsMainWindowActive = [&window] { return window.isActiveWindow(); };

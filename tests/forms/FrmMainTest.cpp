@@ -66,7 +66,7 @@ protected:
     }
     TMainWindowFiles Files() const
     {
-        return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk")},
+        return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
                 dir.File("Help"), dir.File("tips.txt")};
     }
     QAction* Action(TFrmMain& window, const QString& text)

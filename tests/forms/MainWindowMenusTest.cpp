@@ -40,7 +40,7 @@ protected:
     {
         if (withDatabase)
             facade.SetStream(std::make_unique<TMemoryStore>());
-        TMainWindowFiles files{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk")},
+        TMainWindowFiles files{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
                                dir.File("Help"), dir.File("tips.txt")};
         auto window = std::make_unique<TFrmMain>(facade, options, commands, files);
         TIdleActionUpdater::Instance().UpdateAll();
@@ -151,24 +151,27 @@ TEST_F(MainWindowMenus, panelsMenu_showsAndHidesItsPanel)
     EXPECT_FALSE(item->isChecked());
 }
 
-TEST_F(MainWindowMenus, layout_isRestoredNextRun_onlyOnceTheMarkerIsCurrent)
+TEST_F(MainWindowMenus, layoutAndControlProperties_areRestoredNextRun)
 {
     {
         auto window = Open(true);
         window->show();
         window->Panel("dpSearchResult")->show();
         window->Panel("dpNavigationBar")->hide();
+        window->Bars().ShowNotes().setChecked(false);
         window->close();
     }
     facade.CloseStream();
     TCommandSet otherCommands;
-    TMainWindowFiles files{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk")},
+    TMainWindowFiles files{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
                            dir.File("Help"), dir.File("tips.txt")};
     facade.SetStream(std::make_unique<TMemoryStore>());
     TFrmMain again(facade, options, otherCommands, files);
     again.show();
     EXPECT_TRUE(again.Panel("dpSearchResult")->isVisible());
     EXPECT_FALSE(again.Panel("dpNavigationBar")->isVisible());
+    EXPECT_FALSE(again.Bars().ShowNotes().isChecked());
+    EXPECT_FALSE(again.Grid().isPreviewVisible());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
         facade.SetLoadErrorDetails([](const std::string& reason) { return reason + "\nFile: /tmp/x.otdb"; });
         auto window = std::make_unique<TFrmMain>(
             facade, options, commands,
-            TMainWindowFiles{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk")},
+            TMainWindowFiles{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
                              dir.File("Help"), dir.File("tips.txt")});
         window->show();
         return window;
