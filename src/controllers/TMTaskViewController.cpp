@@ -250,6 +250,10 @@ void TTMTaskViewController::DoBeginUpdate()
     TaskGridView& view = *grid_->view();
     QItemSelectionModel& selected = *view.selectionModel();
     const QModelIndex focused = view.currentIndex();
+    focusedTask_ = IsDataRow(focused) ? TaskOfRow(focused)->GetIDString() : std::string();
+    anchor_.Capture(view, [this](const QModelIndex& row) {
+        return IsDataRow(row) ? TaskOfRow(row)->GetIDString() : std::string();
+    });
     if (focused.isValid()) {
         // The nearest data row that is neither selected nor focused, below, else above: what
         // keeps the focus sensible when the selected rows go away.
@@ -286,19 +290,27 @@ void TTMTaskViewController::DoEndUpdate()
         grid_->view()->setUpdatesEnabled(true);
         updatingView_ = false;
     }
-    if (!refocusTask_.empty())
-        FocusTaskById(refocusTask_);
-    ITMTask* focused = GetFocusedTask();
-    if (refocusTask_.empty() || !focused || focused->GetIDString() != refocusTask_)
-        FocusTaskById(fallbackTask_);
+    // The focus goes to the task the change named, else stays on the task it was on, and
+    // only when that one is gone to the nearest row that was neither selected nor focused.
+    for (const std::string* wanted : {&refocusTask_, &focusedTask_, &fallbackTask_}) {
+        ITMTask* task = wanted->empty() ? nullptr : taskManager_.FindByID(*wanted);
+        if (task && IsTaskShown(task)) {
+            FocusTaskById(*wanted);
+            break;
+        }
+    }
     std::vector<ITMTask*> tasks;
     for (const std::string& id : savedSelection_)
         if (ITMTask* task = taskManager_.FindByID(id))
             tasks.push_back(task);
     RestoreSelection(tasks, true);
+    anchor_.Restore(*grid_->view(), [this](const std::string& id) {
+        return grid_->proxy()->indexOfSourceRow(taskManager_.IndexOf(id));
+    });
     savedSelection_.clear();
     refocusTask_.clear();
     fallbackTask_.clear();
+    focusedTask_.clear();
 }
 
 // --- Listener reactions --------------------------------------------------------------------

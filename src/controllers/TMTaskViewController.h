@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controllers/TaskViewAnchor.h"
 #include "controllers/TMBaseCtrl.h"
 #include "controllers/TMTaskDataSource.h"
 #include "model/categories/ITMCategory.h"
@@ -168,6 +169,8 @@ private:
     std::vector<std::string> savedSelection_;
     std::string refocusTask_;
     std::string fallbackTask_;
+    std::string focusedTask_;   // at the bracket's start
+    TTaskViewAnchor anchor_;
     bool updatingView_ = false;
     TListenerList<ITaskFocusListener> focusListeners_;
     std::vector<QMetaObject::Connection> gridConnections_;

@@ -19,6 +19,16 @@ QStyle* styleOf(const QStyleOptionViewItem& option)
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
+// The whole cell of a column in a row, from its header section: in the tree's first column the
+// item's own rectangle starts after the grouping indentation, which at two or more levels can
+// leave a narrow column no room at all. A check box is drawn and hit in this rectangle.
+QRect sectionCell(const TaskGridView& view, const QModelIndex& index, const QRect& itemRect)
+{
+    const QHeaderView* header = view.header();
+    return {header->sectionViewportPosition(index.column()), itemRect.y(), header->sectionSize(index.column()),
+            view.cellHeight()};
+}
+
 } // namespace
 
 TaskGridDelegate::TaskGridDelegate(TaskGridView& view, TaskGridSummaries& summaries)
@@ -67,6 +77,7 @@ void TaskGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     opt.rect.setHeight(m_view.cellHeight());
     switch (columnAt(m_view.columns(), index.column()).kind) {
     case TaskGridCellKind::CheckBox:
+        opt.rect = sectionCell(m_view, index, opt.rect);
         paintCheckBox(painter, opt, index);
         return;
     case TaskGridCellKind::Progress:
@@ -177,11 +188,12 @@ bool TaskGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton || index.data(TaskGridRole::IsGroupRow).toBool())
         return false;
-    QRect cell = option.rect;
+    const TaskGridCellKind kind = columnAt(m_view.columns(), index.column()).kind;
+    QRect cell = kind == TaskGridCellKind::CheckBox ? sectionCell(m_view, index, option.rect) : option.rect;
     cell.setHeight(m_view.cellHeight());
     if (!cell.contains(mouse->position().toPoint()))
         return false;
-    switch (columnAt(m_view.columns(), index.column()).kind) {
+    switch (kind) {
     case TaskGridCellKind::CheckBox:
         // A double click must not tick twice or open the row.
         if (type == QEvent::MouseButtonRelease && (index.flags() & Qt::ItemIsUserCheckable))

@@ -85,13 +85,14 @@ TEST_F(TaskViewControllerTest, editingATaskInsideABracket_keepsItFocused)
     EXPECT_EQ(FocusedName(), "E2");
 }
 
-TEST_F(TaskViewControllerTest, bracketNamingNoTask_movesFocusToTheNextUnselectedRow)
+TEST_F(TaskViewControllerTest, bracketNamingNoTask_keepsTheFocusWhileItsTaskIsThere)
 {
+    // A bracket that changed nothing (a delete answered No) must not move the focus.
     auto t = AddSix(*this, [this](const std::string& n) { return AddTask(n); });
     Focus(t[1]);
     Select({t[1], t[2]});
     { TTMUpdateBracket bracket(facade); }
-    EXPECT_EQ(FocusedName(), "D");
+    EXPECT_EQ(FocusedName(), "B");
     EXPECT_EQ(controller->GetSelectedTasks(false).size(), 2u);
 }
 
