@@ -395,7 +395,10 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         StoreProperties();
         if (facade_.IsOpen())
             StoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
-        SaveNow();
+        if (SaveAtShutdown)
+            SaveAtShutdown();
+        else
+            SaveNow();
         options_.SaveSettings();
     }
     event->accept();

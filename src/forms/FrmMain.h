@@ -49,6 +49,9 @@ public:
 
     // Saves the database; set by the data module so that failures are reported in one place.
     std::function<bool()> SaveDatabase;
+    // Saves the database as the window closes, with the retry and the choices a failed save
+    // needs then; SaveDatabase when not set.
+    std::function<bool()> SaveAtShutdown;
     // Whether the last load succeeded.
     bool IsLoaded() const { return loaded_; }
     void ShowStatus(const QString& text);

@@ -20,6 +20,9 @@
 #include "settings/TMApplicationPropManager.h"
 #include "shell/CommandLine.h"
 #include "shell/DataModule.h"
+#include "shell/OrderlyShutdown.h"
+#include "shell/ShutdownSave.h"
+#include "shell/ShutdownSaveQuestions.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(ORLOTASK_APP_ID);   // the desktop entry: window icon and grouping
     // Installed first: a signal that arrives during start-up is handled once the loop runs.
     TShutdownSignals shutdownSignals;
+    TOrderlyShutdown orderlyShutdown(shutdownSignals);
 
     TApplicationPaths paths = TApplicationPaths::Resolve(QApplication::applicationFilePath().toStdString());
     const QString databaseArgument =
@@ -83,6 +87,12 @@ int main(int argc, char** argv)
                                       places.ToolbarFile, places.DockFile, places.VersionFile, places.StoreFile},
                                      places.HelpFolder, places.TipsFile});
     window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
+    TShutdownSaveQuestions shutdownQuestions(&window);
+    window.SaveAtShutdown = [&dm, &orderlyShutdown, &shutdownQuestions] {
+        TShutdownSave save{dm.Facade(), dm.Paths().SettingsFolder, std::cerr,
+                           [&orderlyShutdown] { return orderlyShutdown.SignalDriven(); }};
+        return save.Run(orderlyShutdown.SignalDriven() ? nullptr : &shutdownQuestions);
+    };
     dm.IsMainWindowActive = [&window] { return window.isActiveWindow(); };
     dm.ShowStatus = [&window](const QString& text) { window.ShowStatus(text); };
     dm.ApplyViewOptions = [&window] { window.ApplyViewOptions(); };
@@ -102,7 +112,7 @@ int main(int argc, char** argv)
         box->show();
     };
 
-    QObject::connect(&shutdownSignals, &TShutdownSignals::shutdownRequested, &window, [&window](int) { window.close(); });
+    orderlyShutdown.SetCloseMainWindow([&window] { window.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&dm](QSessionManager&) {
         dm.SaveDatabase();
         dm.Options().SaveSettings();

@@ -178,6 +178,46 @@ def case_read_only_database(screen, root):
         assert f.read() == data, "the database file must be left as it was"
 
 
+def case_signal_closes_message_box(screen, root):
+    """A shutdown signal while the load-error box is open closes it and ends the program."""
+    data = empty_database()[:40]
+    write_database(root, data)
+    process = start(screen, root)
+    wait_for(lambda: windows(screen, "Orlotask"), what="the load-error box", process=process)
+    time.sleep(0.5)
+    process.send_signal(signal.SIGTERM)
+    try:
+        code = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        raise AssertionError("one signal must end the program while a message box is open")
+    assert code == 0, "exit code %d" % code
+    with open(database(root), "rb") as f:
+        assert f.read() == data, "the database file must be left as it was"
+
+
+def case_failed_save_on_signal(screen, root):
+    """A signal-driven shutdown that cannot save leaves a recovery copy and says where."""
+    os.makedirs(os.path.join(root, "Data"))
+    subprocess.run([CLI, "generate", "--tasks", "20", "--seed", "3", database(root)], check=True)
+    process = start(screen, root)
+    wait_for(lambda: windows(screen, "Orlotask"), what="the main window", process=process)
+    # The database's place taken by a folder: every save fails, also the retry.
+    os.rename(database(root), database(root) + ".moved")
+    os.makedirs(os.path.join(database(root), "in-the-way"))
+    process.send_signal(signal.SIGTERM)
+    code = process.wait(timeout=60)
+    output = process.stdout.read().decode(errors="replace")
+    assert code == 0, "exit code %d: %s" % (code, output)
+    settings = os.path.join(root, "Dsk")
+    copies = [name for name in os.listdir(settings) if name.startswith("recovery-") and name.endswith(".otdb")]
+    assert len(copies) == 1, os.listdir(settings)
+    copy = os.path.join(settings, copies[0])
+    assert copy in output and "could not be saved" in output, output
+    dumped = json.loads(subprocess.run([CLI, "dump", copy], capture_output=True, text=True, check=True).stdout)
+    assert len(dumped["tasks"]) == 20, len(dumped["tasks"])
+
+
 def main():
     root = tempfile.mkdtemp(prefix="orlotask-e2e-")
     try:

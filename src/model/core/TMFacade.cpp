@@ -317,9 +317,10 @@ bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade)
             return true;
         }
         NotifyAfterLoad(&stream, version == DatabaseVersion);
-        // A legacy file is always converted at once; a newer layout when asked to.
-        if (version < FirstCurrentLayoutVersion || (version != DatabaseVersion && upgrade))
-            WriteDatabase();
+        // A legacy file is always converted at once; a newer layout when asked to. A read-only
+        // one is shown as it is.
+        if ((version < FirstCurrentLayoutVersion || (version != DatabaseVersion && upgrade)) && !store_->IsReadOnly())
+            WriteDatabase(*store_);
         return true;
     } catch (const std::exception& error) {
         lastLoadError_ = error.what();
@@ -382,10 +383,18 @@ void TTMFacade::Save()
     if (!store_ || busy_ || store_->IsReadOnly())
         return;
     TFlagGuard busy(busy_);
-    WriteDatabase();
+    WriteDatabase(*store_);
 }
 
-void TTMFacade::WriteDatabase()
+void TTMFacade::SaveCopyTo(ITMDatabaseStore& target)
+{
+    if (busy_)
+        return;
+    TFlagGuard busy(busy_);
+    WriteDatabase(target);
+}
+
+void TTMFacade::WriteDatabase(ITMDatabaseStore& target)
 {
     TMemoryStream stream;
     for (IDatabaseParticipant* p : std::vector(participants_))
@@ -402,7 +411,7 @@ void TTMFacade::WriteDatabase()
     resourceManager_->SaveResources(arch);
     assignmentManager_->SaveAssignments(arch);
     columnLayouts_->SaveLayouts(arch);
-    store_->ReplaceAll(stream.Bytes());
+    target.ReplaceAll(stream.Bytes());
     for (IDatabaseParticipant* p : std::vector(participants_))
         p->AfterSave(stream);
 }

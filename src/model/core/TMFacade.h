@@ -53,6 +53,8 @@ public:
     void EndUpdate() override;
     bool Load(bool upgrade) override;
     void Save() override;
+    // Writes the whole database to another store (a copy elsewhere); the open one stays.
+    void SaveCopyTo(ITMDatabaseStore& target);
     const TTMServices& GetServices() const override { return services_; }
 
     ITMDatabaseStore* GetStream() const { return store_.get(); }
@@ -90,7 +92,7 @@ private:
     void ReadCurrentLayout(TTMArch& arch);
     void ReadLegacyLayout(TTMArch& arch);
     bool QueryPassword();
-    void WriteDatabase();
+    void WriteDatabase(ITMDatabaseStore& target);
     void NotifyAfterLoad(TStream* stream, bool currentVersion);
     void RegisterFilterFields();
     void AddCategoryCondition();
