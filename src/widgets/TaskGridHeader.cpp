@@ -1,5 +1,7 @@
 #include "widgets/TaskGridHeader.h"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -70,17 +72,31 @@ void TaskGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
             painter->drawPolygon(QPolygonF{centre + QPointF(-4, 2.5), centre + QPointF(4, 2.5), centre + QPointF(0, -2.5)});
         else
             painter->drawPolygon(QPolygonF{centre + QPointF(-4, -2.5), centre + QPointF(4, -2.5), centre + QPointF(0, 2.5)});
-        if (sorting.size() > 1) {
-            // The sorting priority beside the arrow when several columns sort.
+        if (const QString badge = sortBadge(logicalIndex); !badge.isEmpty()) {
             painter->setPen(ink);
             QFont small = font();
             small.setPointSizeF(small.pointSizeF() * 0.75);
             painter->setFont(small);
-            painter->drawText(QRect(right - 22, rect.top(), 12, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
-                              QString::number(priority + 1));
+            painter->drawText(QRect(right - 22, rect.top(), 12, rect.height()), Qt::AlignRight | Qt::AlignVCenter, badge);
         }
     }
     painter->restore();
+}
+
+QString TaskGridHeader::sortBadge(int logicalIndex) const
+{
+    const auto* grouping = qobject_cast<const TaskGroupingProxy*>(model());
+    if (!grouping)
+        return {};
+    std::vector<int> sorted;
+    for (const TaskGroupingProxy::SortColumn& sort : grouping->sorting())
+        if (sort.order != TaskGridSortOrder::None
+            && std::find(grouping->grouping().begin(), grouping->grouping().end(), sort.column) == grouping->grouping().end())
+            sorted.push_back(sort.column);
+    const auto at = std::find(sorted.begin(), sorted.end(), logicalIndex);
+    if (sorted.size() < 2 || at == sorted.end())
+        return {};
+    return QString::number(at - sorted.begin() + 1);
 }
 
 void TaskGridHeader::mousePressEvent(QMouseEvent* event)

@@ -18,6 +18,10 @@ public:
     explicit TaskGridHeader(const TaskGridColumnList& columns, QWidget* parent = nullptr);
 
     QRect filterButtonRect(int logicalIndex) const; // in header coordinates; empty without one
+    // The sorting priority shown beside a column's sort arrow: its place among the header's
+    // sorted columns, only when more than one sorts there. A grouped column orders its groups
+    // and shows that on its chip in the group-by box, so it neither counts nor gets a number.
+    QString sortBadge(int logicalIndex) const;
 
 signals:
     void filterButtonClicked(int column);
