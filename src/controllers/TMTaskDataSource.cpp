@@ -341,6 +341,12 @@ QVariant TTMTaskDataSource::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         return Decoration(*task, column.Image);
+    case Qt::ToolTipRole:
+        // The info image names its flags; other cells show their full text when cut off.
+        if (column.Image == TTaskCellImage::InfoFlags && column.Kind == TaskGridCellKind::Image)
+            if (const QString flags = TaskImages::InfoFlagsText(task->GetFlags()); !flags.isEmpty())
+                return flags;
+        return {};
     case Qt::ForegroundRole:
         if (column.RedWhenOverdue && HasTimeLeft(*task) && task->GetTimeLeft() < 0)
             return QBrush(Qt::red);

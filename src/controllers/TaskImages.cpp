@@ -1,6 +1,8 @@
 #include "controllers/TaskImages.h"
 
 #include <QColor>
+#include <QObject>
+#include <QStringList>
 #include <QPainter>
 #include <QPixmap>
 
@@ -79,6 +81,17 @@ QIcon Category(std::int32_t imageIndex)
         painter.drawRect(1, 2, 6, 2);
     }
     return icons.emplace(imageIndex, QIcon(pixmap)).first->second;
+}
+
+QString InfoFlagsText(std::uint8_t flags)
+{
+    // In the order of the image's quadrants.
+    const char* names[] = {"Note", "Reminder", "Recurrence", "Hyperlink"};
+    QStringList shown;
+    for (int bit = 0; bit < 4; ++bit)
+        if (flags & (1 << bit))
+            shown << QObject::tr(names[bit]);
+    return shown.join(QStringLiteral(", "));
 }
 
 QIcon InfoFlags(std::uint8_t flags)

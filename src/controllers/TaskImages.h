@@ -14,5 +14,7 @@ QIcon Status(std::uint8_t status);
 QIcon Category(std::int32_t imageIndex);
 // Null for a task without any flag, so that the cell stays empty.
 QIcon InfoFlags(std::uint8_t flags);
+// What the info image shows, in words ("Note, Reminder"): the tooltip of the Info column.
+QString InfoFlagsText(std::uint8_t flags);
 
 } // namespace orlo::TaskImages

@@ -1,6 +1,8 @@
 #include "widgets/TaskGridDelegate.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -177,6 +179,35 @@ void TaskGridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem&
     }
     const QRect target = QStyle::alignedRect(option.direction, Qt::AlignCenter, option.decorationSize, option.rect);
     icon.paint(painter, target);
+}
+
+bool TaskGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid() || index.data(TaskGridRole::IsGroupRow).toBool()
+        || index.data(Qt::ToolTipRole).isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = cutOffText(option, index);
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    return true;
+}
+
+QString TaskGridDelegate::cutOffText(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!(opt.features & QStyleOptionViewItem::HasDisplay) || opt.text.isEmpty())
+        return {};
+    opt.rect.setHeight(m_view.cellHeight());
+    const QRect textRect = styleOf(opt)->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    // The style's own text margin on both sides, as it elides.
+    const int margin = styleOf(opt)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    return QFontMetrics(opt.font).horizontalAdvance(opt.text) > textRect.width() - 2 * margin ? opt.text : QString();
 }
 
 bool TaskGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -16,6 +16,8 @@ class TaskGridSummaries;
 class TaskGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    // The full text of a cell that its width cuts off; empty when it fits.
+    QString cutOffText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     TaskGridDelegate(TaskGridView& view, TaskGridSummaries& summaries);
 
     void setGroupSummariesVisible(bool visible) { m_groupSummaries = visible; }
@@ -28,6 +30,9 @@ signals:
     void hyperlinkClicked(int sourceRow, const QString& target);
 
 protected:
+    // A cell's own tooltip, else its full text when the cell cuts it off.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
