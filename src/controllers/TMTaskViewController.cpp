@@ -624,6 +624,11 @@ void TTMTaskViewController::GetFilterValues(int column, std::vector<TaskGridFilt
     values = TaskColumnFilterValues(GetFacade(), dataSource_->ColumnNumber(column));
 }
 
+bool TTMTaskViewController::IsColumnFiltered(int column) const
+{
+    return IsTaskColumnFiltered(GetFacade(), dataSource_->ColumnNumber(column));
+}
+
 void TTMTaskViewController::UserFiltering(int column, const QVariant& value, const QString& displayText)
 {
     if (ITMKernel* facade = GetFacade())

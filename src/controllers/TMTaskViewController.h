@@ -123,6 +123,7 @@ public:
     // ITaskGridFilterHandler: the drop-downs of the columns with a filter button.
     void GetFilterValues(int column, std::vector<TaskGridFilterValue>& values) override;
     void UserFiltering(int column, const QVariant& value, const QString& displayText) override;
+    bool IsColumnFiltered(int column) const override;
 
     // ITaskEventListener.
     void TaskAdded(ITMTask* task, int index) override;

@@ -84,4 +84,30 @@ void ApplyTaskColumnFilter(ITMKernel& facade, std::int32_t number, const QVarian
     filters.Changed();
 }
 
+bool IsTaskColumnFiltered(ITMKernel* facade, std::int32_t number)
+{
+    const char* key = number >= 0 ? TaskColumnInfo(number).FilterKey : nullptr;
+    const ITMFilterItem* work = facade && key ? facade->GetFilterManager().WorkItem() : nullptr;
+    return work && work->FindField(key) != nullptr;
+}
+
+bool IsWorkingFilterActive(ITMKernel* facade)
+{
+    const ITMFilterItem* work = facade ? facade->GetFilterManager().WorkItem() : nullptr;
+    return work && !work->IsEmpty();
+}
+
+void ClearWorkingFilter(ITMKernel& facade)
+{
+    ITMFilterManager& filters = facade.GetFilterManager();
+    ITMFilterItem* work = filters.WorkItem();
+    if (!work)
+        return;
+    {
+        TUpdateBracket<ITMFilterManager> bracket(filters);
+        work->Clear(false);
+    }
+    filters.Changed();
+}
+
 } // namespace orlo

@@ -24,4 +24,14 @@ std::vector<TaskGridFilterValue> TaskColumnFilterValues(ITMKernel* facade, std::
 // condition, or becomes the period of a date condition. The views hear of it once.
 void ApplyTaskColumnFilter(ITMKernel& facade, std::int32_t number, const QVariant& value, const QString& displayText);
 
+// Whether the working filter holds a condition under the column's field.
+bool IsTaskColumnFiltered(ITMKernel* facade, std::int32_t number);
+
+// Whether the working filter holds any condition that is not hidden.
+bool IsWorkingFilterActive(ITMKernel* facade);
+
+// Removes every condition of the working filter that is not hidden (the category filter
+// stays); the views hear of it once.
+void ClearWorkingFilter(ITMKernel& facade);
+
 } // namespace orlo

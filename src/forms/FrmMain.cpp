@@ -28,6 +28,7 @@
 #include "forms/CategoryPanel.h"
 #include "forms/DockPanelController.h"
 #include "forms/FrmCategory.h"
+#include "forms/FilterStatus.h"
 #include "forms/FrmColumns.h"
 #include "forms/GridColumnMenuCtrl.h"
 #include "forms/HelpCommands.h"
@@ -74,6 +75,7 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TComma
     CreateTrayAndHelp();
 
     ApplyViewOptions();
+    statusBar()->addPermanentWidget(new TFilterStatus(*grid_, facade_, this));
     loaded_ = facade_.Load(true);
     TNoDatabaseHint::Update(*grid_->view()->viewport(), facade_);
     RestoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());

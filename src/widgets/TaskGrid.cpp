@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "widgets/TaskGridDelegate.h"
+#include "widgets/TaskGridFilter.h"
 #include "widgets/TaskGridFilterPopup.h"
 #include "widgets/TaskGridFooter.h"
 #include "widgets/TaskGridGroupBox.h"
@@ -202,6 +203,12 @@ void TaskGrid::ungroup(int column)
 {
     if (std::erase(m_grouping, column) > 0)
         applyArrangement();
+}
+
+void TaskGrid::setFilterHandler(ITaskGridFilterHandler* handler)
+{
+    m_filterHandler = handler;
+    m_header->isColumnFiltered = [this](int column) { return m_filterHandler && m_filterHandler->IsColumnFiltered(column); };
 }
 
 void TaskGrid::expandAll()

@@ -57,7 +57,7 @@ public:
     TaskGridDelegate* delegate() const { return m_delegate; }
 
     // Filtering.
-    void setFilterHandler(ITaskGridFilterHandler* handler) { m_filterHandler = handler; }
+    void setFilterHandler(ITaskGridFilterHandler* handler);
     void setRecordFilter(TaskGroupingProxy::RowFilter filter);
     // Pops up the filter drop-down of a column with a filter button; null otherwise.
     QMenu* showFilterPopup(int column);

@@ -24,6 +24,12 @@ public:
     virtual void GetFilterValues(int column, std::vector<TaskGridFilterValue>& values) = 0;
     // The user picked an entry of the column's drop-down.
     virtual void UserFiltering(int column, const QVariant& value, const QString& displayText) = 0;
+    // Whether the column's filter currently holds a choice (its filter button is marked).
+    virtual bool IsColumnFiltered(int column) const
+    {
+        (void)column;
+        return false;
+    }
 };
 
 } // namespace orlo

@@ -57,9 +57,16 @@ void TaskGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->setBrush(ink);
     int right = rect.right() - 3;
     if (columnAt(m_columns, logicalIndex).filterButton) {
-        // The filter button: a small drop-down arrow at the right end of the section.
+        // The filter button: a small drop-down arrow at the right end of the section; on a
+        // highlighted square while the column's filter holds a choice.
         const QPointF centre(rect.right() - kButtonWidth / 2.0 - 1, rect.center().y() + 1);
+        if (isFilterMarked(logicalIndex)) {
+            painter->setBrush(palette().color(QPalette::Highlight));
+            painter->drawRoundedRect(QRectF(rect.right() - kButtonWidth - 1, rect.top() + 3, kButtonWidth, rect.height() - 6), 2, 2);
+            painter->setBrush(palette().color(QPalette::HighlightedText));
+        }
         painter->drawPolygon(QPolygonF{centre + QPointF(-4, -2), centre + QPointF(4, -2), centre + QPointF(0, 2.5)});
+        painter->setBrush(ink);
         right = rect.right() - kButtonWidth - 3;
     }
     const auto* grouping = qobject_cast<const TaskGroupingProxy*>(model());

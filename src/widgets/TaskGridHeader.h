@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include <functional>
+
 #include "widgets/TaskGridColumn.h"
 
 // The task grid's column header: movable and sizable sections that show every sorted column's
@@ -22,6 +24,12 @@ public:
     // sorted columns, only when more than one sorts there. A grouped column orders its groups
     // and shows that on its chip in the group-by box, so it neither counts nor gets a number.
     QString sortBadge(int logicalIndex) const;
+    // Whether a column's filter holds a choice: its filter button is drawn marked.
+    std::function<bool(int logicalIndex)> isColumnFiltered;
+    bool isFilterMarked(int logicalIndex) const
+    {
+        return columnAt(m_columns, logicalIndex).filterButton && isColumnFiltered && isColumnFiltered(logicalIndex);
+    }
 
 signals:
     void filterButtonClicked(int column);
