@@ -96,8 +96,8 @@ TEST_F(ShutdownSaveTest, theUserRetriesSavesElsewhereOrDiscards)
 {
     std::filesystem::create_directory(dir.File("Dsk"));
     {
-        SCOPED_TRACE("retry until the cause is gone");
-        store->Failures = 3;
+        SCOPED_TRACE("the user's retry succeeds once the cause is gone");
+        store->Failures = 2;   // the save and its own retry
         TScriptedQuestions questions;
         questions.Choices = {TShutdownSaveChoice::Retry};
         EXPECT_TRUE(Run(&questions));
