@@ -447,6 +447,9 @@ bool TTMCategoryTreeController::DropTasks(const std::vector<std::string>& taskId
 {
     if (dropDown_ || taskManager_ == nullptr || !IsOpen() || taskIds.empty())
         return false;
+    // A database opened read-only takes no change, a drop neither.
+    if (GetFacade() != nullptr && GetFacade()->IsReadOnly())
+        return false;
     ITMCategory* category = manager_->FindByID(categoryId);
     if (category == nullptr || category->IsRoot())
         return false;
