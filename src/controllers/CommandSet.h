@@ -89,7 +89,8 @@ enum class TCommandDefault : std::uint8_t {
 };
 
 // One row of the command list: the action's object name, caption, hint (the caption when
-// empty), shortcut (Qt's portable key text, empty for none) and default rule.
+// empty), shortcut (Qt's portable key text, empty for none), default rule, whether it changes the
+// database and whether it is a check item.
 struct TCommandInfo {
     TCommand Id;
     const char* Name;
@@ -97,6 +98,7 @@ struct TCommandInfo {
     const char* Hint;
     const char* Shortcut;
     TCommandDefault Default;
+    bool ChangesData = false;
     bool Checkable = false;
 };
 

@@ -3,31 +3,27 @@
 #include <QAction>
 
 #include <memory>
+#include <vector>
 
 namespace orlo {
-namespace {
-
-using enum TCommand;
-
-constexpr TCommand Changing[] = {
-    NewTask, EditTask, DeleteTask, AddCategory, EditCategory, DeleteCategory, TaskMoveUp, TaskMoveDown,
-    PasteFromClipboard, CategoryMoveUp, CategoryMoveDown, SortCategories, PriorityUp, DecreasePriority,
-    SaveColumnLayoutAs, DeleteCurrentLayout, SetDueDateForTasks, Bold, Italic, Underline, AlignLeft, AlignRight,
-    AlignCenter, Bullets, FontSizeUp, FontSizeDown, PostDataToTask, FilterPresetDelete, FilterPresetSaveAs,
-    FilterPresetNew, DuplicateTask, PasteTasks,
-};
-
-} // namespace
 
 std::span<const TCommand> ChangingCommands()
 {
-    return Changing;
+    // Read off the command list, which marks every command that changes the database.
+    static const std::vector<TCommand> changing = [] {
+        std::vector<TCommand> commands;
+        for (const TCommandInfo& info : TCommandSet::Catalogue())
+            if (info.ChangesData)
+                commands.push_back(info.Id);
+        return commands;
+    }();
+    return changing;
 }
 
 void GuardChangingCommands(TCommandSet& commands, std::function<bool()> isReadOnly)
 {
     auto readOnly = std::make_shared<std::function<bool()>>(std::move(isReadOnly));
-    for (TCommand command : Changing) {
+    for (TCommand command : ChangingCommands()) {
         QAction* action = commands.Action(command);
         // Disabling emits changed() once more, now with the action disabled: no loop.
         QObject::connect(action, &QAction::changed, action, [action, readOnly] {

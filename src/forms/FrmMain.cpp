@@ -184,9 +184,8 @@ void TFrmMain::CreateMenusAndToolbars()
     new TGridColumnMenuCtrl(*bars_->Submenu(TMainWidget::TaskColumnsMenu), *grid_);
     connect(&bars_->ShowNotes(), &QAction::toggled, grid_, &TaskGrid::setPreviewVisible);
 
-    // Every command's shortcut works wherever the focus is inside the window.
-    for (const TCommandInfo& info : TCommandSet::Catalogue())
-        commands_.Action(info.Id)->setShortcutContext(Qt::WindowShortcut);
+    // Every command's shortcut works wherever the focus is inside the window (a QAction's
+    // shortcut context is the window by default), also for commands shown in no visible menu.
     addActions(commands_.findChildren<QAction*>());
     // Delete removes the selected tasks unless a text field has the focus.
     auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);

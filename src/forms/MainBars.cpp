@@ -155,25 +155,30 @@ QMenu* TMainBars::Submenu(TMainWidget widget)
     return Action(widget)->menu();
 }
 
+QList<QAction*> TMainBars::Actions(const TMainPlace& place, QObject* separatorOwner)
+{
+    QList<QAction*> actions;
+    for (const TMainEntry& entry : place.Entries) {
+        switch (entry.Kind) {
+        case TMainEntry::TKind::Separator:
+            actions.append(new QAction(separatorOwner));
+            actions.back()->setSeparator(true);
+            break;
+        case TMainEntry::TKind::Command:
+            actions.append(commands_.Action(entry.Command));
+            break;
+        case TMainEntry::TKind::Widget:
+            actions.append(Action(entry.Widget));
+            break;
+        }
+    }
+    return actions;
+}
+
 void TMainBars::Fill(QWidget& container, const TMainPlace& place)
 {
     // Menus and toolbars both show a widget's actions; a separator is an action too.
-    for (const TMainEntry& entry : place.Entries) {
-        QAction* action = nullptr;
-        switch (entry.Kind) {
-        case TMainEntry::TKind::Separator:
-            action = new QAction(&container);
-            action->setSeparator(true);
-            break;
-        case TMainEntry::TKind::Command:
-            action = commands_.Action(entry.Command);
-            break;
-        case TMainEntry::TKind::Widget:
-            action = Action(entry.Widget);
-            break;
-        }
-        container.addAction(action);
-    }
+    container.addActions(Actions(place, &container));
 }
 
 } // namespace orlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -25,6 +26,8 @@ public:
 
     // Fills a menu, toolbar, context menu or navigation group with the entries of a place.
     void Fill(QWidget& container, const TMainPlace& place);
+    // The actions of a place in order; a separator is an action owned by `separatorOwner`.
+    QList<QAction*> Actions(const TMainPlace& place, QObject* separatorOwner);
 
     // The action that stands for a non-command entry (a sub-menu's own action for sub-menus).
     QAction* Action(TMainWidget widget);

@@ -18,10 +18,8 @@ TNavigationBar::TNavigationBar(TMainBars& bars, QWidget* parent) : QToolBox(pare
         page->setObjectName(group.Name);
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(4, 4, 4, 4);
-        // The group's actions, then one button per action.
-        QWidget holder;
-        bars.Fill(holder, group);
-        for (QAction* action : holder.actions()) {
+        // One button per action of the group.
+        for (QAction* action : bars.Actions(group, page)) {
             auto* button = new QToolButton(page);
             button->setDefaultAction(action);
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

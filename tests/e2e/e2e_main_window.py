@@ -7,10 +7,7 @@ virtual X screen. Usage: dbus-run-session -- e2e_main_window.py PROGRAM CLI CASE
 """
 import json
 import os
-import shutil
 import subprocess
-import sys
-import tempfile
 import time
 
 import e2e_program as base  # Screen, wait_for, stop, database
@@ -165,15 +162,5 @@ def run_main_window(screen, root):
     base.stop(process)
 
 
-def main():
-    root = tempfile.mkdtemp(prefix="orlotask-e2e-")
-    try:
-        with base.Screen() as screen:
-            globals()["case_" + CASE](screen, root)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    print("ok:", CASE)
-
-
 if __name__ == "__main__":
-    main()
+    base.main(globals())

@@ -15,27 +15,12 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_screen import Screen, wait_for  # noqa: E402
+
 PROGRAM = sys.argv[1]
 CLI = sys.argv[2]
 CASE = sys.argv[3]
-
-
-class Screen:
-    """An Xvfb server on a free display, stopped on exit."""
-
-    def __enter__(self):
-        read_fd, write_fd = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            self.display = ":" + pipe.readline().strip()
-        return self
-
-    def __exit__(self, *exc):
-        self.server.terminate()
-        self.server.wait(timeout=10)
 
 
 def windows(screen, name):
@@ -43,19 +28,6 @@ def windows(screen, name):
     result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
                             env=dict(os.environ, DISPLAY=screen.display), capture_output=True, text=True)
     return result.stdout.split()
-
-
-def wait_for(predicate, seconds=60, what="condition", process=None):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        if process is not None and process.poll() is not None:
-            raise AssertionError("the program ended (code %d) while waiting for %s:\n%s"
-                                 % (process.returncode, what, process.stdout.read().decode(errors="replace")))
-        time.sleep(0.2)
-    raise AssertionError("timed out waiting for " + what)
 
 
 def press(screen, window, keys):
@@ -218,11 +190,12 @@ def case_failed_save_on_signal(screen, root):
     assert len(dumped["tasks"]) == 20, len(dumped["tasks"])
 
 
-def main():
+def main(cases=None):
+    """Runs the case named on the command line, from `cases` (this module's by default)."""
     root = tempfile.mkdtemp(prefix="orlotask-e2e-")
     try:
         with Screen() as screen:
-            globals()["case_" + CASE](screen, root)
+            (cases or globals())["case_" + CASE](screen, root)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     print("ok:", CASE)

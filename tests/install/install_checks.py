@@ -20,8 +20,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_screen import Screen, wait_for  # noqa: E402
 
 APP_ID = "org.orlotask.Orlotask"
 
@@ -163,36 +165,6 @@ def package(build):
     built_package(build)
 
 
-class Screen:
-    """An Xvfb server on a free display, stopped on exit."""
-
-    def __enter__(self):
-        read_fd, write_fd = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            self.display = ":" + pipe.readline().strip()
-        return self
-
-    def __exit__(self, *exc):
-        self.server.terminate()
-        self.server.wait(timeout=10)
-
-
-def wait_for(predicate, what, process, seconds=60):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return
-        if process.poll() is not None:
-            raise AssertionError("the program ended (code %d) while waiting for %s:\n%s"
-                                 % (process.returncode, what, process.stdout.read()))
-        time.sleep(0.2)
-    raise AssertionError("timed out waiting for " + what)
-
-
 def check_deb(build):
     deb = built_package(build)
     fields = run(["dpkg-deb", "--field", deb, "Package", "Depends"])
@@ -247,7 +219,7 @@ def check_deb(build):
                     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Orlotask$"],
                                            env=env, capture_output=True, text=True)
                     return found.stdout.strip() != ""
-                wait_for(window_shown, "the main window", process)
+                wait_for(window_shown, what="the main window", process=process)
                 if not os.path.isfile(database):
                     raise AssertionError("no database at " + database)
                 # A second start with the database hands it to the running instance and ends.
@@ -266,7 +238,7 @@ def check_deb(build):
             process = subprocess.Popen([program, other], env=env, stdout=subprocess.PIPE,
                                        stderr=subprocess.STDOUT, text=True)
             try:
-                wait_for(window_shown, "the main window on " + other, process)
+                wait_for(window_shown, what="the main window on " + other, process=process)
                 held = subprocess.run([cli, "add", other, "--category", "My Tasks", "x"], env=env,
                                       capture_output=True, text=True)
                 if held.returncode != 3:

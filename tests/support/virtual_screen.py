@@ -1,0 +1,39 @@
+"""A virtual X screen for the tests that start the real program, and waiting on it."""
+import os
+import subprocess
+import time
+
+
+class Screen:
+    """An Xvfb server on a free display, stopped on exit."""
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.display = ":" + pipe.readline().strip()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+def wait_for(predicate, seconds=60, what="condition", process=None):
+    """The predicate's first true value; fails when the program ends or time runs out first."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        if process is not None and process.poll() is not None:
+            output = process.stdout.read()
+            if isinstance(output, bytes):
+                output = output.decode(errors="replace")
+            raise AssertionError("the program ended (code %d) while waiting for %s:\n%s"
+                                 % (process.returncode, what, output))
+        time.sleep(0.2)
+    raise AssertionError("timed out waiting for " + what)
