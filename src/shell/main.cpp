@@ -23,6 +23,7 @@
 #include "shell/OrderlyShutdown.h"
 #include "shell/ShutdownSave.h"
 #include "shell/ShutdownSaveQuestions.h"
+#include "widgets/FrmBase.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
         return 1;
 
     const TApplicationPaths& places = dm.Paths();
+    TFrmBase::SetSettingsFolder(QString::fromStdString(places.SettingsFolder));   // every dialog's placement file
     TFrmMain window(dm.Facade(), dm.Options(), dm.Commands(),
                     TMainWindowFiles{{(std::filesystem::path(places.SettingsFolder) / "TFrmMain.dsk").string(),
                                       places.ToolbarFile, places.DockFile, places.VersionFile, places.StoreFile},
