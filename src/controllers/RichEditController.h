@@ -1,22 +1,23 @@
 #pragma once
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QTextEdit>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
+#include "widgets/ColorComboBox.h"
+
 class QAction;
-class QComboBox;
 class QTextCharFormat;
-class QTextEdit;
 
 namespace orlo {
 
 class TActionPropertiesHelper;
-class TColorComboBox;
 
 // The formatting commands a rich-text box offers.
 enum class TRichEditCommand : std::int32_t {
@@ -89,8 +90,8 @@ private:
     void InsertDateTime();
     void UpdateAction(TRichEditCommand command, QAction& action) const;
     bool IsChecked(TRichEditCommand command) const;
-    // Applies a character format to the selection (the word under the caret when none), as
-    // the user's own edit: the box gets the input focus first.
+    // Applies a character format to the selection (to what is typed next when nothing is
+    // selected), as the user's own edit: the box gets the input focus back first.
     void MergeFormat(const QTextCharFormat& format);
     QTextCharFormat SelectionFormat() const;
 
