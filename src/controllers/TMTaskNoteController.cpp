@@ -72,8 +72,9 @@ TTMTaskNoteController::TTMTaskNoteController(QObject* owner)
 
 TTMTaskNoteController::~TTMTaskNoteController()
 {
-    if (taskManager_)
-        taskManager_->RemoveListener(this);
+    if (taskView_)
+        taskView_->RemoveFocusListener(this);
+    SetTaskManager(nullptr);
 }
 
 QTextEdit* TTMTaskNoteController::GetNoteEditor() const
@@ -100,16 +101,27 @@ void TTMTaskNoteController::SetTaskManager(ITMTaskManager* manager)
 {
     if (manager == taskManager_)
         return;
-    if (taskManager_)
+    if (taskManager_) {
         taskManager_->RemoveListener(this);
+        taskManager_->GetKernel().RemoveParticipant(this);
+    }
     taskManager_ = manager;
-    if (manager)
+    if (manager) {
         manager->AddListener(this);
+        // A database loaded again shows no note until a task is focused.
+        manager->GetKernel().AddParticipant(this);
+    }
 }
 
 void TTMTaskNoteController::SetTaskView(TTMTaskViewController* view)
 {
+    if (view == taskView_)
+        return;
+    if (taskView_)
+        taskView_->RemoveFocusListener(this);
     taskView_ = view;
+    if (view)
+        view->AddFocusListener(this);
 }
 
 void TTMTaskNoteController::SetApplyAction(QAction* action)

@@ -38,8 +38,10 @@ public:
 
     void SetNoteEditor(QTextEdit* box);
     QTextEdit* GetNoteEditor() const;
-    // Listens to the manager's task events (and uses its facade's update bracket and prompt).
+    // Listens to the manager's task events and takes part in its facade's loads (and uses the
+    // facade's update bracket and prompt).
     void SetTaskManager(ITMTaskManager* manager);
+    // Follows the view's focused task (as its focus listener) and moves the view's focus.
     void SetTaskView(TTMTaskViewController* view);
     // "Apply": writes the note back; enabled while a modified note of a task is shown.
     void SetApplyAction(QAction* action);

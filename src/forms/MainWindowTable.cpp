@@ -46,8 +46,9 @@ constexpr TMainEntry TasksBar[] = {
     C(DecreasePriority), C(PriorityUp), Sep, X(W::ShowNotes)};
 constexpr TMainEntry LayoutsBar[] = {X(W::LayoutBox), C(SaveColumnLayoutAs), C(DeleteCurrentLayout)};
 constexpr TMainEntry NoteBar[] = {
-    X(W::NoteFormatBoxes), C(Bold), C(Italic), C(Underline), Sep, C(AlignLeft), C(AlignCenter), C(AlignRight), Sep,
-    C(Bullets), C(FontSizeUp), C(FontSizeDown), Sep, C(PostDataToTask)};
+    C(PostDataToTask), Sep, C(PreviewNote), C(PrintNote), Sep, C(Bold), C(Italic), C(Underline), Sep,
+    X(W::NoteFontBox), X(W::NoteCharsetBox), X(W::NoteColorBox), C(FontSizeUp), C(FontSizeDown), X(W::NoteSizeBox), Sep,
+    C(AlignLeft), C(AlignCenter), C(AlignRight), C(Bullets)};
 constexpr TMainEntry FilterBar[] = {X(W::FilterPresetsBox), X(W::SaveFilterAsMenu), C(FilterClear), C(FilterPresetDelete)};
 
 constexpr TMainPlace Toolbars[] = {

@@ -23,7 +23,10 @@ enum class TMainWidget : std::uint8_t {
     ChangeStatus,        // "Change Status": the six statuses
     DueDateBox,          // "Set Due Date for selected tasks": a calendar
     LayoutBox,           // the column layout box of the toolbar
-    NoteFormatBoxes,     // font name, colour, size and character set boxes of the note toolbar
+    NoteFontBox,         // the note toolbar's font name box
+    NoteCharsetBox,      // the note toolbar's character-set box
+    NoteColorBox,        // the note toolbar's colour box
+    NoteSizeBox,         // the note toolbar's font size box
 };
 
 struct TMainEntry {

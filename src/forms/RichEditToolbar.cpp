@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFontComboBox>
 #include <QToolBar>
 

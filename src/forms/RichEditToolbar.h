@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QToolBar>
+
 #include <array>
 
 #include "controllers/RichEditController.h"
@@ -7,7 +9,6 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
-class QToolBar;
 class QWidget;
 
 namespace orlo {
