@@ -1,0 +1,205 @@
+#include "controllers/TMColumnLayoutController.h"
+
+#include "controllers/ColumnLayoutBox.h"
+#include "model/core/TMServices.h"
+#include "model/layouts/STColumnList.h"
+#include "widgets/TaskGridLayout.h"
+
+namespace orlo {
+namespace {
+
+TaskGridColumnLayout ToGridLayout(const TSTColumnList& stored)
+{
+    TaskGridColumnLayout layout;
+    for (const TSTColumn& column : stored.Columns)
+        layout.columns.push_back({QString::fromStdString(column.Name), column.Visible, column.Width, column.GroupIndex});
+    for (const std::string& line : stored.SortText)
+        layout.sortLines << QString::fromStdString(line);
+    return layout;
+}
+
+void FromGridLayout(const TaskGridColumnLayout& layout, TSTColumnList& stored)
+{
+    stored.Columns.clear();
+    for (const TaskGridLayoutColumn& column : layout.columns)
+        stored.Columns.push_back({column.name.toStdString(), column.visible, column.width, column.groupIndex});
+    stored.SortText.clear();
+    for (const QString& line : layout.sortLines)
+        stored.SortText.push_back(line.toStdString());
+}
+
+} // namespace
+
+TTMColumnLayoutController::TTMColumnLayoutController(QObject* owner) : QObject(owner) {}
+
+TTMColumnLayoutController::~TTMColumnLayoutController()
+{
+    // The store outlives the window that owns this controller.
+    if (store_)
+        store_->SetOnChange(nullptr);
+    if (box_)
+        box_->SetOnChange(nullptr);
+}
+
+void TTMColumnLayoutController::SetStore(TSTColumnListList* store)
+{
+    if (store_ && store_ != store)
+        store_->SetOnChange(nullptr);
+    store_ = store;
+    if (store_)
+        store_->SetOnChange([this](TSTColumnListList&) { SyncLayoutBox(); });
+}
+
+void TTMColumnLayoutController::SetLayoutBox(IColumnLayoutBox* box)
+{
+    if (box_ && box_ != box)
+        box_->SetOnChange(nullptr);
+    box_ = box;
+    if (box_)
+        box_->SetOnChange([this] { LayoutBoxChange(); });
+}
+
+void TTMColumnLayoutController::ArrangementChanged()
+{
+    if (!applying_)
+        Modified = true;
+}
+
+TSTColumnList* TTMColumnLayoutController::LayoutOfKind(int index) const
+{
+    return store_ ? store_->GetOfKind(kind_, index) : nullptr;
+}
+
+void TTMColumnLayoutController::SyncLayoutBox()
+{
+    if (!box_ || box_->Items().isEmpty() || !store_)
+        return;
+    box_->SetOnChange(nullptr);
+    box_->SetSelectedIndex(store_->IndexOfKind(store_->GetCurrent(kind_), kind_));
+    box_->SetOnChange([this] { LayoutBoxChange(); });
+    if (box_->SelectedIndex() >= 0)
+        ApplyLayout(box_->SelectedIndex());
+}
+
+void TTMColumnLayoutController::FillLayoutBox()
+{
+    if (!box_ || !store_)
+        return;
+    box_->SetOnChange(nullptr);
+    if (store_->CountOfKind(kind_) == 0 && kind_ == TSTColumnList::TaskView)
+        SaveLayoutAs(DefaultLayoutName);   // captures the view as it stands
+    QStringList names;
+    for (int n = 0; n < store_->CountOfKind(kind_); ++n)
+        names << QString::fromStdString(store_->GetOfKind(kind_, n)->Name);
+    box_->SetItems(names);
+    box_->SetOnChange([this] { LayoutBoxChange(); });
+    SyncLayoutBox();
+}
+
+void TTMColumnLayoutController::LayoutBoxChange()
+{
+    if (!box_ || !store_ || box_->SelectedIndex() < 0)
+        return;
+    // Changes made to the previous layout and not stored are dropped without a question.
+    store_->SetCurrent(kind_, LayoutOfKind(box_->SelectedIndex()));
+    Modified = false;
+}
+
+void TTMColumnLayoutController::ApplyLayout(int index)
+{
+    const TSTColumnList* layout = LayoutOfKind(index);
+    if (!layout || !view_)
+        return;
+    applying_ = true;
+    applyColumnLayout(*view_, ToGridLayout(*layout));
+    applying_ = false;
+}
+
+void TTMColumnLayoutController::CaptureLayout(int index)
+{
+    TSTColumnList* layout = LayoutOfKind(index);
+    if (!layout || !view_)
+        return;
+    FromGridLayout(captureColumnLayout(*view_), *layout);
+}
+
+void TTMColumnLayoutController::SaveLayoutAs(const std::string& name)
+{
+    if (!store_)
+        return;
+    TSTColumnList* layout = store_->FindByName(name);
+    if (layout && layout->Kind != kind_) {
+        if (Prompt)
+            Prompt->Error("Layout with name '" + name + "' already exists on another View.");
+        return;
+    }
+    if (layout) {
+        if (!Prompt || !Prompt->Question("The Layout with name '" + name + "' already exists.\rDo you want to replace it?"))
+            return;
+    } else {
+        layout = store_->AddLayout(name);
+        if (!layout)
+            return;
+        layout->Kind = kind_;
+    }
+    CaptureLayout(store_->IndexOfKind(layout, kind_));
+    FillLayoutBox();
+    store_->SetCurrent(kind_, layout);
+    Modified = false;
+}
+
+void TTMColumnLayoutController::DeleteCurrentLayout()
+{
+    if (!box_ || !store_ || box_->SelectedIndex() < 0)
+        return;
+    const TSTColumnList* layout = LayoutOfKind(box_->SelectedIndex());
+    if (!layout)
+        return;
+    const std::string name = layout->Name;
+    if (!Prompt || !Prompt->Question("Are you sure you want to delete this layout?\r'" + name + "'"))
+        return;
+    // The layout's current entry goes with it: the refill makes the first remaining layout of
+    // the kind current and applies it.
+    store_->DeleteLayout(name);
+    FillLayoutBox();
+}
+
+void TTMColumnLayoutController::PromptSaveLayoutAs()
+{
+    if (!store_)
+        return;
+    std::string proposal = "ColumnLayout" + std::to_string(store_->GetCount());
+    if (const TSTColumnList* current = store_->GetCurrent(kind_))
+        proposal = current->Name;
+    if (!AskText)
+        return;
+    if (const std::optional<std::string> name = AskText(proposal, "Name:", proposal); name && !name->empty())
+        SaveLayoutAs(*name);
+}
+
+void TTMColumnLayoutController::StoreCurrentLayout(bool ask)
+{
+    if (!store_)
+        return;
+    TSTColumnList* current = store_->GetCurrent(kind_);
+    if (!Modified || !current || current->Name.empty())
+        return;
+    if (ask && (!Prompt || !Prompt->Question("The Columns Layout was changed, do you want to save it?")))
+        return;
+    CaptureLayout(store_->IndexOfKind(current, kind_));
+    FillLayoutBox();
+    store_->SetCurrent(kind_, current);
+    Modified = false;
+}
+
+bool TTMColumnLayoutController::CanSaveAs() const
+{
+    return box_ && view_ && store_;
+}
+
+bool TTMColumnLayoutController::CanDelete() const
+{
+    return box_ && view_ && box_->SelectedIndex() >= 0 && store_ && store_->CountOfKind(kind_) >= 2;
+}
+
+} // namespace orlo
