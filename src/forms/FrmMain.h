@@ -25,6 +25,7 @@ class TDockPanelController;
 class TTrayController;
 class TCategoryPanel;
 class TNavigationBar;
+class TFindAndLayouts;
 class TaskGrid;
 class ITMCategory;
 
@@ -70,8 +71,7 @@ public:
     void ActivateTaskLevel();
     QDockWidget* Panel(const QString& objectName) const;
 
-    // IDatabaseParticipant: the column layout is stored before each save; after a load the
-    // caption is set again.
+    // IDatabaseParticipant: after a load the caption is set again.
     void BeforeSave(TStream&) override;
     void AfterSave(TStream&) override {}
     void AfterLoad(TStream*, bool) override;
@@ -118,6 +118,7 @@ private:
     TTrayController* tray_ = nullptr;
     TCategoryPanel* categoryPanel_ = nullptr;
     TNavigationBar* navigation_ = nullptr;   // a child of the "Panels" menu
+    TFindAndLayouts* findAndLayouts_ = nullptr;
     bool clipboardHasText_ = false;
     bool loaded_ = false;
     bool shutDown_ = false;
