@@ -47,7 +47,7 @@ constexpr TCommandInfo Commands[] = {
     {PriorityUp, "ActionPriorityUp", "Increase Priority", "", "Ctrl+Shift+Up", D::Closed, true},
     {DecreasePriority, "ActionDecreasePriority", "Decrease Priority", "", "Ctrl+Shift+Down", D::Closed, true},
     {ShowTips, "ActionShowTips", "Tip of The Day", "", "", D::Always},
-    {ResetFilter, "ActionResetFilter", "Reset Filter", "", "Ctrl+F9", D::Closed},
+    {ResetFilter, "ActionResetFilter", "Reset Filter", "", "", D::Closed},
     {MinimizeToTray, "ActionMinimizeToTray", "Minimize To Tray", "", "Esc", D::Closed},
     {SaveColumnLayoutAs, "ActionSaveColumnLayoutAs", "Save Current Column Layout...", "", "", D::Closed, true},
     {DeleteCurrentLayout, "ActionDeleteCurrentLayout", "Delete Column Layout", "", "", D::Closed, true},
