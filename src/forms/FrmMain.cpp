@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
@@ -28,7 +29,9 @@
 #include "forms/CategoryPanel.h"
 #include "forms/DockPanelController.h"
 #include "forms/FrmCategory.h"
+#include "forms/FilterBar.h"
 #include "forms/FilterStatus.h"
+#include "forms/FindAndLayouts.h"
 #include "forms/FrmColumns.h"
 #include "forms/GridColumnMenuCtrl.h"
 #include "forms/HelpCommands.h"
@@ -37,7 +40,8 @@
 #include "forms/NoDatabaseHint.h"
 #include "forms/MainWindowTable.h"
 #include "forms/NavigationBar.h"
-#include "forms/TaskGridLayoutStore.h"
+#include "forms/NotePanel.h"
+#include "forms/TaskEditorWiring.h"
 #include "forms/TaskSubmenus.h"
 #include "forms/TrayController.h"
 #include "forms/WindowStateCommands.h"
@@ -73,12 +77,12 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TComma
     CreatePanels();
     DefineWindowCommands();
     CreateTrayAndHelp();
+    InstallTaskEditor({*this, facade_, *taskView_, categoryEdit_, [this] { SaveNow(); }, nullptr});
 
     ApplyViewOptions();
     statusBar()->addPermanentWidget(new TFilterStatus(*grid_, facade_, this));
     loaded_ = facade_.Load(true);
     TNoDatabaseHint::Update(*grid_->view()->viewport(), facade_);
-    RestoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
     taskView_->Refresh();
 
     commands_.UpdateAll();
@@ -214,8 +218,8 @@ void TFrmMain::CreatePanels()
     panels_ = new TDockPanelController(*this, *bars_->Submenu(TMainWidget::PanelsMenu));
     navigation_ = new TNavigationBar(*bars_, this);
     AddPanel("dpNavigationBar", tr("Navigation Bar"), navigation_, Qt::LeftDockWidgetArea, true);
-    auto* note = new QWidget(this);
-    note->setObjectName("eNote");
+    QTextEdit* note = CreateNoteBox(this);
+    AttachNotePanel(*note, {facade_, *taskView_, commands_, *bars_, [this] { SaveNow(); }});
     AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea, false);
     auto* categories = categoryPanel_ = new TCategoryPanel(this);
     categories->SetController(categoryTree_);
@@ -224,13 +228,13 @@ void TFrmMain::CreatePanels()
     bars_->Fill(*categoryMenu, CategoryTreeContextMenu());
     categories->SetContextMenu(categoryMenu);
     AddPanel("dpCategories", tr("Categories Bar"), categories, Qt::LeftDockWidgetArea, true);
-    auto* filters = new QWidget(this);
-    filters->setObjectName("vgFilter");
+    QWidget* filters = CreateFilterBar(facade_, commands_, *bars_, this);
     AddPanel("dpFilters", tr("Filters Bar"), filters, Qt::RightDockWidgetArea, false);
     auto* found = new QListWidget(this);
     found->setObjectName("lSearchResult");
     found->setAccessibleName(tr("Search result"));
-    AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea, false);
+    QDockWidget* foundPanel = AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea, false);
+    findAndLayouts_ = new TFindAndLayouts({this, &facade_, &commands_, bars_, grid_, taskView_, found, foundPanel});
 }
 
 QDockWidget* TFrmMain::Panel(const QString& objectName) const
@@ -369,7 +373,7 @@ void TFrmMain::SaveNow()
 
 void TFrmMain::BeforeSave(TStream&)
 {
-    StoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
+    // The column layout is stored by the layouts' own participant (FindAndLayouts).
 }
 
 void TFrmMain::AfterLoad(TStream*, bool)
@@ -395,7 +399,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         layout_.Save();
         StoreProperties();
         if (facade_.IsOpen())
-            StoreTaskGridLayout(*grid_, facade_.GetColumnLayouts());
+            findAndLayouts_->StoreLayout();
         if (SaveAtShutdown)
             SaveAtShutdown();
         else

@@ -1,0 +1,10 @@
+#include "controllers/TaskDataObject.h"
+
+namespace orlo {
+
+TTaskDataObject::TTaskDataObject(TDateTime now) : DueDate(now), ReminderTime(now), ReminderDate(now)
+{
+    RecurrenceRules.InitDefaults(now);
+}
+
+} // namespace orlo

@@ -1,0 +1,650 @@
+// The task dialog's behaviour: filling and reading the controls, validation, and the rules that
+// keep status, complete, due date, recurrence and reminder controls consistent.
+#include "forms/FrmTask.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+#include <cmath>
+
+#include "controllers/RichEditController.h"
+#include "controllers/TMCategoryTreeController.h"
+#include "controllers/TaskDataObject.h"
+#include "forms/FrmCategoryTree.h"
+#include "forms/TaskCategoryBox.h"
+#include "forms/TaskEditorDates.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMDateTime.h"
+#include "model/core/TMKernel.h"
+#include "platform/SoundPlayer.h"
+#include "richtext/NotePlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "widgets/DurationEdit.h"
+#include "widgets/OptionalDateTimeEdit.h"
+
+namespace orlo {
+namespace {
+
+enum TStatus : int { stCreated = 0, stOpen = 1, stWaiting = 2, stPutOnHold = 3, stCancelled = 4, stOk = 5 };
+constexpr double OneMinute = 1.0 / MinutesPerDay;
+
+void SelectByData(QComboBox* box, int value)
+{
+    const int index = box->findData(value);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+QString JoinLines(const TTMLines& lines)
+{
+    QStringList list;
+    for (const std::string& line : lines)
+        list << QString::fromStdString(line);
+    return list.join(QLatin1Char('\n'));
+}
+
+TTMLines SplitLines(const QString& text)
+{
+    TTMLines lines;
+    if (text.isEmpty())
+        return lines;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        lines.push_back(line.toString().toStdString());
+    }
+    return lines;
+}
+
+bool PopupOpen(const QComboBox* box)
+{
+    return box->view() != nullptr && box->view()->isVisible();
+}
+
+} // namespace
+
+TTaskDataObject& TFrmTask::TaskData() const
+{
+    return *DataAs<TTaskDataObject>();
+}
+
+void TFrmTask::ConnectRules()
+{
+    connect(eStatus_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!loading_)
+            StatusRule();
+    });
+    connect(eComplete_, &QSpinBox::valueChanged, this, [this] { CompleteChanged(); });
+    connect(bCheck_, &QToolButton::clicked, this, [this] { CheckDone(); });
+    connect(eIsDueDate_, &QCheckBox::toggled, this, [this] {
+        if (!loading_)
+            UpdateDueDateControls();
+    });
+    connect(erOnce_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !loading_)
+            OnceChosen();
+    });
+    connect(erReccurence_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !loading_)
+            RecurrenceChosen();
+    });
+    connect(bEditRule_, &QToolButton::clicked, this, [this] { EditCurrentRule(); });
+    connect(bRuleHint_, &QToolButton::clicked, this, [this] { ShowRuleDescription(); });
+    connect(eIsReminder_, &QCheckBox::toggled, this, [this] {
+        if (!loading_)
+            ReminderFlagChanged();
+    });
+    for (QRadioButton* kind : {rReminderOnce_, rReminderRelative_})
+        connect(kind, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !loading_)
+                UpdateReminderControls();
+        });
+    connect(eReminderFile_, &QLineEdit::textChanged, this, [this](const QString& text) { soundFile_ = text; });
+    connect(bBrowseSound_, &QToolButton::clicked, this, [this] { BrowseSound(); });
+    connect(bPlaySound_, &QToolButton::clicked, this, [this] { PlaySoundFile(); });
+    connect(eReminderEMail_->lineEdit(), &QLineEdit::editingFinished, this, [this] { EMailChanged(); });
+    connect(eReminderEMail_, &QComboBox::activated, this, [this] { EMailChanged(); });
+}
+
+void TFrmTask::InitControls()
+{
+    loading_ = true;
+    const TDateTime now = kernel_.GetServices().Clock.Now();
+    const QDateTime qNow = ToQDateTime(now);
+    const QDate today = qNow.date();
+    eName_->clear();
+    SelectByData(ePriority_, 2);
+    eIsDueDate_->setChecked(false);
+    eDueDate_->setDateRange(today.addDays(-3650), today.addDays(3650));
+    eDueDate_->SetValue(QDateTime(today, QTime(0, 0)));
+    eDueTime_->SetValue(qNow);
+    eNoteSmall_->clear();
+    eNoteSmall_->document()->setModified(false);
+    eEstimatedTime_->SetMinutes(0);
+    eActualTime_->SetMinutes(0);
+    eIsReminder_->setChecked(false);
+    eReminderDate_->SetValue(QDateTime(today, QTime(0, 0)));
+    eReminderTime_->SetValue(qNow);
+    rReminderOnce_->setChecked(true);
+    eRemindRelativeValue_->setValue(1);
+    eRemindRelativeKind_->setCurrentIndex(0);
+    soundFile_.clear();
+    eReminderFile_->clear();
+    eReminderEMail_->setEditText(QString());
+    lastEMail_.clear();
+    chReminderMsgBox_->setChecked(true);
+    SelectByData(eStatus_, stCreated);
+    eComplete_->setValue(0);
+    eFileURL_->clear();
+    for (QLineEdit* checkpoint : checkpoints_)
+        checkpoint->clear();
+    categoryId_.clear();
+    eCategory_->SetCategoryName(QString());
+    pages_->setCurrentWidget(tabGeneral_);
+    UpdateReminderControls();
+    UpdateDueDateControls();
+    loading_ = false;
+    StatusRule();
+    UpdateDueDateControls();
+}
+
+void TFrmTask::LoadFromData()
+{
+    TTaskDataObject& data = TaskData();
+    loading_ = true;
+    eName_->setText(QString::fromStdString(data.Name));
+    SelectByData(ePriority_, data.Priority);
+    SetCategoryFromID(QString::fromStdString(data.CategoryID));
+    if (!data.NoteRTF.empty()) {
+        if (!ReadRtf(JoinLines(data.NoteRTF), *eNoteSmall_->document()).ok)
+            eNoteSmall_->setPlainText(JoinLines(data.NotePlain));
+    } else {
+        eNoteSmall_->setPlainText(JoinLines(data.NotePlain));
+    }
+    eNoteSmall_->document()->setModified(false);
+    eIsDueDate_->setChecked(data.HasDueDate);
+    if (data.RecurrenceKind == rkOnce) {
+        erOnce_->setChecked(true);
+        if (const ITMRecurrenceRule* once = data.RecurrenceRules.FindByKind(rkOnce)) {
+            const QDateTime start = ToQDateTime(once->GetStart());
+            eDueDate_->SetValue(start.isValid() ? QDateTime(start.date(), QTime(0, 0)) : QDateTime());
+            eDueTime_->SetValue(start);
+        }
+        eNextDueDate_->clear();
+    } else {
+        erReccurence_->setChecked(true);
+        ShowNextDueDate();
+    }
+    eIsReminder_->setChecked(data.ReminderEnabled);
+    eReminderDate_->SetValue(data.ReminderDate == 0 ? QDateTime() : ToQDateTime(DateOf(data.ReminderDate)));
+    eReminderTime_->SetValue(ToQDateTime(DateOf(data.ReminderDate) + TimeOf(data.ReminderTime)));
+    soundFile_ = QString::fromStdString(data.ReminderSoundFile);
+    eReminderFile_->setText(soundFile_);
+    eReminderEMail_->setEditText(QString::fromStdString(data.ReminderEMail));
+    lastEMail_ = eReminderEMail_->currentText();
+    chReminderMsgBox_->setChecked(data.ReminderShowMessage);
+    (data.ReminderKind == 1 ? rReminderRelative_ : rReminderOnce_)->setChecked(true);
+    eRemindRelativeValue_->setValue(data.ReminderBeforeValue);
+    eRemindRelativeKind_->setCurrentIndex(data.ReminderBeforeUnit < 4 ? data.ReminderBeforeUnit : 0);
+    eComplete_->setValue(data.Complete);
+    SelectByData(eStatus_, data.Status);
+    eFileURL_->setText(QString::fromStdString(data.URL));
+    eEstimatedTime_->SetValue(data.EstimatedTime);
+    eActualTime_->SetValue(data.ActualTime);
+    const std::string* texts[] = {&data.DateCreatedText, &data.DateOpenedText, &data.DateCompletedText,
+                                  &data.DateModifiedText};
+    for (int i = 0; i < 4; ++i)
+        checkpoints_[i]->setText(QString::fromStdString(*texts[i]));
+    UpdateDueDateControls();
+    loading_ = false;
+    StatusRule();
+}
+
+void TFrmTask::SaveToData()
+{
+    TTaskDataObject& data = TaskData();
+    data.Name = eName_->text().toStdString();
+    data.Priority = static_cast<std::uint8_t>(ePriority_->currentData().toInt());
+    data.CategoryID = categoryId_.toStdString();
+    // An untouched note keeps its text as stored, whatever program wrote it.
+    if (eNoteSmall_->document()->isModified() || IsNewMode()) {
+        const QTextDocument& note = *eNoteSmall_->document();
+        data.NotePlain = SplitLines(NotePlainText(note));
+        data.NoteRTF = note.isEmpty() ? TTMLines() : SplitLines(WriteRtf(note));
+    }
+    data.HasDueDate = eIsDueDate_->isChecked();
+    if (erOnce_->isChecked()) {
+        data.RecurrenceKind = rkOnce;
+        ITMRecurrenceRule* once = data.RecurrenceRules.FindByKind(rkOnce);
+        const QDateTime date = eDueDate_->Value();
+        if (once != nullptr && date.isValid()) {
+            const QDateTime time = eDueTime_->Value();
+            once->SetStart(DateOf(FromQDateTime(date)) + (time.isValid() ? TimeOf(FromQDateTime(time)) : 0));
+        }
+    } else {
+        data.LastRecurrenceKind = data.RecurrenceKind;
+    }
+    data.ReminderEnabled = eIsReminder_->isChecked();
+    const QDateTime reminderDate = eReminderDate_->Value();
+    const QDateTime reminderTime = eReminderTime_->Value();
+    data.ReminderDate = reminderDate.isValid() ? DateOf(FromQDateTime(reminderDate)) : 0;
+    data.ReminderTime = reminderTime.isValid() ? data.ReminderDate + TimeOf(FromQDateTime(reminderTime)) : 0;
+    data.ReminderSoundFile = soundFile_.toStdString();
+    data.ReminderEMail = eReminderEMail_->currentText().toStdString();
+    data.ReminderShowMessage = chReminderMsgBox_->isChecked();
+    data.ReminderKind = rReminderRelative_->isChecked() ? 1 : 0;
+    data.ReminderBeforeValue = eRemindRelativeValue_->value();
+    data.ReminderBeforeUnit = static_cast<std::uint8_t>(std::max(0, eRemindRelativeKind_->currentIndex()));
+    data.Complete = eComplete_->value();
+    data.Status = static_cast<std::uint8_t>(eStatus_->currentData().toInt());
+    data.URL = eFileURL_->text().toStdString();
+    data.EstimatedTime = eEstimatedTime_->GetValue();
+    data.ActualTime = eActualTime_->GetValue();
+    data.Done = data.Status == stCancelled || data.Status == stOk || data.Complete == 100;
+}
+
+void TFrmTask::Validate(bool& ok, QString& message, bool focus)
+{
+    struct TCheck {
+        bool failed;
+        const char* text;
+        QWidget* page;
+        QWidget* control;
+    };
+    const bool reminder = eIsReminder_->isChecked();
+    const bool at = reminder && rReminderOnce_->isChecked();
+    const bool before = reminder && rReminderRelative_->isChecked();
+    const bool soundMissing = reminder && !soundFile_.isEmpty() && !QFileInfo(soundFile_).isFile();
+    const TCheck checks[] = {
+        {eName_->text().isEmpty(), "You must fill 'Name'", tabGeneral_, eName_},
+        {categoryId_.isEmpty(), "You must select 'Category'", tabGeneral_, eCategory_},
+        {eIsDueDate_->isChecked() && erOnce_->isChecked() && eDueDate_->IsEmpty(), "You must fill 'Due Date'",
+         tabGeneral_, eDueDate_},
+        {at && eReminderDate_->IsEmpty(), "You must fill 'Reminder Date'", tabReminder_, eReminderDate_},
+        {at && eReminderTime_->IsEmpty(), "You must fill 'Reminder Time'", tabReminder_, eReminderTime_},
+        {before && (eRemindRelativeValue_->text().isEmpty() || eRemindRelativeValue_->value() < 1),
+         "You must fill 'Before'.", tabReminder_, eRemindRelativeValue_},
+        {before && eRemindRelativeKind_->currentIndex() < 0, "You must fill 'Before Kind'.", tabReminder_,
+         eRemindRelativeKind_},
+        {soundMissing, nullptr, tabReminder_, eReminderFile_},
+    };
+    for (const TCheck& check : checks) {
+        if (!check.failed)
+            continue;
+        ok = false;
+        message = check.text != nullptr ? QString::fromLatin1(check.text)
+                                        : QStringLiteral("Sound file ('%1') wasn't found").arg(soundFile_);
+        if (focus)
+            ShowPage(check.page, check.control);
+        return;
+    }
+}
+
+QString TFrmTask::GetCaption() const
+{
+    return IsNewMode() ? QStringLiteral("Create Task") : QStringLiteral("Edit Task");
+}
+
+void TFrmTask::ShowPage(QWidget* page, QWidget* control)
+{
+    pages_->setCurrentWidget(page);
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- status and complete ----
+
+void TFrmTask::StatusRule()
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const int complete = eComplete_->value();
+    switch (eStatus_->currentData().toInt()) {
+    case stCreated:
+        eComplete_->setValue(0);
+        eComplete_->setEnabled(true);
+        break;
+    case stOpen:
+        if (complete == 100)
+            eComplete_->setValue(99);
+        else if (complete == 0)
+            eComplete_->setValue(1);
+        eComplete_->setEnabled(true);
+        break;
+    case stWaiting:
+        eComplete_->setEnabled(false);
+        break;
+    case stPutOnHold:
+        if (complete == 100)
+            eComplete_->setValue(0);
+        eComplete_->setEnabled(false);
+        break;
+    default:   // cancelled and ok
+        eComplete_->setValue(100);
+        eComplete_->setEnabled(false);
+        break;
+    }
+    loading_ = wasLoading;
+    if (!loading_)
+        SetModified(true);
+}
+
+void TFrmTask::CompleteChanged()
+{
+    if (loading_ || !eComplete_->isEnabled())
+        return;
+    const int complete = eComplete_->value();
+    const int status = eStatus_->currentData().toInt();
+    int newStatus = status;
+    if (complete >= 1 && complete <= 99 && status != stOpen)
+        newStatus = stOpen;
+    else if (complete == 100 && status != stCancelled && status != stOk)
+        newStatus = stOk;
+    if (newStatus != status) {
+        loading_ = true;
+        SelectByData(eStatus_, newStatus);
+        loading_ = false;
+        if (newStatus == stOk)
+            eStatus_->setFocus(Qt::OtherFocusReason);
+        StatusRule();
+    }
+    SetModified(true);
+}
+
+void TFrmTask::CheckDone()
+{
+    SelectByData(eStatus_, stOk);   // the status rule makes complete 100
+}
+
+// ---- due date, once and recurrence ----
+
+void TFrmTask::UpdateDueDateControls()
+{
+    const TTaskDataObject* data = DataAs<TTaskDataObject>();
+    const bool due = eIsDueDate_->isChecked();
+    if (data != nullptr) {
+        const bool wasLoading = loading_;
+        loading_ = true;
+        (data->RecurrenceKind == rkOnce ? erOnce_ : erReccurence_)->setChecked(true);
+        loading_ = wasLoading;
+    }
+    const bool once = erOnce_->isChecked();
+    erOnce_->setEnabled(due);
+    erReccurence_->setEnabled(due);
+    eDueDate_->setEnabled(due && once);
+    eDueTime_->setEnabled(due && once);
+    eNextDueDate_->setEnabled(due && !once);
+    bEditRule_->setEnabled(due && !once);
+    bRuleHint_->setEnabled(due && !once && !eNextDueDate_->toolTip().isEmpty());
+    ShowNextDueDate();
+    bRuleHint_->setEnabled(due && !once && !eNextDueDate_->toolTip().isEmpty());
+    UpdateReminderControls();
+}
+
+void TFrmTask::ShowNextDueDate()
+{
+    const TTaskDataObject* data = DataAs<TTaskDataObject>();
+    const ITMRecurrenceRule* rule = data != nullptr ? data->CurrentRule() : nullptr;
+    if (data == nullptr || data->RecurrenceKind == rkOnce || rule == nullptr) {
+        eNextDueDate_->setText(QStringLiteral("-"));
+        eNextDueDate_->setToolTip(QString());
+        return;
+    }
+    eNextDueDate_->setToolTip(QString::fromStdString(rule->GetDescription(kernel_.GetServices().Locale)));
+    const QDateTime next = ToQDateTime(rule->NextOccurrence(rule->GetStart() - OneMinute));
+    const QLocale locale;
+    eNextDueDate_->setText(next.isValid() ? locale.toString(next.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                                                locale.toString(next.time(), QLocale::LongFormat)
+                                          : QStringLiteral("-"));
+}
+
+void TFrmTask::OnceChosen()
+{
+    TaskData().RecurrenceKind = rkOnce;
+    UpdateDueDateControls();
+}
+
+void TFrmTask::RecurrenceChosen()
+{
+    TTaskDataObject& data = TaskData();
+    if (data.LastRecurrenceKind == rkOnce) {
+        std::uint8_t kind = rkHourly;
+        data.RecurrenceKind = kind;
+        if (editRecurrence_ && editRecurrence_(data.RecurrenceRules, kind)) {
+            data.RecurrenceKind = kind;
+            data.LastRecurrenceKind = kind;
+        } else {
+            data.RecurrenceKind = rkOnce;   // nothing chosen: the task stays a one-off
+        }
+    } else {
+        data.RecurrenceKind = data.LastRecurrenceKind;
+    }
+    UpdateDueDateControls();
+}
+
+void TFrmTask::EditCurrentRule()
+{
+    TTaskDataObject& data = TaskData();
+    if (!erReccurence_->isChecked() || !editRecurrence_)
+        return;
+    std::uint8_t kind = data.RecurrenceKind;
+    if (!editRecurrence_(data.RecurrenceRules, kind))
+        return;
+    data.RecurrenceKind = kind;
+    data.LastRecurrenceKind = kind;
+    UpdateDueDateControls();
+    SetModified(true);
+}
+
+void TFrmTask::ShowRuleDescription()
+{
+    const QString hint = eNextDueDate_->toolTip();
+    if (!erReccurence_->isChecked() || hint.isEmpty())
+        return;
+    QMessageBox::information(this, windowTitle(), hint, QMessageBox::Ok);
+}
+
+// ---- reminder ----
+
+void TFrmTask::UpdateReminderControls()
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const bool reminder = eIsReminder_->isChecked();
+    const bool due = eIsDueDate_->isChecked();
+    const bool recurrence = erReccurence_->isChecked() && erReccurence_->isEnabled();
+    rReminderRelative_->setEnabled(due && reminder);
+    rReminderOnce_->setEnabled(reminder && !(due && erReccurence_->isChecked()));
+    if (recurrence)
+        rReminderRelative_->setChecked(true);
+    if (rReminderRelative_->isChecked() && !rReminderRelative_->isEnabled() && reminder)
+        rReminderOnce_->setChecked(true);
+    const bool before = rReminderRelative_->isChecked() && rReminderRelative_->isEnabled();
+    eRemindRelativeValue_->setEnabled(before);
+    eRemindRelativeKind_->setEnabled(before);
+    const bool at = rReminderOnce_->isChecked() && rReminderOnce_->isEnabled() && reminder;
+    eReminderDate_->setEnabled(at);
+    eReminderTime_->setEnabled(at);
+    for (QWidget* control : std::initializer_list<QWidget*>{eReminderEMail_, chReminderMsgBox_, eReminderFile_,
+                                                            bBrowseSound_, bPlaySound_})
+        control->setEnabled(reminder);
+    loading_ = wasLoading;
+}
+
+void TFrmTask::ReminderFlagChanged()
+{
+    if (eIsDueDate_->isChecked() && rReminderOnce_->isChecked()) {
+        if (erOnce_->isChecked()) {
+            eReminderDate_->SetValue(eDueDate_->Value());
+            eReminderTime_->SetValue(eDueTime_->Value());
+        } else if (const ITMRecurrenceRule* rule = TaskData().CurrentRule()) {
+            const QDateTime next = ToQDateTime(rule->NextOccurrence(kernel_.GetServices().Clock.Now()));
+            eReminderDate_->SetValue(next.isValid() ? QDateTime(next.date(), QTime(0, 0)) : QDateTime());
+            eReminderTime_->SetValue(next);
+        }
+    }
+    UpdateReminderControls();
+}
+
+// ---- category ----
+
+void TFrmTask::ChooseCategory(ITMCategory* category)
+{
+    if (category == nullptr)
+        return;
+    categoryId_ = QString::fromStdString(category->GetIDString());
+    eCategory_->SetCategoryName(QString::fromStdString(category->GetName()));
+    SetModified(true);
+}
+
+void TFrmTask::SetCategoryFromID(const QString& id)
+{
+    ITMCategory* category = id.isEmpty() ? nullptr : kernel_.GetCategoryManager().FindByID(id.toStdString());
+    categoryId_ = category != nullptr ? id : QString();
+    eCategory_->SetCategoryName(category != nullptr ? QString::fromStdString(category->GetName()) : QString());
+}
+
+void TFrmTask::OpenCategoryDropDown()
+{
+    ITMCategory* current =
+        categoryId_.isEmpty() ? nullptr : kernel_.GetCategoryManager().FindByID(categoryId_.toStdString());
+    categoryForm_->Popup(eCategory_, current);
+}
+
+void TFrmTask::CategoryDropDownClosed()
+{
+    // The tree may have deleted or renamed the chosen category meanwhile.
+    const bool wasModified = Modified();
+    SetCategoryFromID(categoryId_);
+    SetModified(wasModified);
+}
+
+bool TFrmTask::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == categoryForm_ && event->type() == QEvent::Hide)
+        CategoryDropDownClosed();
+    return TFrmBaseEdit::eventFilter(watched, event);
+}
+
+// ---- e-mail, sound and hyperlink ----
+
+void TFrmTask::EMailChanged()
+{
+    const QString value = eReminderEMail_->currentText();
+    if (loading_ || value.isEmpty() || value == lastEMail_)
+        return;
+    lastEMail_ = value;
+    const int present = eReminderEMail_->findText(value);
+    if (present >= 0)
+        eReminderEMail_->removeItem(present);
+    eReminderEMail_->addItem(value);
+    while (eReminderEMail_->count() > MaxRecentEMails)
+        eReminderEMail_->removeItem(0);
+    eReminderEMail_->setEditText(value);
+}
+
+void TFrmTask::BrowseSound()
+{
+    const QString filter = QStringLiteral("Media files (*.wav)");
+    const QString file = BrowseFile ? BrowseFile(QStringLiteral("Sound"), SoundFolder, filter)
+                                    : QFileDialog::getOpenFileName(this, QStringLiteral("Sound"), SoundFolder, filter);
+    if (file.isEmpty())
+        return;
+    soundFile_ = file;
+    eReminderFile_->setText(file);
+    SetModified(true);
+}
+
+void TFrmTask::PlaySoundFile()
+{
+    if (soundFile_.isEmpty() || !QFileInfo(soundFile_).isFile())
+        return;
+    if (PlaySound)
+        PlaySound(soundFile_);
+    else
+        PlaySoundAndWait(soundFile_);
+}
+
+void TFrmTask::BrowseHyperlink()
+{
+    const QString filter = QStringLiteral("All files (*)");
+    const QString file = BrowseFile ? BrowseFile(QStringLiteral("Document/URL"), QString(), filter)
+                                    : QFileDialog::getOpenFileName(this, QStringLiteral("Document/URL"), QString(), filter);
+    if (!file.isEmpty())
+        eFileURL_->setText(file);
+}
+
+void TFrmTask::OpenHyperlinkTarget()
+{
+    const QString target = eFileURL_->text().trimmed();
+    if (target.isEmpty())
+        return;
+    if (OpenHyperlink) {
+        OpenHyperlink(target);
+        return;
+    }
+    if (QFileInfo(target).exists())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    else
+        QDesktopServices::openUrl(QUrl::fromUserInput(target));
+}
+
+// ---- OK and Cancel ----
+
+bool TFrmTask::NoteHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == eNote_ || focus == eNoteSmall_ || eNote_->isAncestorOf(focus) ||
+                                eNoteSmall_->isAncestorOf(focus));
+}
+
+bool TFrmTask::TrackedDropDownOpen() const
+{
+    return dropDownOpen_ || PopupOpen(ePriority_) || PopupOpen(eEstimatedTime_) || PopupOpen(eActualTime_) ||
+           PopupOpen(eStatus_) || PopupOpen(eRemindRelativeKind_);
+}
+
+bool TFrmTask::CanAcceptByEnter() const
+{
+    return !NoteHasFocus() && !TrackedDropDownOpen();
+}
+
+bool TFrmTask::CanCancelByEsc() const
+{
+    return !TrackedDropDownOpen();
+}
+
+void TFrmTask::ActionOk()
+{
+    if (NoteHasFocus())
+        return;
+    // Taking the focus finishes an edit in progress (a typed duration, say).
+    if (OkButton()->isEnabled())
+        OkButton()->setFocus(Qt::OtherFocusReason);
+    else
+        pages_->setFocus(Qt::OtherFocusReason);
+    TFrmBaseEdit::ActionOk();
+}
+
+void TFrmTask::ActionCancel()
+{
+    if (TrackedDropDownOpen())
+        return;
+    TFrmBaseEdit::ActionCancel();
+}
+
+} // namespace orlo

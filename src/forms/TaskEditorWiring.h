@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include "forms/FrmTask.h"
+
+class QWidget;
+
+namespace orlo {
+
+class ITMKernel;
+class TTMCategoryEditController;
+class TTMTaskEditController;
+class TTMTaskViewController;
+
+// What the task editor needs of the main window.
+struct TTaskEditorSetup {
+    QWidget& Window;
+    ITMKernel& Kernel;
+    TTMTaskViewController& TaskView;
+    TTMCategoryEditController* CategoryEdit;
+    std::function<void()> SaveDatabase;
+    // The recurrence wizard; none leaves "Recurrence" without a rule to choose.
+    TFrmTask::TEditRecurrence EditRecurrence;
+};
+
+// Makes "Create Task" and "Edit Task" of the task view open the task dialog; the edit
+// controller lives as long as the window. Its recurrence defaults file is "Recurrence.dsk" of
+// the settings folder.
+TTMTaskEditController& InstallTaskEditor(TTaskEditorSetup setup);
+
+} // namespace orlo
