@@ -86,6 +86,7 @@ void TRichEditController::SetRichEdit(QTextEdit* box)
     for (QMetaObject::Connection& connection : editConnections_)
         disconnect(connection);
     edit_ = box;   // a QPointer: forgotten when the box is destroyed
+    editObject_ = box;
     if (box) {
         box->installEventFilter(this);
         QTextCharFormat format;
@@ -435,16 +436,19 @@ void TRichEditController::InsertDateTime()
 
 bool TRichEditController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    // Compared as a plain object: the box may be half destroyed already (its destruction
+    // sends events too), and a QPointer<QTextEdit> would cast it.
+    const bool onBox = watched == editObject_;
+    if (onBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->key() == Qt::Key_F5 && held == Qt::NoModifier && !edit_->isReadOnly()) {
+        if (key->key() == Qt::Key_F5 && held == Qt::NoModifier && edit_ && !edit_->isReadOnly()) {
             InsertDateTime();
             return true;
         }
     }
     // A box enabled or disabled by its owner shows at once in the commands and boxes.
-    if (watched == edit_ && event->type() == QEvent::EnabledChange)
+    if (onBox && event->type() == QEvent::EnabledChange)
         UpdateActions();
     return QObject::eventFilter(watched, event);
 }

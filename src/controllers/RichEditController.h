@@ -96,6 +96,7 @@ private:
     QTextCharFormat SelectionFormat() const;
 
     QPointer<QTextEdit> edit_;
+    QObject* editObject_ = nullptr;   // the same box, only ever compared
     QPointer<QComboBox> fontName_;
     QPointer<TColorComboBox> color_;
     QPointer<QComboBox> fontSize_;

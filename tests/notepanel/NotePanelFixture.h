@@ -1,0 +1,145 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestDoubles.h"
+#include "controllers/CommandSet.h"
+#include "controllers/IdleActionUpdater.h"
+#include "controllers/TMTaskNoteController.h"
+#include "controllers/TMTaskViewController.h"
+#include "forms/FrmMain.h"
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
+#include "settings/TMApplicationPropManager.h"
+
+namespace orlo::test {
+
+struct TNoteOfTask {
+    std::string Name;
+    std::string PlainNote;
+    std::string RichNote;   // RTF source, one line per line
+};
+
+// Lines as a task's note list holds them.
+inline TTMLines LinesOf(const std::string& text)
+{
+    TTMLines lines;
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+inline std::string JoinedLines(const TTMLines& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+// The main window with its "Note" panel shown, over a database of tasks with notes.
+class NotePanelFixture : public ::testing::Test {
+protected:
+    NotePanelFixture() { options.SettingsFileName = dir.File("options.ini"); }
+
+    std::vector<std::uint8_t> DatabaseWith(const std::vector<TNoteOfTask>& tasks)
+    {
+        TTestServices writerServices;
+        TTMFacade writer(writerServices.Get());
+        auto store = std::make_unique<TMemoryStore>();
+        TMemoryStore* bytes = store.get();
+        writer.SetStream(std::move(store));
+        ITMCategory* category = writer.GetCategoryManager().GetRoot()->GetChild(0);
+        for (const TNoteOfTask& wanted : tasks) {
+            ITMTask* task = writer.GetTaskManager().NewTask();
+            task->SetName(wanted.Name);
+            task->SetCategory(category);
+            task->GetNote() = LinesOf(wanted.PlainNote);
+            task->GetNoteRTF() = LinesOf(wanted.RichNote);
+        }
+        writer.Save();
+        return bytes->Bytes;
+    }
+
+    void Open(const std::vector<TNoteOfTask>& tasks, bool readOnly = false)
+    {
+        auto store = std::make_unique<TMemoryStore>(DatabaseWith(tasks));
+        store->ReadOnly = readOnly;
+        stored = store.get();
+        facade.SetStream(std::move(store));
+        window = std::make_unique<TFrmMain>(facade, options, commands, Files());
+        window->SaveDatabase = [this] {
+            ++saves;
+            facade.Save();
+            return true;
+        };
+        window->Panel("dpNote")->show();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        box = window->findChild<QTextEdit*>("eNote");
+        ASSERT_NE(box, nullptr);
+        note = window->findChild<TTMTaskNoteController*>("NoteController");
+        ASSERT_NE(note, nullptr);
+    }
+
+    TMainWindowFiles Files() const
+    {
+        return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
+                dir.File("Help"), dir.File("tips.txt")};
+    }
+
+    ITMTask* Task(int index) { return facade.GetTaskManager().GetTask(index); }
+    TTMTaskViewController& View() { return window->TaskView(); }
+    QAction* Command(TCommand command) { return commands.Action(command); }
+
+    // Focuses the task in the grid, as a click on its row does.
+    void FocusTask(int index)
+    {
+        View().SetFocusedTask(Task(index));
+        QCoreApplication::processEvents();
+    }
+
+    // Gives the note box the input focus and types at its end, as the user does.
+    void TypeIntoNote(const QString& text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, text);
+    }
+
+    void UpdateCommands() { TIdleActionUpdater::Instance().UpdateAll(); }
+
+    TTempDir dir;
+    TTestServices services;
+    TTMFacade facade{services.Get()};
+    TTMApplicationPropManager options;
+    TCommandSet commands;
+    TMemoryStore* stored = nullptr;
+    int saves = 0;
+    std::unique_ptr<TFrmMain> window;
+    QTextEdit* box = nullptr;
+    TTMTaskNoteController* note = nullptr;
+};
+
+} // namespace orlo::test
