@@ -37,8 +37,8 @@ TTMColumnLayoutController::~TTMColumnLayoutController()
     // The store outlives the window that owns this controller.
     if (store_)
         store_->SetOnChange(nullptr);
-    if (box_)
-        box_->SetOnChange(nullptr);
+    if (IColumnLayoutBox* box = LayoutBox())
+        box->SetOnChange(nullptr);
 }
 
 void TTMColumnLayoutController::SetStore(TSTColumnListList* store)
@@ -52,9 +52,11 @@ void TTMColumnLayoutController::SetStore(TSTColumnListList* store)
 
 void TTMColumnLayoutController::SetLayoutBox(IColumnLayoutBox* box)
 {
-    if (box_ && box_ != box)
-        box_->SetOnChange(nullptr);
+    if (IColumnLayoutBox* old = LayoutBox(); old && old != box)
+        old->SetOnChange(nullptr);
     box_ = box;
+    boxObject_ = dynamic_cast<QObject*>(box);
+    boxIsObject_ = boxObject_ != nullptr;
     if (box_)
         box_->SetOnChange([this] { LayoutBoxChange(); });
 }
@@ -72,36 +74,39 @@ TSTColumnList* TTMColumnLayoutController::LayoutOfKind(int index) const
 
 void TTMColumnLayoutController::SyncLayoutBox()
 {
-    if (!box_ || box_->Items().isEmpty() || !store_)
+    IColumnLayoutBox* box = LayoutBox();
+    if (!box || box->Items().isEmpty() || !store_)
         return;
-    box_->SetOnChange(nullptr);
-    box_->SetSelectedIndex(store_->IndexOfKind(store_->GetCurrent(kind_), kind_));
-    box_->SetOnChange([this] { LayoutBoxChange(); });
-    if (box_->SelectedIndex() >= 0)
-        ApplyLayout(box_->SelectedIndex());
+    box->SetOnChange(nullptr);
+    box->SetSelectedIndex(store_->IndexOfKind(store_->GetCurrent(kind_), kind_));
+    box->SetOnChange([this] { LayoutBoxChange(); });
+    if (box->SelectedIndex() >= 0)
+        ApplyLayout(box->SelectedIndex());
 }
 
 void TTMColumnLayoutController::FillLayoutBox()
 {
-    if (!box_ || !store_)
+    IColumnLayoutBox* box = LayoutBox();
+    if (!box || !store_)
         return;
-    box_->SetOnChange(nullptr);
+    box->SetOnChange(nullptr);
     if (store_->CountOfKind(kind_) == 0 && kind_ == TSTColumnList::TaskView)
         SaveLayoutAs(DefaultLayoutName);   // captures the view as it stands
     QStringList names;
     for (int n = 0; n < store_->CountOfKind(kind_); ++n)
         names << QString::fromStdString(store_->GetOfKind(kind_, n)->Name);
-    box_->SetItems(names);
-    box_->SetOnChange([this] { LayoutBoxChange(); });
+    box->SetItems(names);
+    box->SetOnChange([this] { LayoutBoxChange(); });
     SyncLayoutBox();
 }
 
 void TTMColumnLayoutController::LayoutBoxChange()
 {
-    if (!box_ || !store_ || box_->SelectedIndex() < 0)
+    IColumnLayoutBox* box = LayoutBox();
+    if (!box || !store_ || box->SelectedIndex() < 0)
         return;
     // Changes made to the previous layout and not stored are dropped without a question.
-    store_->SetCurrent(kind_, LayoutOfKind(box_->SelectedIndex()));
+    store_->SetCurrent(kind_, LayoutOfKind(box->SelectedIndex()));
     Modified = false;
 }
 
@@ -150,9 +155,10 @@ void TTMColumnLayoutController::SaveLayoutAs(const std::string& name)
 
 void TTMColumnLayoutController::DeleteCurrentLayout()
 {
-    if (!box_ || !store_ || box_->SelectedIndex() < 0)
+    IColumnLayoutBox* box = LayoutBox();
+    if (!box || !store_ || box->SelectedIndex() < 0)
         return;
-    const TSTColumnList* layout = LayoutOfKind(box_->SelectedIndex());
+    const TSTColumnList* layout = LayoutOfKind(box->SelectedIndex());
     if (!layout)
         return;
     const std::string name = layout->Name;
@@ -194,12 +200,14 @@ void TTMColumnLayoutController::StoreCurrentLayout(bool ask)
 
 bool TTMColumnLayoutController::CanSaveAs() const
 {
-    return box_ && view_ && store_;
+    IColumnLayoutBox* box = LayoutBox();
+    return box && view_ && store_;
 }
 
 bool TTMColumnLayoutController::CanDelete() const
 {
-    return box_ && view_ && box_->SelectedIndex() >= 0 && store_ && store_->CountOfKind(kind_) >= 2;
+    IColumnLayoutBox* box = LayoutBox();
+    return box && view_ && box->SelectedIndex() >= 0 && store_ && store_->CountOfKind(kind_) >= 2;
 }
 
 } // namespace orlo

@@ -41,7 +41,8 @@ public:
     TSTColumnListList* Store() const { return store_; }
     TaskGrid* View() const { return view_; }
     std::int32_t Kind() const { return kind_; }
-    IColumnLayoutBox* LayoutBox() const { return box_; }
+    // The box while it lives.
+    IColumnLayoutBox* LayoutBox() const { return boxIsObject_ && !boxObject_ ? nullptr : box_; }
 
     // Questions, refusals and the name prompt; without them questions count as "No" and the
     // prompt as cancelled.
@@ -75,6 +76,9 @@ private:
     QPointer<TaskGrid> view_;
     std::int32_t kind_ = 0;
     IColumnLayoutBox* box_ = nullptr;
+    // The box when it is an object that may go first (a window's toolbar action).
+    QPointer<QObject> boxObject_;
+    bool boxIsObject_ = false;
     bool applying_ = false;
 };
 

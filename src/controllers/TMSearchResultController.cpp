@@ -36,14 +36,23 @@ void TTMSearchResultController::SetTaskManager(ITMTaskManager* manager)
 
 void TTMSearchResultController::SetResultList(QListWidget* list)
 {
-    if (list_)
-        list_->removeEventFilter(this);
+    if (QListWidget* old = List()) {
+        old->removeEventFilter(this);
+        disconnect(old, nullptr, this, nullptr);
+    }
     list_ = list;
+    listAlive_ = list;
     if (!list_)
         return;
     list_->installEventFilter(this);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
     FillList();
+}
+
+void TTMSearchResultController::SetPanel(QDockWidget* panel)
+{
+    panel_ = panel;
+    panelAlive_ = panel;
 }
 
 bool TTMSearchResultController::CanFind() const
@@ -112,32 +121,34 @@ void TTMSearchResultController::ShowSearch(const TFindTaskParam& param)
             Prompt->Information("Search task for '" + param.Text + "' not found");
         return;
     }
-    if (panel_) {
-        panel_->show();
-        panel_->raise();
-        if (panel_->isFloating())
-            panel_->activateWindow();
+    if (QDockWidget* panel = Panel()) {
+        panel->show();
+        panel->raise();
+        if (panel->isFloating())
+            panel->activateWindow();
     }
-    if (list_)
-        list_->setFocus();
+    if (QListWidget* list = List())
+        list->setFocus();
 }
 
 void TTMSearchResultController::FillList()
 {
-    if (!list_)
+    QListWidget* list = List();
+    if (!list)
         return;
-    list_->clear();
+    list->clear();
     for (const ITMTask* task : results_)
-        list_->addItem(QString::fromStdString(task->GetName()));
+        list->addItem(QString::fromStdString(task->GetName()));
     if (!results_.empty())
-        list_->setCurrentRow(0);
+        list->setCurrentRow(0);
 }
 
 void TTMSearchResultController::OpenSelected()
 {
-    if (!list_ || !taskView_)
+    QListWidget* list = List();
+    if (!list || !taskView_)
         return;
-    const int row = list_->currentRow();
+    const int row = list->currentRow();
     if (row < 0 || row >= static_cast<int>(results_.size()))
         return;
     ITMTask* task = results_[static_cast<std::size_t>(row)];
@@ -159,20 +170,20 @@ void TTMSearchResultController::TaskDeleting(ITMTask* task, int)
         return;
     const int row = static_cast<int>(found - results_.begin());
     results_.erase(found);
-    if (list_ && row < list_->count())
-        delete list_->takeItem(row);
+    if (QListWidget* list = List(); list && row < list->count())
+        delete list->takeItem(row);
 }
 
 void TTMSearchResultController::TasksCleared()
 {
     results_.clear();
-    if (list_)
-        list_->clear();
+    if (QListWidget* list = List())
+        list->clear();
 }
 
 bool TTMSearchResultController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
+    if (watched == listAlive_.data() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             OpenSelected();
@@ -181,8 +192,8 @@ bool TTMSearchResultController::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Escape) {
             // The panel goes; the key goes no further (it would close a floating panel's
             // window or reach the main window).
-            if (panel_)
-                panel_->hide();
+            if (QDockWidget* panel = Panel())
+                panel->hide();
             return true;
         }
     }

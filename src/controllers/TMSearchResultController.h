@@ -33,8 +33,8 @@ public:
     void SetTaskView(TTMTaskViewController* view) { taskView_ = view; }
     // The result list box and its panel, both the main window's.
     void SetResultList(QListWidget* list);
-    void SetPanel(QDockWidget* panel) { panel_ = panel; }
-    QListWidget* ResultList() const { return list_; }
+    void SetPanel(QDockWidget* panel);
+    QListWidget* ResultList() const { return List(); }
 
     // The find dialog: starts with the given parameters and returns the chosen ones; false
     // when cancelled.
@@ -65,13 +65,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The list and the panel while they live. They are watched as plain objects: events reach
+    // the filter while the list is being destroyed, when it is no QListWidget any more.
+    QListWidget* List() const { return listAlive_ ? list_ : nullptr; }
+    QDockWidget* Panel() const { return panelAlive_ ? panel_ : nullptr; }
     bool InScope(ITMTask& task, int index, std::int32_t scope) const;
     void FillList();
 
     ITMTaskManager* taskManager_ = nullptr;
     QPointer<TTMTaskViewController> taskView_;
-    QPointer<QListWidget> list_;
-    QPointer<QDockWidget> panel_;
+    QListWidget* list_ = nullptr;
+    QPointer<QObject> listAlive_;
+    QDockWidget* panel_ = nullptr;
+    QPointer<QObject> panelAlive_;
     std::vector<ITMTask*> results_;   // not owned, in task-manager order
 };
 

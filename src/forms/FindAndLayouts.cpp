@@ -63,8 +63,10 @@ TFindAndLayouts::~TFindAndLayouts()
 void TFindAndLayouts::BindCommands()
 {
     TCommandSet& commands = *parts_.Commands;
-    commands.Define(TCommand::FindTasks, [this] { return search_->CanFind(); }, [this] { search_->FindTasks(); });
     const auto open = [this] { return parts_.Facade->IsOpen(); };
+    // Like every task command, finding waits for an open database.
+    commands.Define(TCommand::FindTasks, [this, open] { return open() && search_->CanFind(); },
+                    [this] { search_->FindTasks(); });
     commands.Define(TCommand::SaveColumnLayoutAs, [this, open] { return open() && layouts_->CanSaveAs(); },
                     [this] { layouts_->PromptSaveLayoutAs(); });
     commands.Define(TCommand::DeleteCurrentLayout, [this, open] { return open() && layouts_->CanDelete(); },
