@@ -9,6 +9,8 @@
 #include "controllers/TMTaskEditController.h"
 #include "controllers/TMTaskViewController.h"
 #include "controllers/TaskDataObject.h"
+#include "forms/FrmRecurrenceRuleEdit.h"
+#include "model/core/TMKernel.h"
 #include "widgets/FrmBase.h"
 
 namespace orlo {
@@ -38,6 +40,11 @@ TTMTaskEditController& InstallTaskEditor(TTaskEditorSetup setup)
     ITMKernel* kernel = &setup.Kernel;
     TTMCategoryEditController* categoryEdit = setup.CategoryEdit;
     TFrmTask::TEditRecurrence editRecurrence = setup.EditRecurrence;
+    if (!editRecurrence)
+        editRecurrence = [kernel](ITMRecurrenceRuleList& rules, std::uint8_t& kind) {
+            const TTMServices& services = kernel->GetServices();
+            return EditRecurrence(rules, kind, services.Clock, services.Locale);
+        };
     controller.ShowDialog = [window, kernel, categoryEdit, editRecurrence](TTaskDataObject& data,
                                                                           TTMTaskEditController::TDialogMode mode) {
         QWidget* parent = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : window;

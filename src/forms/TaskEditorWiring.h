@@ -20,7 +20,7 @@ struct TTaskEditorSetup {
     TTMTaskViewController& TaskView;
     TTMCategoryEditController* CategoryEdit;
     std::function<void()> SaveDatabase;
-    // The recurrence wizard; none leaves "Recurrence" without a rule to choose.
+    // The recurrence wizard; none means the program's own (EditRecurrence).
     TFrmTask::TEditRecurrence EditRecurrence;
 };
 
