@@ -44,6 +44,8 @@ void TTMApplicationPropManager::LoadSettings()
         file.Read(Options, "NativeStyle", nativeStyle_, true);
         file.Read(Options, "LookAndFeel", lookAndFeel_, 2);
         file.Read(Options, "ShowTipsAtStartup", showTipsAtStartup_, true);
+        file.Read(Options, "AssociateFiles", associateFiles_, true);
+        file.Read(Options, "ShowNotifications", showNotifications_, true);
         file.Read(Options, "GridRowHeight", gridRowHeight_, 22);
         file.Read(Options, "CrossOutDone", crossOutDone_, true);
         file.Read(Options, "NoteAsPlainText", noteAsPlainText_, true);
@@ -109,6 +111,8 @@ bool TTMApplicationPropManager::SaveSettings()
         file.Write(Options, "NativeStyle", nativeStyle_);
         file.Write(Options, "LookAndFeel", lookAndFeel_);
         file.Write(Options, "ShowTipsAtStartup", showTipsAtStartup_);
+        file.Write(Options, "AssociateFiles", associateFiles_);
+        file.Write(Options, "ShowNotifications", showNotifications_);
         file.Write(Options, "GridRowHeight", gridRowHeight_);
         file.Write(Options, "CrossOutDone", crossOutDone_);
         file.Write(Options, "NoteAsPlainText", noteAsPlainText_);

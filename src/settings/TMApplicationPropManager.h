@@ -61,6 +61,14 @@ public:
     void SetLookAndFeel(std::int32_t value) { Change(lookAndFeel_, value, generalChanged_); }
     bool GetShowTipsAtStartup() const { return showTipsAtStartup_; }
     void SetShowTipsAtStartup(bool value) { showTipsAtStartup_ = value; }
+    // Opening a database file from the file manager starts this program (a desktop entry and a
+    // file type registered in the user's data folders).
+    bool GetAssociateFiles() const { return associateFiles_; }
+    void SetAssociateFiles(bool value) { Change(associateFiles_, value, generalChanged_); }
+    // A desktop notification for every fired reminder; read when a reminder fires, so no
+    // callback.
+    bool GetShowNotifications() const { return showNotifications_; }
+    void SetShowNotifications(bool value) { showNotifications_ = value; }
 
     // View options.
     std::int32_t GetGridRowHeight() const { return gridRowHeight_; }
@@ -133,6 +141,8 @@ private:
     bool nativeStyle_ = true;
     std::int32_t lookAndFeel_ = 2;
     bool showTipsAtStartup_ = true;
+    bool associateFiles_ = true;
+    bool showNotifications_ = true;
 
     std::int32_t gridRowHeight_ = 22;
     bool crossOutDone_ = true;

@@ -43,6 +43,8 @@ TEST_F(OptionsTest, aFirstStartWithoutFilesGivesTheDefaultsAndCreatesTheHotKeys)
     EXPECT_FALSE(options.GetMinimizeOnStartUp());
     EXPECT_TRUE(options.GetNativeStyle());
     EXPECT_TRUE(options.GetShowTipsAtStartup());
+    EXPECT_TRUE(options.GetAssociateFiles());
+    EXPECT_TRUE(options.GetShowNotifications());
     EXPECT_EQ(options.GetGridRowHeight(), 22);
     EXPECT_TRUE(options.GetCrossOutDone());
     EXPECT_TRUE(options.GetNoteAsPlainText());
@@ -66,6 +68,8 @@ TEST_F(OptionsTest, everyOptionSurvivesASaveAndLoad)
     options.SetGridRowHeight(0);
     options.SetNoteAsPlainText(false);
     options.SetRoundEA(2);
+    options.SetAssociateFiles(false);
+    options.SetShowNotifications(false);
     options.SetSMTPHost("mail.example.org");
     options.SetSMTPPort(587);
     options.SetSMTPType(2);
@@ -82,6 +86,8 @@ TEST_F(OptionsTest, everyOptionSurvivesASaveAndLoad)
     EXPECT_EQ(back.GetGridRowHeight(), 0);
     EXPECT_FALSE(back.GetNoteAsPlainText());
     EXPECT_EQ(back.GetRoundEA(), 2);
+    EXPECT_FALSE(back.GetAssociateFiles());
+    EXPECT_FALSE(back.GetShowNotifications());
     EXPECT_EQ(back.GetSMTPHost(), "mail.example.org");
     EXPECT_EQ(back.GetSMTPPort(), 587);
     EXPECT_EQ(back.GetSMTPType(), 2);
