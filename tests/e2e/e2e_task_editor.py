@@ -27,14 +27,26 @@ def keys(screen, *names):
                    env=dict(os.environ, DISPLAY=screen.display), check=True)
 
 
-def screenshot(screen, name):
+def screenshot(screen, dialog, name):
+    """A picture of the dialog alone (ImageMagick's import), when pictures are asked for."""
     folder = os.environ.get("ORLOTASK_SCREENSHOT_DIR")
     if not folder:
         return
     os.makedirs(folder, exist_ok=True)
     time.sleep(0.8)
-    subprocess.run(["import", "-window", "root", os.path.join(folder, name)],
+    box = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (box.width, box.height, box.x, box.y),
+                    "+repage", os.path.join(folder, name)],
                    env=dict(os.environ, DISPLAY=screen.display), check=True)
+
+
+def click(screen, acc):
+    """Clicks the middle of the accessible with the mouse, as the user would."""
+    extents = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + extents.width // 2),
+                    str(extents.y + extents.height // 2), "click", "1"],
+                   env=dict(os.environ, DISPLAY=screen.display), check=True)
+    time.sleep(0.3)
 
 
 def focus_grid(screen, process):
@@ -44,11 +56,10 @@ def focus_grid(screen, process):
     return grid
 
 
-def page(dialog, process, name):
-    tab = ui.wait_find(lambda: dialog, "page tab", name, process)
-    parent = tab.parent
-    parent.querySelection().selectChild(tab.getIndexInParent())
-    time.sleep(0.4)
+def page(dialog, process, name, role, control):
+    """Brings the page to the front; returns its control, once it shows."""
+    ui.do(ui.wait_find(lambda: dialog, "page tab", name, process))
+    return ui.wait_find(lambda: dialog, role, control, process, showing=True)
 
 
 def the_task(root):
@@ -101,30 +112,30 @@ def run_task_editor(screen, root):
     recurrence = ui.wait_find(lambda: dialog, "radio button", "Recurrence", process)
     base.wait_for(lambda: recurrence.getState().contains(pyatspi.STATE_CHECKED) or None,
                   what="Recurrence chosen", process=process)
-    screenshot(screen, "task-editor-general.png")
+    screenshot(screen, dialog, "task-editor-general.png")
 
-    page(dialog, process, "Reminder")
-    ui.do(ui.wait_find(lambda: dialog, "check box", "Reminder", process))
+    ui.do(page(dialog, process, "Reminder", "check box", "Reminder"))
     before = ui.wait_find(lambda: dialog, "radio button", "Before", process)
     base.wait_for(lambda: before.getState().contains(pyatspi.STATE_CHECKED) or None,
                   what="'Before' forced for a recurring task", process=process)
     ui.wait_find(lambda: dialog, "spin button", "Before Value", process).queryValue().currentValue = 30
-    screenshot(screen, "task-editor-reminder.png")
+    screenshot(screen, dialog, "task-editor-reminder.png")
 
-    page(dialog, process, "Hyperlink")
-    ui.wait_find(lambda: dialog, "text", "Document/URL", process).queryEditableText().setTextContents(URL)
-    screenshot(screen, "task-editor-hyperlink.png")
+    page(dialog, process, "Hyperlink", "text", "Document/URL").queryEditableText().setTextContents(URL)
+    screenshot(screen, dialog, "task-editor-hyperlink.png")
 
-    page(dialog, process, "Note")
-    note = ui.wait_find(lambda: dialog, "text", "Note", process, showing=True)
+    note = page(dialog, process, "Note", "text", "Note")
     note.queryComponent().grabFocus()
     time.sleep(0.3)
-    keys(screen, "ctrl+b")
     subprocess.run(["xdotool", "type", "--delay", "40", NOTE], env=dict(os.environ, DISPLAY=screen.display),
                    check=True)
-    screenshot(screen, "task-editor-note.png")
-    page(dialog, process, "Info")
-    screenshot(screen, "task-editor-info.png")
+    # The first word in bold, through the page's formatting toolbar.
+    keys(screen, "ctrl+Home", "ctrl+shift+Right")
+    click(screen, ui.wait_find(lambda: dialog, ("push button", "toggle button", "check box"), "Bold", process,
+                               showing=True))
+    screenshot(screen, dialog, "task-editor-note.png")
+    page(dialog, process, "Info", "text", "Date Created")
+    screenshot(screen, dialog, "task-editor-info.png")
 
     ui.do(ui.wait_find(lambda: dialog, "push button", "Ok", process))
     base.wait_for(lambda: the_task(root), what="the new task saved", process=process)
@@ -152,8 +163,10 @@ def run_task_editor(screen, root):
     # F4 on the task and Cancel: nothing in the file changes.
     with open(base.database(root), "rb") as stream:
         saved = stream.read()
-    focus_grid(screen, process)
-    keys(screen, "ctrl+Home", "F4")
+    grid = focus_grid(screen, process)
+    click(screen, base.wait_for(lambda: ui.find(grid, ("table cell", "tree item", "label"), NAME),
+                                what="the task's row", process=process))
+    keys(screen, "F4")
     dialog = ui.wait_find(ui.application, "dialog", "Edit Task", process)
     ui.do(ui.wait_find(lambda: dialog, "push button", "Cancel", process))
     base.wait_for(lambda: ui.find(ui.application(), "dialog", "Edit Task") is None or None,

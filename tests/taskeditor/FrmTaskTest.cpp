@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "TaskEditorFixture.h"
+#include "controllers/RichEditController.h"
 #include "forms/TaskCategoryBox.h"
 #include "forms/TaskEditorDates.h"
 #include "model/core/TMDateTime.h"
@@ -420,6 +421,42 @@ TEST_F(FrmTaskTest, everyControlHasAnAccessibleName)
         EXPECT_FALSE(control->accessibleName().isEmpty() && qobject_cast<QAbstractButton*>(control) == nullptr)
             << control->metaObject()->className() << " " << control->objectName().toStdString();
     }
+}
+
+} // namespace
+} // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+TEST_F(FrmTaskTest, noteToolbarFormatsTheNoteThatIsSaved)
+{
+    auto data = NewData();
+    auto form = Open(TMode::New, *data);
+    form->show();
+    form->NameEdit()->setText("Formatted");
+    form->Pages()->setCurrentIndex(3);
+    QTextEdit& note = *form->NoteEdit();
+    note.setFocus();
+    QTest::keyClicks(&note, "Bring the figures");
+    QTextCursor cursor = note.textCursor();
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    note.setTextCursor(cursor);
+    QAction* bold = form->NoteFormatting()->GetAction(TRichEditCommand::Bold);
+    ASSERT_NE(bold, nullptr);
+    form->NoteFormatting()->UpdateActions();
+    ASSERT_TRUE(bold->isEnabled());
+    bold->trigger();
+    form->NameEdit()->setFocus();
+    form->ActionOk();
+    ASSERT_TRUE(form->Accepted());
+    ASSERT_FALSE(data->NoteRTF.empty());
+    std::string rtf;
+    for (const std::string& line : data->NoteRTF)
+        rtf += line + "\n";
+    EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
+    EXPECT_EQ(data->NotePlain, TTMLines{"Bring the figures"});
 }
 
 } // namespace
