@@ -1,6 +1,7 @@
 #include "controllers/TMTaskNoteController.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -214,7 +215,12 @@ void TTMTaskNoteController::FocusedTaskChanged(ITMTask* task)
 {
     if (task == task_)
         return;
-    OfferSaveNote();
+    {
+        // The grid is in the middle of moving its focus: a note written back now is announced
+        // once the grid is done (see OfferSaveNote).
+        const QScopedValueRollback<bool> moving(focusMoving_, true);
+        OfferSaveNote();
+    }
     task_ = task;
     if (GetNoteEditor()) {
         LoadNote();
@@ -226,34 +232,63 @@ void TTMTaskNoteController::FocusedTaskChanged(ITMTask* task)
 
 void TTMTaskNoteController::OfferSaveNote()
 {
-    if (task_ && GetNoteEditor() && modified_ && taskManager_) {
+    // While the database is read again every task goes: writing the note would be lost too.
+    const bool loading = taskManager_ && taskManager_->GetKernel().IsBusy();
+    if (task_ && GetNoteEditor() && modified_ && taskManager_ && !loading) {
         // Cleared first: the question may let events in that ask again.
         modified_ = false;
         if (taskManager_->GetKernel().GetServices().Prompt.Question(
                 "'Note' have been modified. Do you want to save changing?")) {
-            modified_ = true;
-            ApplyNote();
+            if (focusMoving_) {
+                // The views rebuild when told of the change; the grid that is moving its focus
+                // must not be rebuilt under it, so they are told right after.
+                WriteNote();
+                const std::string id = task_->GetIDString();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, id] {
+                        // The grid follows a changed task; the user had moved on, and stays.
+                        ITMTask* shown = task_;
+                        AnnounceNote(taskManager_ ? taskManager_->FindByID(id) : nullptr);
+                        if (shown && taskView_ && taskView_->GetFocusedTask() != shown)
+                            taskView_->SetFocusedTask(shown);
+                    },
+                    Qt::QueuedConnection);
+            } else {
+                ApplyNote();
+            }
         }
     }
     SetModified(false);
 }
 
-void TTMTaskNoteController::ApplyNote()
+bool TTMTaskNoteController::WriteNote()
 {
     QTextEdit* box = GetNoteEditor();
     if (!task_ || !box || IsReadOnly())
-        return;
+        return false;
     const QTextDocument& document = *box->document();
     task_->GetNote() = ToLines(NotePlainLines(document));
     task_->GetNoteRTF() = SplitLines(WriteRtf(document));
-    modified_ = false;   // before the bracket, so that it does not ask again
-    if (taskManager_) {
+    modified_ = false;   // before anything is announced, so that no bracket asks again
+    return true;
+}
+
+void TTMTaskNoteController::AnnounceNote(ITMTask* task)
+{
+    if (task && taskManager_) {
         ITMKernel& facade = taskManager_->GetKernel();
         TTMUpdateBracket bracket(facade);
-        taskManager_->NotifyChanged(task_);
+        taskManager_->NotifyChanged(task);
     }
     if (AfterApply)
         AfterApply();
+}
+
+void TTMTaskNoteController::ApplyNote()
+{
+    if (WriteNote())
+        AnnounceNote(task_);
 }
 
 void TTMTaskNoteController::AfterLoad(TStream*, bool)

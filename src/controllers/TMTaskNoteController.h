@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <string>
 
 #include "controllers/ITaskFocusListener.h"
 #include "model/core/TMKernel.h"
@@ -82,11 +83,16 @@ public:
 
 private:
     bool IsReadOnly() const;
+    // Puts the box's notes into the task; false when there is nothing to write.
+    bool WriteNote();
+    // Tells the views that the task's note changed (inside an update bracket), then saves.
+    void AnnounceNote(ITMTask* task);
 
     TRichEditController* richEdit_;        // child object
     TActionPropertiesHelper* actions_;     // child object
     ITMTask* task_ = nullptr;
     bool modified_ = false;
+    bool focusMoving_ = false;
     ITMTaskManager* taskManager_ = nullptr;
     QPointer<TTMTaskViewController> taskView_;
     QMetaObject::Connection editChanged_;

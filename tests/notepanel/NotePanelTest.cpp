@@ -104,6 +104,7 @@ TEST_P(NotePanelMoveAwayTest, typingThenMovingToAnotherRow_asksFirst)
     EXPECT_EQ(Questions(SaveQuestion), 1);
     EXPECT_EQ(shownWhenAsked, "First note added");
     EXPECT_EQ(box->toPlainText(), "Second note");
+    EXPECT_EQ(View().GetFocusedTask(), Task(1));   // the grid stays where the user went
     if (GetParam().Answer) {
         EXPECT_EQ(JoinedLines(Task(0)->GetNote()), "First note added");
         EXPECT_EQ(RichNoteText(*Task(0)), "First note added");
@@ -265,6 +266,7 @@ TEST_F(NotePanelTest, aNoteKeptOnlyAsPlainText_showsAndAppliesWithoutLoss)
     FocusTask(0);
     EXPECT_EQ(box->toPlainText(), "line one\nline two");
     TypeIntoNote("!");
+    UpdateCommands();
     Command(TCommand::PostDataToTask)->trigger();
     EXPECT_EQ(JoinedLines(Task(0)->GetNote()), "line one\nline two!");
     EXPECT_EQ(RichNoteText(*Task(0)), "line one\nline two!");
@@ -286,6 +288,7 @@ TEST_F(NotePanelTest, noteColumn_showsTheAppliedNoteInBothDisplays)
     OpenTwoTasks();
     FocusTask(0);
     TypeIntoNote(" new");
+    UpdateCommands();
     Command(TCommand::PostDataToTask)->trigger();
     const int column = View().GetTaskDataSource().ColumnOf(TaskColumn::Note);
     const auto shown = [&] {
