@@ -30,8 +30,9 @@ QApplication& Application()
     static int argc = 1;
     static char name[] = "notepanel_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: a static application torn down after main crashes in Qt's own exit.
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // Paragraphs in three fonts, several sizes, bold, italic, colours, centred lines, bullets and
@@ -96,8 +97,8 @@ struct TPanel {
 TPanel& Panel()
 {
     Application();
-    static TPanel panel;
-    return panel;
+    static auto* panel = new TPanel;   // lives as long as the application
+    return *panel;
 }
 
 // Focus moves to the task with the big note: read into the box, laid out and painted.

@@ -176,20 +176,23 @@ void TTMTaskNoteController::LoadNote()
             const QTextCursor before = box->textCursor();
             const int anchor = before.anchor();
             const int position = before.position();
+            // Read into a document of its own and hand that to the box: a document shown in
+            // a box is laid out again at every insertion, which makes a long note take
+            // seconds instead of a moment. The box deletes its previous document.
+            auto* document = new QTextDocument(box);
+            document->setDefaultFont(box->document()->defaultFont());
             const TTMLines& rich = task_->GetNoteRTF();
-            if (!rich.empty()) {
-                readable = ReadRtf(JoinLines(rich), *box->document()).ok;
-            } else {
-                // A note stored only as plain text (older files, other tools) shows as such,
-                // so that applying it cannot empty the plain note.
-                box->document()->setPlainText(JoinLines(task_->GetNote()));
-            }
-            if (!readable)
-                box->document()->setPlainText(JoinLines(task_->GetNote()));
-            box->document()->clearUndoRedoStacks();
-            box->document()->setModified(false);
-            const int end = box->document()->characterCount() - 1;
-            QTextCursor after(box->document());
+            if (!rich.empty())
+                readable = ReadRtf(JoinLines(rich), *document).ok;
+            // A note stored only as plain text (older files, other tools) shows as such, so
+            // that applying it cannot empty the plain note; so does one that cannot be read.
+            if (rich.empty() || !readable)
+                document->setPlainText(JoinLines(task_->GetNote()));
+            document->clearUndoRedoStacks();
+            document->setModified(false);
+            box->setDocument(document);
+            const int end = document->characterCount() - 1;
+            QTextCursor after(document);
             after.setPosition(std::clamp(anchor, 0, end));
             after.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
             box->setTextCursor(after);
