@@ -16,6 +16,9 @@ constexpr std::size_t EncodedWordBytes = 39;
 // Printable ASCII longer than this is encoded too, so that no header line exceeds the hard
 // limit of 998 characters.
 constexpr std::size_t PlainHeaderMax = 900;
+// A longer display name is encoded (and so folded) rather than quoted on one line: a quoted
+// name and its address must stay well within that limit.
+constexpr std::size_t PlainNameMax = 200;
 
 std::string Base64(const std::string& bytes)
 {
@@ -96,7 +99,7 @@ std::string FormatMailbox(const std::string& name, const std::string& address)
     if (name.empty())
         return address;
     std::string phrase;
-    if (IsPlainHeaderText(name)) {
+    if (name.size() <= PlainNameMax && IsPlainHeaderText(name)) {
         phrase = "\"";
         for (char c : name) {
             if (c == '"' || c == '\\')

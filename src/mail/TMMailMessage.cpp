@@ -2,6 +2,7 @@
 
 #include "mail/TMMailError.h"
 #include "mail/TMMailHeaders.h"
+#include "mail/TMMailRecipients.h"
 
 #include <cstdint>
 
@@ -10,15 +11,6 @@ namespace orlo {
 namespace {
 
 constexpr std::size_t MaxLineLength = 998;
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 void RefuseLineBreaks(const std::string& value, const char* what)
 {
@@ -31,20 +23,8 @@ void RefuseLineBreaks(const std::string& value, const char* what)
 std::vector<std::string> SplitRecipients(const std::string& recipients)
 {
     std::vector<std::string> addresses;
-    std::size_t start = 0;
-    while (start <= recipients.size()) {
-        auto comma = recipients.find(',', start);
-        if (comma == std::string::npos)
-            comma = recipients.size();
-        std::string entry = Trim(recipients.substr(start, comma - start));
-        const auto open = entry.rfind('<');
-        const auto close = entry.rfind('>');
-        if (open != std::string::npos && close != std::string::npos && open < close)
-            entry = Trim(entry.substr(open + 1, close - open - 1));
-        if (!entry.empty())
-            addresses.push_back(entry);
-        start = comma + 1;
-    }
+    for (const TMailRecipient& recipient : ParseRecipients(recipients))
+        addresses.push_back(recipient.Address);
     return addresses;
 }
 
@@ -93,18 +73,23 @@ TTMBuiltMail BuildMail(const TEMailMsgInfo& message, const std::string& senderNa
     RefuseLineBreaks(message.Subject, "The subject");
     RefuseLineBreaks(message.Recipients, "The recipient list");
 
+    CheckMailAddress(senderEMail, "The sender e-mail address");
+    const std::vector<TMailRecipient> recipients = ParseRecipients(message.Recipients);
+    if (recipients.empty())
+        throw EMailError("The message has no recipient address.");
     TTMBuiltMail mail;
     mail.EnvelopeFrom = senderEMail;
-    mail.EnvelopeTo = SplitRecipients(message.Recipients);
-    if (mail.EnvelopeTo.empty())
-        throw EMailError("The message has no recipient address.");
+    for (const TMailRecipient& recipient : recipients) {
+        CheckMailAddress(recipient.Address, "The recipient address");
+        mail.EnvelopeTo.push_back(recipient.Address);
+    }
 
     const std::string sender = FormatMailbox(senderName, senderEMail);
     mail.Headers = {
         "Date: " + FormatMailDate(date),
         "From: " + sender,
         "Reply-To: " + sender,
-        "To: " + message.Recipients,
+        "To: " + FormatRecipientsField(recipients, 2),
         "Subject: " + EncodeHeaderText(message.Subject),
     };
     mail.Body = JoinBodyLines(message.Lines);

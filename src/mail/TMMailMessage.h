@@ -18,14 +18,16 @@ struct TTMBuiltMail {
 };
 
 // Builds the message from the sender's name and address: "From" and one "Reply-To" with both,
-// the recipients as blind copies with the same text in a "To" field, the subject encoded when
-// it is not plain ASCII. Throws EMailError, naming the field, when a header value or address
-// holds a line break or NUL, or when no recipient is given.
+// the recipients as blind copies and listed in a "To" field (names quoted or encoded, long lists
+// folded), the subject encoded when it is not plain ASCII. Every header line is 7-bit ASCII.
+// Throws EMailError, naming the field, when a header value holds a line break or NUL, when an
+// address is not a plain ASCII address, or when no recipient is given.
 TTMBuiltMail BuildMail(const TEMailMsgInfo& message, const std::string& senderName,
                        const std::string& senderEMail, std::time_t date);
 
-// The addresses of a recipients text: split at commas, trimmed, empty entries dropped, the
-// address taken from between angle brackets when a name precedes it.
+// The addresses of a recipients text (ParseRecipients): split at commas outside quotes,
+// trimmed, empty entries dropped, the address taken from between angle brackets when a name
+// precedes it.
 std::vector<std::string> SplitRecipients(const std::string& recipients);
 
 // The body lines joined with CR LF; a CR, LF or CR LF inside a line also becomes CR LF, since
