@@ -20,7 +20,12 @@ namespace orlo {
 TTMTaskViewController::TTMTaskViewController(QObject* owner, ITMKernel& facade)
     : TTMBaseCtrl(owner), taskManager_(facade.GetTaskManager())
 {
-    RegisterEventHandler(FilterChanged, [this] { Refresh(); });
+    // Inside a bracket the bracket's end rebuilds the rows: a second rebuild would double what
+    // a filter change costs on a large list.
+    RegisterEventHandler(FilterChanged, [this] {
+        if (!updatingView_)
+            Refresh();
+    });
     SetFacade(&facade);
     dataSource_ = new TTMTaskDataSource(taskManager_, this);
     // Queued: the grid is still inside its click or key handling when the edit arrives.

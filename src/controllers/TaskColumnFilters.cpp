@@ -103,10 +103,9 @@ void ClearWorkingFilter(ITMKernel& facade)
     ITMFilterItem* work = filters.WorkItem();
     if (!work)
         return;
-    {
-        TUpdateBracket<ITMFilterManager> bracket(filters);
-        work->Clear(false);
-    }
+    // One bracket: the views hear of the change once.
+    TUpdateBracket<ITMFilterManager> bracket(filters);
+    work->Clear(false);
     filters.Changed();
 }
 

@@ -79,6 +79,21 @@ TEST_F(FilterFocusTest, aSelectionDoesNotPushTheFocusAwayOnAFilterChange)
     EXPECT_EQ(FocusedName(), "B");
 }
 
+TEST_F(FilterFocusTest, aFilterChangeRebuildsTheGridOnce)
+{
+    // Each rebuild of 100,000 rows costs a visible moment; the bracket's end rebuilds anyway,
+    // so the filter event inside it must not rebuild a second time.
+    const auto rebuilds = [this] {
+        return std::count(debug.Lines.begin(), debug.Lines.end(), std::string("-=Task list Update=-"));
+    };
+    const auto before = rebuilds();
+    FilterPriorities({2});
+    EXPECT_EQ(rebuilds() - before, 1);
+    const auto between = rebuilds();
+    ClearWorkingFilter(facade);
+    EXPECT_EQ(rebuilds() - between, 1);
+}
+
 TEST_F(FilterFocusTest, theFilterBarKeepsTheFocusToo)
 {
     TPropertyGrid bar;
