@@ -1,6 +1,7 @@
 #include "forms/FilterBar.h"
 
 #include <QAction>
+#include <QToolButton>
 
 #include "controllers/CommandSet.h"
 #include "controllers/ColumnFilterReset.h"
@@ -38,8 +39,13 @@ TPropertyGrid* CreateFilterBar(ITMKernel& facade, TCommandSet& commands, TMainBa
     commands.BindToController(TCommand::FilterCombo, *controller, TTMFilterCtrl::cmdPresets);
     commands.BindToController(TCommand::FilterPresetNew, *controller, TTMFilterCtrl::cmdNewPreset);
     commands.BindToController(TCommand::FilterClear, *controller, TTMFilterCtrl::cmdClearFilter);
-    // The sub-menu's own entry only opens it; its entries have their own rules.
+    // The sub-menu's own entry only opens it (at once, also on a toolbar); its entries have
+    // their own rules.
     commands.Define(TCommand::FilterPresetSaveAs, [&facade] { return facade.IsOpen(); }, {});
+    QAction* saveAs = commands.Action(TCommand::FilterPresetSaveAs);
+    for (QToolButton* button : window->findChildren<QToolButton*>())
+        if (button->defaultAction() == saveAs)
+            button->setPopupMode(QToolButton::InstantPopup);
     commands.Define(
         TCommand::ResetFilter, [&facade] { return facade.IsOpen() && HasColumnFilterCriteria(facade); },
         [&facade] { ResetColumnFilters(facade); });

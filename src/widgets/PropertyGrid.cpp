@@ -1,34 +1,35 @@
 #include "widgets/PropertyGrid.h"
 
 #include <QComboBox>
-#include <QHeaderView>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "widgets/PopupEdit.h"
 
 namespace orlo {
 
-TPropertyGrid::TPropertyGrid(QWidget* parent) : QTreeWidget(parent)
+TPropertyGrid::TPropertyGrid(QWidget* parent) : QFrame(parent), layout_(new QGridLayout(this))
 {
-    setColumnCount(2);
-    setHeaderHidden(true);
-    setRootIsDecorated(false);
-    setIndentation(0);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);   // the editors take the focus, not the rows
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header()->setStretchLastSection(true);
+    setFrameShape(QFrame::StyledPanel);
+    layout_->setColumnStretch(1, 1);
+    layout_->setRowStretch(0, 1);   // moves down as rows are added: the space below the rows
+    layout_->setVerticalSpacing(2);
 }
 
 TPropertyGrid::TRow& TPropertyGrid::AddRow(int tag, const QString& caption, TEditor kind, QWidget* editor)
 {
-    auto* item = new QTreeWidgetItem(this, {caption});
-    item->setData(0, Qt::UserRole, tag);
-    item->setFlags(Qt::ItemIsEnabled);
+    const int line = static_cast<int>(rows_.size());
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(editor);
+    editor->setParent(this);
     editor->setAccessibleName(caption);
     editor->setObjectName(QStringLiteral("PropertyRow%1").arg(tag));
-    setItemWidget(item, 1, editor);
-    return rows_.insert_or_assign(tag, TRow{item, kind, editor, QVariant()}).first->second;
+    layout_->setRowStretch(line, 0);
+    layout_->addWidget(label, line, 0);
+    layout_->addWidget(editor, line, 1);
+    layout_->setRowStretch(line + 1, 1);
+    return rows_.insert_or_assign(tag, TRow{label, kind, editor, QVariant()}).first->second;
 }
 
 void TPropertyGrid::AddDropDownRow(int tag, const QString& caption, const QStringList& entries)
@@ -122,16 +123,16 @@ void TPropertyGrid::SetHighlighted(int tag, bool highlighted)
     const TRow* row = Find(tag);
     if (!row)
         return;
-    QFont font = row->Item->font(0);
+    QFont font = row->Label->font();
     font.setBold(highlighted);
-    row->Item->setFont(0, font);
-    row->Item->setForeground(0, highlighted ? palette().brush(QPalette::Link) : palette().brush(QPalette::Text));
+    row->Label->setFont(font);
+    row->Label->setForegroundRole(highlighted ? QPalette::Link : QPalette::WindowText);
 }
 
 bool TPropertyGrid::IsHighlighted(int tag) const
 {
     const TRow* row = Find(tag);
-    return row && row->Item->font(0).bold();
+    return row && row->Label->font().bold();
 }
 
 QWidget* TPropertyGrid::Editor(int tag) const
@@ -149,7 +150,17 @@ TPopupEdit* TPropertyGrid::PopupEditor(int tag) const
 QString TPropertyGrid::Caption(int tag) const
 {
     const TRow* row = Find(tag);
-    return row ? row->Item->text(0) : QString();
+    return row ? row->Label->text() : QString();
+}
+
+QStringList TPropertyGrid::Captions() const
+{
+    QStringList captions;
+    for (int line = 0; line < layout_->rowCount(); ++line)
+        if (QLayoutItem* item = layout_->itemAtPosition(line, 0))
+            if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                captions << label->text();
+    return captions;
 }
 
 } // namespace orlo

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QTreeWidget>
+#include <QFrame>
 #include <QVariant>
 
 #include <map>
+
+class QGridLayout;
+class QLabel;
 
 namespace orlo {
 
@@ -12,8 +15,9 @@ class TPopupEdit;
 // A vertical property grid: one row per property, its caption on the left and its editor on the
 // right, always shown. Rows are known by a tag that their owner chooses. Three kinds of editor:
 // a drop-down list whose value is the chosen entry's number, a text box whose value changes only
-// when Enter is pressed, and a read-only box whose value a pop-up editor sets.
-class TPropertyGrid : public QTreeWidget {
+// when Enter is pressed, and a read-only box whose value a pop-up editor sets. The editors are
+// plain child widgets, so that screen readers and test robots reach them by their captions.
+class TPropertyGrid : public QFrame {
     Q_OBJECT
 public:
     enum class TEditor { DropDownList, Text, Popup };
@@ -38,6 +42,8 @@ public:
     QWidget* Editor(int tag) const;
     TPopupEdit* PopupEditor(int tag) const;
     QString Caption(int tag) const;
+    // The captions top to bottom.
+    QStringList Captions() const;
 
 signals:
     // The user changed a row: chose an entry, pressed Enter in a text row.
@@ -47,7 +53,7 @@ signals:
 
 private:
     struct TRow {
-        QTreeWidgetItem* Item;
+        QLabel* Label;
         TEditor Kind;
         QWidget* Editor;
         QVariant Value;
@@ -56,6 +62,7 @@ private:
     const TRow* Find(int tag) const;
 
     std::map<int, TRow> rows_;
+    QGridLayout* layout_;
 };
 
 } // namespace orlo

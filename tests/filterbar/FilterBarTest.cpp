@@ -19,8 +19,8 @@ using FilterBarTest = FilterBarFixture;
 TEST_F(FilterBarTest, theRowsComeInTheirOrderWithTheirEditors)
 {
     std::vector<std::string> captions;
-    for (int i = 0; i < grid.topLevelItemCount(); ++i)
-        captions.push_back(grid.topLevelItem(i)->text(0).toStdString());
+    for (const QString& caption : grid.Captions())
+        captions.push_back(caption.toStdString());
     EXPECT_EQ(captions, (std::vector<std::string>{"Completion", "Due Date", "Status", "Priority", "Task Name",
                                                    "Date Created", "Date Last Modified", "Date Opened",
                                                    "Date Completed"}));

@@ -1,0 +1,211 @@
+// Applying a filter from the filter bar over a generated database of 100,000 tasks, beside
+// what it must stay within: a full refresh of the same grid (filter, sort by due date, group by
+// category) and the baseline sort of as many doubles, measured in the same run. Each applying
+// round switches between two filters, so every round refilters, re-sorts and regroups: a task
+// name typed and applied with Enter, the statuses chosen in the check list, and a preset chosen
+// in the presets box.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "cli/DatabaseGenerator.h"
+#include "controllers/TMFilterCtrl.h"
+#include "controllers/TMTaskViewController.h"
+#include "controllers/TaskColumnNumbers.h"
+#include "controllers/TaskGridSetup.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
+#include "model/core/TMUpdateBracket.h"
+#include "model/filters/ITMFilter.h"
+#include "storage/DatabaseFile.h"
+#include "widgets/PropertyGrid.h"
+#include "widgets/TaskGrid.h"
+
+namespace {
+
+using namespace orlo;
+
+class TBenchClock final : public ITMClock {
+public:
+    TDateTime Now() const override { return GeneratorNow(); }
+};
+
+struct TServices {
+    TBenchClock Clock;
+    TTMIsoLocale Locale;
+    TTMNullDebugSink Sink;
+    TTMUnattendedPrompt Prompt{Sink, false};
+    TTMMemoryClipboard Clipboard;
+    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
+};
+
+std::filesystem::path BenchFolder()
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("orlotask-filter-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+std::string DatabaseFile(std::size_t tasks)
+{
+    static std::map<std::size_t, std::string> files;
+    auto found = files.find(tasks);
+    if (found != files.end())
+        return found->second;
+    const std::string path = (BenchFolder() / ("tasks-" + std::to_string(tasks) + ".otdb")).string();
+    TServices services;
+    TTMFacade facade(services.Get());
+    facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
+    GenerateDatabase(facade, tasks, 1);
+    facade.Save();
+    facade.CloseStream();
+    return files.emplace(tasks, path).first->second;
+}
+
+// The task grid sorted by due date and grouped by category, with the filter bar beside it.
+struct TBarRun {
+    explicit TBarRun(std::size_t tasks)
+    {
+        facade.SetStream(std::make_unique<TDatabaseFile>(DatabaseFile(tasks), TDatabaseFile::TAccess::ReadWrite));
+        facade.Load(true);
+        controller = std::make_unique<TTMTaskViewController>(nullptr, facade);
+        BindTaskGrid(grid, *controller);
+        grid.resize(1200, 800);
+        grid.show();
+        const auto& source = controller->GetTaskDataSource();
+        grid.beginArrangement();
+        grid.groupBy(source.ColumnOf(TaskColumn::CategoryId));
+        grid.setSortOrder(source.ColumnOf(TaskColumn::DueDateTime), TaskGridSortOrder::Ascending);
+        grid.endArrangement();
+        grid.expandAll();
+        bar.SetFacade(&facade);
+        bar.SetGrid(&barGrid);
+        QCoreApplication::processEvents();
+    }
+    ~TBarRun()
+    {
+        bar.SetFacade(nullptr);
+        controller.reset();
+    }
+
+    void TypeName(const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(barGrid.Editor(TTMFilterCtrl::tagTaskName));
+        edit->setText(text);
+        emit edit->returnPressed();
+    }
+    void CheckStatuses(bool open)
+    {
+        TTMArrayFilterDataObject& statuses = bar.ArrayData(TTMFilterCtrl::tagStatus);
+        for (std::size_t i = 0; i < statuses.Count(); ++i)
+            statuses.Item(i).Checked = open ? i <= 2 : i >= 3;
+        bar.ApplyBar();
+    }
+    int Shown() const { return grid.proxy()->rowCount(); }
+
+    TServices services;
+    TTMFacade facade{services.Get()};
+    TaskGrid grid;
+    std::unique_ptr<TTMTaskViewController> controller;
+    TPropertyGrid barGrid;
+    TTMFilterCtrl bar;
+};
+
+void BM_BaselineSortDoubles(benchmark::State& state)
+{
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> dates(40000, 50000);
+    std::vector<double> values(static_cast<std::size_t>(state.range(0)));
+    for (double& value : values)
+        value = dates(random);
+    for (auto _ : state) {
+        std::vector<double> copy = values;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+void BM_GridRefresh(benchmark::State& state)
+{
+    TBarRun run(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        run.controller->Refresh();
+        benchmark::DoNotOptimize(run.Shown());
+    }
+}
+
+void BM_FilterBarTaskName(benchmark::State& state)
+{
+    TBarRun run(static_cast<std::size_t>(state.range(0)));
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        run.TypeName(narrow ? QStringLiteral("a") : QString());
+        benchmark::DoNotOptimize(run.Shown());
+    }
+}
+
+void BM_FilterBarStatuses(benchmark::State& state)
+{
+    TBarRun run(static_cast<std::size_t>(state.range(0)));
+    bool open = false;
+    for (auto _ : state) {
+        open = !open;
+        run.CheckStatuses(open);
+        benchmark::DoNotOptimize(run.Shown());
+    }
+}
+
+void BM_FilterBarPreset(benchmark::State& state)
+{
+    TBarRun run(static_cast<std::size_t>(state.range(0)));
+    ITMFilterManager& filters = run.facade.GetFilterManager();
+    run.CheckStatuses(true);
+    {
+        TTMUpdateBracket bracket(run.facade);
+        filters.SaveAsPreset("Open ones");
+    }
+    run.CheckStatuses(false);
+    {
+        TTMUpdateBracket bracket(run.facade);
+        filters.SaveAsPreset("Done ones");
+    }
+    int preset = 0;
+    for (auto _ : state) {
+        preset = 1 - preset;
+        run.bar.SelectPreset(preset);
+        benchmark::DoNotOptimize(run.Shown());
+    }
+}
+
+BENCHMARK(BM_BaselineSortDoubles)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRefresh)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterBarTaskName)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterBarStatuses)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterBarPreset)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchFolder());
+    return 0;
+}
