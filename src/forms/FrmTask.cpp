@@ -35,6 +35,12 @@
 namespace orlo {
 namespace {
 
+QString& DefaultSoundFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 constexpr const char* DurationHint = "Example: 1m or 3h or 2.5d or 2w";
 
 // A label in front of a control; the control is named after it for assistive technology.
@@ -65,7 +71,9 @@ TFrmTask::TFrmTask(QWidget* parent, TMode mode, TTaskDataObject* data, ITMKernel
     : TFrmBaseEdit(parent, mode, QStringLiteral("Task")), kernel_(kernel), editRecurrence_(std::move(editRecurrence))
 {
     setObjectName(QStringLiteral("FrmTask"));
-    SoundFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sound"));
+    SoundFolder = DefaultSoundFolder().isEmpty()
+                      ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sound"))
+                      : DefaultSoundFolder();
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
     pages_->setAccessibleName(QStringLiteral("Pages"));
@@ -94,6 +102,11 @@ TFrmTask::TFrmTask(QWidget* parent, TMode mode, TTaskDataObject* data, ITMKernel
     else if (IsNewMode())
         DefaultCategory(QString());
     SetModified(false);
+}
+
+void TFrmTask::SetDefaultSoundFolder(const QString& folder)
+{
+    DefaultSoundFolder() = folder;
 }
 
 TFrmTask::~TFrmTask()

@@ -101,7 +101,9 @@ public:
     // Button 0 of the next-due field: the wizard on the current rule.
     void EditCurrentRule();
 
-    // Where browsing for a sound starts ("Sound" beside the program unless set).
+    // Where browsing for a sound starts: the program's sound folder, set once at start-up
+    // ("Sound" beside the program unless set).
+    static void SetDefaultSoundFolder(const QString& folder);
     QString SoundFolder;
     // Replace the file dialogs, the sound test and opening a hyperlink (tests script them).
     std::function<QString(const QString& caption, const QString& folder, const QString& filter)> BrowseFile;

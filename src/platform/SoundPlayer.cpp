@@ -1,5 +1,6 @@
 #include "platform/SoundPlayer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -7,11 +8,10 @@
 #include <QUrl>
 
 namespace orlo {
+namespace {
 
-bool PlaySoundAndWait(const QString& file, int maxMilliseconds)
+bool Play(const QString& file, int maxMilliseconds)
 {
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return false;
     QSoundEffect effect;
     QEventLoop loop;
     bool played = false;
@@ -35,6 +35,19 @@ bool PlaySoundAndWait(const QString& file, int maxMilliseconds)
         loop.exec();
     effect.stop();
     return played && effect.status() != QSoundEffect::Error;
+}
+
+} // namespace
+
+bool PlaySoundAndWait(const QString& file, int maxMilliseconds)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    const bool played = Play(file, maxMilliseconds);
+    // The sound's buffers are handed back with deleteLater: let them go now, also when no
+    // event loop runs around this call.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return played;
 }
 
 } // namespace orlo

@@ -8,9 +8,12 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "TaskEditorFixture.h"
 #include "controllers/RichEditController.h"
+#include "forms/FrmCategoryTree.h"
+#include "platform/SoundPlayer.h"
 #include "forms/TaskCategoryBox.h"
 #include "forms/TaskEditorDates.h"
 #include "model/core/TMDateTime.h"
@@ -457,6 +460,82 @@ TEST_F(FrmTaskTest, noteToolbarFormatsTheNoteThatIsSaved)
         rtf += line + "\n";
     EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
     EXPECT_EQ(data->NotePlain, TTMLines{"Bring the figures"});
+}
+
+} // namespace
+} // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+TEST_F(FrmTaskTest, categoryIsChosenInTheDropDownTreeAndADeletedOneIsCleared)
+{
+    ITMCategory* work = AddCategory("Work");
+    auto data = NewData();
+    auto form = Open(TMode::New, *data);
+    form->show();
+    form->CategoryBox()->showPopup();
+    QTreeView* tree = form->CategoryTree()->Tree();
+    ASSERT_TRUE(form->CategoryTree()->isVisible());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_End);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_FALSE(form->CategoryTree()->isVisible());
+    EXPECT_EQ(form->ChosenCategoryID(), IdOf(work));
+    EXPECT_EQ(form->CategoryBox()->CategoryName(), QStringLiteral("Work"));
+    EXPECT_TRUE(form->Modified());
+
+    // Deleted while the drop-down was open: the choice is gone when it closes.
+    form->CategoryBox()->showPopup();
+    root()->DeleteChild(static_cast<std::size_t>(work->GetIndex()));
+    form->CategoryTree()->hide();
+    EXPECT_TRUE(form->ChosenCategoryID().isEmpty());
+    form->NameEdit()->setText("x");
+    form->ActionOk();
+    EXPECT_EQ(Messages.back(), "You must select 'Category'");
+}
+
+TEST_F(FrmTaskTest, soundIsChosenFromTheSoundFolderAndPlayedOnlyWhenItExists)
+{
+    auto data = NewData();
+    auto form = Open(TMode::New, *data);
+    QStringList played;
+    QString askedFolder, askedFilter;
+    form->PlaySound = [&played](const QString& file) { played << file; };
+    form->SoundFolder = QString::fromStdString(folder.Path().string());
+    const QString bell = QString::fromStdString(folder.File("bell.wav"));
+    test::WriteFileBytes(bell.toStdString(), {'R', 'I', 'F', 'F'});
+    form->BrowseFile = [&](const QString&, const QString& start, const QString& filter) {
+        askedFolder = start;
+        askedFilter = filter;
+        return bell;
+    };
+    form->ReminderCheck()->setChecked(true);
+    for (QToolButton* button : form->findChildren<QToolButton*>())
+        if (button->accessibleName() == QStringLiteral("Browse Sound"))
+            button->click();
+    EXPECT_EQ(askedFolder, form->SoundFolder);
+    EXPECT_TRUE(askedFilter.contains("*.wav"));
+    EXPECT_EQ(form->SoundFileEdit()->text(), bell);
+    for (QToolButton* button : form->findChildren<QToolButton*>())
+        if (button->accessibleName() == QStringLiteral("Play Sound"))
+            button->click();
+    EXPECT_EQ(played, QStringList{bell});
+    form->SoundFileEdit()->setText(bell + ".missing");
+    for (QToolButton* button : form->findChildren<QToolButton*>())
+        if (button->accessibleName() == QStringLiteral("Play Sound"))
+            button->click();
+    EXPECT_EQ(played.size(), 1);
+}
+
+// A file that is there goes to Qt's sound effect, whose sample cache keeps a little memory the
+// leak checker counts; only the cases that never reach it run here.
+TEST(SoundPlayer, noFileOrAMissingOneFailsQuietly)
+{
+    test::TTempDir folder;
+    EXPECT_FALSE(PlaySoundAndWait(QString()));
+    EXPECT_FALSE(PlaySoundAndWait(QString::fromStdString(folder.File("none.wav"))));
+    EXPECT_FALSE(PlaySoundAndWait(QString::fromStdString(folder.Path().string())));   // a folder
 }
 
 } // namespace
