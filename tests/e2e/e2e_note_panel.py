@@ -24,7 +24,8 @@ EDIT = " Edited in the panel"
 def normal(text):
     """A note's text as compared here: no-break spaces as blanks, no blanks at line ends, no
     empty lines at the end."""
-    lines = [line.rstrip() for line in text.replace("\u00a0", " ").replace("\ufffc", "").split("\n")]
+    text = text.replace("\u00a0", " ").replace("\ufffc", "").replace("\u2028", "\n").replace("\u2029", "\n")
+    lines = [line.rstrip() for line in text.split("\n")]
     while lines and not lines[-1]:
         lines.pop()
     return "\n".join(lines)
@@ -41,8 +42,15 @@ def note_text(note):
 
 
 def show_note_panel(process):
-    panels = ui.wait_find(ui.application, "menu", "Panels", process)
-    item = ui.wait_find(lambda: panels, ("check menu item", "menu item"), "Note", process)
+    """Shows the "Note" panel through the "Panels" menu (the "Toolbars" menu has a "Note" entry too)."""
+    def panel_entry():
+        app = ui.application()
+        if app is None:
+            return None
+        entries = pyatspi.findAllDescendants(
+            app, lambda acc: acc.getRoleName() in ("menu item", "check menu item") and acc.name == "Note")
+        return next((entry for entry in entries if entry.parent is not None and entry.parent.name == "Panels"), None)
+    item = base.wait_for(panel_entry, what="the 'Note' entry of 'Panels'", process=process)
     if not item.getState().contains(pyatspi.STATE_CHECKED):
         ui.do(item)
     return ui.wait_find(ui.application, "text", "Note", process, showing=True)
@@ -62,7 +70,11 @@ def attributes_at(note, needle):
     offset = text.find(needle)
     assert offset >= 0, "%r not in the note %r" % (needle, text)
     attributes = note.queryText().getAttributes(offset + 1)[0]
-    return dict(item.split(":", 1) for item in attributes) if isinstance(attributes, list) else dict(attributes)
+    if isinstance(attributes, dict):
+        return attributes
+    items = attributes.split(";") if isinstance(attributes, str) else list(attributes)
+    pairs = [item.split(":", 1) for item in items if ":" in item]
+    return {key.strip(): value.strip() for key, value in pairs}
 
 
 def case_note_panel(screen, root):
@@ -107,14 +119,17 @@ def run_note_panel(screen, root):
         time.sleep(0.5)
     assert normal(note_text(note)) == stored["formatting"]
     bold, plain = attributes_at(note, "bold"), attributes_at(note, "Plain")
-    assert int(bold.get("weight", "400")) > int(plain.get("weight", "400")), (bold, plain)
+    assert bold.get("weight") in ("bold", "700") and plain.get("weight") not in ("bold", "700"), (bold, plain)
     red, blue = attributes_at(note, "red"), attributes_at(note, "blue")
     assert red.get("fg-color") != blue.get("fg-color"), (red, blue)
     small, large = attributes_at(note, "small"), attributes_at(note, "large")
     assert small.get("size") != large.get("size"), (small, large)
     shots = os.environ.get("ORLOTASK_SCREENSHOT_DIR")
     if shots:
-        time.sleep(1)
+        # The whole screen for the window, so that the toolbars show more of themselves.
+        subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Orlotask$", "windowsize", "%@", "1280", "800"],
+                       env=dict(os.environ, DISPLAY=screen.display))
+        time.sleep(2)
         subprocess.run(["import", "-window", "root", os.path.join(shots, "note-panel.png")],
                        env=dict(os.environ, DISPLAY=screen.display), check=True)
 
