@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QMenu>
 #include <QWidgetAction>
 
 #include "controllers/CommandSet.h"
+#include "forms/RichEditToolbar.h"
 
 namespace orlo {
 namespace {
@@ -42,26 +42,16 @@ private:
     int width_;
 };
 
-// The font name and size boxes of the note toolbar; the note editor drives them.
-class TNoteBoxesAction : public QWidgetAction {
-public:
-    explicit TNoteBoxesAction(QObject* parent) : QWidgetAction(parent)
-    {
-        setObjectName("NoteFormatBoxes");
-        setText(QObject::tr("Font"));
-        setEnabled(false);
-    }
-
-protected:
-    QWidget* createWidget(QWidget* parent) override
-    {
-        auto* font = new QFontComboBox(parent);
-        font->setObjectName("NoteFontName");
-        font->setAccessibleName(QObject::tr("Font Name"));
-        font->setEnabled(isEnabled());
-        return font;
-    }
-};
+// A toolbar box made once, for the one toolbar that shows it; whoever drives it finds it as
+// the action's default widget.
+QWidgetAction* OneBoxAction(QWidget* box, QObject* parent)
+{
+    auto* action = new QWidgetAction(parent);
+    action->setObjectName(box->objectName());
+    action->setText(box->accessibleName());
+    action->setDefaultWidget(box);
+    return action;
+}
 
 } // namespace
 
@@ -136,8 +126,14 @@ QAction* TMainBars::Make(TMainWidget widget)
         box->setEnabled(false);   // the column layout controller fills and enables it
         return box;
     }
-    case W::NoteFormatBoxes:
-        return new TNoteBoxesAction(this);
+    case W::NoteFontBox:
+        return OneBoxAction(CreateRichEditBox(TRichEditBox::FontName, nullptr), this);
+    case W::NoteCharsetBox:
+        return OneBoxAction(CreateRichEditBox(TRichEditBox::Charset, nullptr), this);
+    case W::NoteColorBox:
+        return OneBoxAction(CreateRichEditBox(TRichEditBox::Color, nullptr), this);
+    case W::NoteSizeBox:
+        return OneBoxAction(CreateRichEditBox(TRichEditBox::FontSize, nullptr), this);
     }
     return nullptr;
 }
