@@ -162,6 +162,7 @@ void TFrmRecurrenceRuleEdit::BuildPages()
         eStartDate_->setObjectName(QStringLiteral("eStartDate"));
         eStartDate_->setAccessibleName(tr("Start Date"));
         eStartDate_->setCalendarPopup(true);
+        eStartDate_->setMinimumWidth(140);
         const QDate today = ToQDate(clock_.Today());
         eStartDate_->setDateRange(today.addDays(-StartDateRangeDays), today.addDays(StartDateRangeDays));
         eStartTime_ = new QTimeEdit(page);
@@ -251,13 +252,21 @@ void TFrmRecurrenceRuleEdit::BuildPages()
         layout->addWidget(even);
         layout->addWidget(odd);
         layout->addWidget(ofMonth);
-        auto* ofMonthLists = new QHBoxLayout;
-        ofMonthLists->addSpacing(20);
-        ofMonthLists->addWidget(eWeeksOfMonth_);
-        ofMonthLists->addWidget(eWeekMonths_, 1);
+        // As a rule's whole sets show until a rule says otherwise.
+        for (TStatesCheckList* list : {eWeeksOfMonth_, eWeekMonths_, eWeekDays_})
+            list->SetStates(QString(list->count(), QLatin1Char('1')));
+        eWeeksOfMonth_->SetColumns(5);
+        eWeekMonths_->SetColumns(4);
+        eWeekDays_->SetColumns(4);
+        auto* ofMonthLists = new QGridLayout;
+        ofMonthLists->setColumnMinimumWidth(0, 20);
+        ofMonthLists->addWidget(eWeeksOfMonth_, 0, 1, Qt::AlignLeft);
+        ofMonthLists->addWidget(eWeekMonths_, 1, 1, Qt::AlignLeft);
+        ofMonthLists->setColumnStretch(2, 1);
         layout->addLayout(ofMonthLists);
         layout->addWidget(NewLabel(page, tr("Day(s) of Week"), eWeekDays_));
-        layout->addWidget(eWeekDays_);
+        layout->addWidget(eWeekDays_, 0, Qt::AlignLeft);
+        layout->addStretch();
         for (QAbstractButton* button : weekModes_->buttons())
             connect(button, &QAbstractButton::clicked, this, [this] { ApplyEnableRules(); });
     }
@@ -276,7 +285,9 @@ void TFrmRecurrenceRuleEdit::BuildPages()
         auto* layout = static_cast<QVBoxLayout*>(page->layout());
         layout->addLayout(row);
         layout->addWidget(NewLabel(page, tr("Every:"), eMonthlyMonths_));
-        layout->addWidget(eMonthlyMonths_);
+        eMonthlyMonths_->SetStates(QString(MonthItems, QLatin1Char('1')));
+        eMonthlyMonths_->SetColumns(4);
+        layout->addWidget(eMonthlyMonths_, 0, Qt::AlignLeft);
         layout->addStretch();
     }
     // Annually
@@ -306,6 +317,7 @@ void TFrmRecurrenceRuleEdit::BuildPages()
         eEndOnDate_->setObjectName(QStringLiteral("eEndOnDate"));
         eEndOnDate_->setAccessibleName(tr("End On Date"));
         eEndOnDate_->setCalendarPopup(true);
+        eEndOnDate_->setMinimumWidth(140);
         bToday_ = new QToolButton(page);
         bToday_->setObjectName(QStringLiteral("bToday"));
         bToday_->setText(tr("Today"));
@@ -365,7 +377,7 @@ void TFrmRecurrenceRuleEdit::BuildPages()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(eMaster_, 1);
     layout->addLayout(buttons);
-    resize(520, 400);
+    resize(600, 500);
 }
 
 void TFrmRecurrenceRuleEdit::Open(const ITMRecurrenceRuleList& rules, int kind)

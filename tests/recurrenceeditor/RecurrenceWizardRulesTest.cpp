@@ -183,6 +183,9 @@ struct TCheckCase {
     TWizardPage Page;
 };
 
+// Shown by name when a case fails.
+void PrintTo(const TCheckCase& c, std::ostream* os) { *os << c.Name; }
+
 class RecurrenceWizardCheckTest : public RecurrenceWizardRulesTest, public testing::WithParamInterface<TCheckCase> {};
 
 TEST_P(RecurrenceWizardCheckTest, checksInTheirOrder)
