@@ -29,6 +29,7 @@ constexpr TCommandInfo Commands[] = {
     {LookAndFeelUltraFlat, "ActionLookAndFeel_UltraFlat", "UltraFlat", "Look and feel - UltraFlat", "", D::Always, false, true},
     {Print, "ActionPrint", "Print", "", "Ctrl+P", D::Closed},
     {PrintPreview, "ActionPrintPreview", "Print Preview", "", "", D::Closed},
+    {ExportToPdf, "ActionExportPdf", "Export to PDF...", "Export the task list to a PDF file", "", D::Closed},
     {About, "ActionAbout", "About", "", "", D::Always},
     {Help, "ActionHelp", "Help", "", "F1", D::Always},
     {WebPage, "ActionWebPage", "Home page...", "", "", D::Always},

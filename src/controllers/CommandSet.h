@@ -29,6 +29,7 @@ enum class TCommand : std::int32_t {
     LookAndFeelUltraFlat,
     Print,
     PrintPreview,
+    ExportToPdf,
     About,
     Help,
     WebPage,

@@ -41,6 +41,9 @@
 #include "forms/MainWindowTable.h"
 #include "forms/NavigationBar.h"
 #include "forms/NotePanel.h"
+#include "forms/Printing.h"
+#include "widgets/ChoiceBoxAction.h"
+#include "widgets/FrmBase.h"
 #include "forms/TaskEditorWiring.h"
 #include "forms/TaskSubmenus.h"
 #include "forms/TrayController.h"
@@ -219,7 +222,8 @@ void TFrmMain::CreatePanels()
     navigation_ = new TNavigationBar(*bars_, this);
     AddPanel("dpNavigationBar", tr("Navigation Bar"), navigation_, Qt::LeftDockWidgetArea, true);
     QTextEdit* note = CreateNoteBox(this);
-    AttachNotePanel(*note, {facade_, *taskView_, commands_, *bars_, [this] { SaveNow(); }});
+    TTMTaskNoteController& noteController =
+        AttachNotePanel(*note, {facade_, *taskView_, commands_, *bars_, [this] { SaveNow(); }});
     AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea, false);
     auto* categories = categoryPanel_ = new TCategoryPanel(this);
     categories->SetController(categoryTree_);
@@ -235,6 +239,8 @@ void TFrmMain::CreatePanels()
     found->setAccessibleName(tr("Search result"));
     QDockWidget* foundPanel = AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea, false);
     findAndLayouts_ = new TFindAndLayouts({this, &facade_, &commands_, bars_, grid_, taskView_, found, foundPanel});
+    printing_ = new TPrinting({this, &facade_, &commands_, qobject_cast<TChoiceBoxAction*>(bars_->Action(TMainWidget::StyleSheetsBox)),
+                               grid_, &noteController, note, categories->Tree(), TFrmBase::SettingsFolder()});
 }
 
 QDockWidget* TFrmMain::Panel(const QString& objectName) const

@@ -26,6 +26,7 @@ class TTrayController;
 class TCategoryPanel;
 class TNavigationBar;
 class TFindAndLayouts;
+class TPrinting;
 class TaskGrid;
 class ITMCategory;
 
@@ -119,6 +120,7 @@ private:
     TCategoryPanel* categoryPanel_ = nullptr;
     TNavigationBar* navigation_ = nullptr;   // a child of the "Panels" menu
     TFindAndLayouts* findAndLayouts_ = nullptr;
+    TPrinting* printing_ = nullptr;
     bool clipboardHasText_ = false;
     bool loaded_ = false;
     bool shutDown_ = false;

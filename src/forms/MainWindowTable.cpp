@@ -9,7 +9,7 @@ constexpr TMainEntry C(TCommand command) { return TMainEntry::Of(command); }
 constexpr TMainEntry X(TMainWidget widget) { return TMainEntry::Of(widget); }
 constexpr TMainEntry Sep = TMainEntry::Separator();
 
-constexpr TMainEntry FileMenu[] = {C(PrintPreview), C(Print), Sep, C(Exit)};
+constexpr TMainEntry FileMenu[] = {C(PrintPreview), C(Print), C(ExportToPdf), Sep, C(Exit)};
 constexpr TMainEntry ViewMenu[] = {
     X(W::StyleSheetsBox), X(W::ShowNotes), C(AlwaysExpand), C(ExpandAll), C(CollapseAll), Sep,
     C(MinimizeToTray), Sep,

@@ -30,6 +30,7 @@ void FillSettingsFiles(TApplicationPaths& p, const std::string& exe)
     p.DockFile = (dsk / (exe + "_dock.dsk")).string();
     p.VersionFile = (dsk / "ver.dsk").string();
     p.PrintStyleFile = (dsk / "print_style.dsk").string();
+    p.PrintFile = (dsk / "Print.dsk").string();
     p.HotKeyFile = (dsk / (exe + "_hotkey_pro.dsk")).string();
     p.HelpFile = (fsys::path(p.HelpFolder) / (std::string(ProductName) + ".chm")).string();
     p.TipsFile = (fsys::path(p.HelpFolder) / "tips.txt").string();

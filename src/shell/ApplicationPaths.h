@@ -22,6 +22,7 @@ struct TApplicationPaths {
     std::string DockFile;
     std::string VersionFile;
     std::string PrintStyleFile;
+    std::string PrintFile;        // the printer's page settings
     std::string HotKeyFile;
     std::string HelpFile;
     std::string TipsFile;

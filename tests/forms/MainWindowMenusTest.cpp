@@ -59,7 +59,7 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
 {
     auto window = Open(true);
     const std::vector<std::pair<std::string, Entries>> menus = {
-        {"File", {"Print Preview", "Print", "|", "Exit"}},
+        {"File", {"Print Preview", "Print", "Export to PDF...", "|", "Exit"}},
         {"View", {"Style Sheets", "Show Notes", "Always Expand", "Expand All", "Collapse All", "|", "Minimize To Tray", "|",
                   "Columns...", "Tasks List Columns", "Column Layouts", "Toolbars", "Panels", "|", "Look And Feel"}},
         {"Tasks", {"Create Task", "Edit Task", "Delete Task(s)", "Duplicate Task", "|", "Copy Tasks", "Paste Tasks", "|",
@@ -116,7 +116,7 @@ TEST_F(MainWindowMenus, withoutADatabase_onlyTheApplicationCommandsStayEnabled)
     for (TCommand command : {Exit, Help, About, ShowTips, LookAndFeelStandard, LookAndFeelFlat, LookAndFeelUltraFlat})
         EXPECT_TRUE(Enabled(command)) << TCommandSet::Info(command).Caption;
     for (TCommand command :
-         {NewTask, EditTask, DeleteTask, AddCategory, EditCategory, DeleteCategory, Print, PrintPreview, TaskMoveUp,
+         {NewTask, EditTask, DeleteTask, AddCategory, EditCategory, DeleteCategory, Print, PrintPreview, ExportToPdf, TaskMoveUp,
           TaskMoveDown, PasteFromClipboard, ExpandAll, CollapseAll, AlwaysExpand, CategoryMoveUp, CategoryMoveDown,
           SortCategories, CategoryFilterClear, SetFilterByCategory, PriorityUp, DecreasePriority, SaveColumnLayoutAs,
           DeleteCurrentLayout, FindTasks, ColumnLayouts, DuplicateTask, CopyTasks, PasteTasks})
