@@ -44,7 +44,6 @@ TFrmReminder::TFrmReminder(QWidget* parent)
 
     counter_ = new QLabel(this);
     counter_->setObjectName("lCounter");
-    counter_->setAccessibleName(tr("Reminder counter"));
     previous_ = new QToolButton(this);
     previous_->setArrowType(Qt::UpArrow);
     previous_->setObjectName("bPrevious");
