@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecurrenceWizardCheckTest, testing::Values(
                1, 0, "1000000", NoOccurrenceMessage, TWizardPage::EndRecurrence},
     TCheckCase{"Mondays from a Tuesday ending the next Monday", rkWeekly, At(2023, 3, 14, 9), ekOnDate,
                At(2023, 3, 20), 1, 0, "1000000", nullptr, TWizardPage::Summary}),
-    [](const testing::TestParamInfo<TCheckCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<TCheckCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(RecurrenceWizardPages, aKindShowsItsOwnPageBetweenStartAndEnd)
 {

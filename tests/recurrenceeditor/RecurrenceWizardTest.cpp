@@ -325,9 +325,10 @@ TEST_F(RecurrenceWizardTest, everyControlHasANameAndTheTabOrderRunsDownEachPage)
     Edit(kind, [&](TFrmRecurrenceRuleEdit& wizard) {
         for (QWidget* control : wizard.findChildren<QWidget*>()) {
             if (control->focusPolicy() & Qt::TabFocus && !control->inherits("QLineEdit") && control->parent() != nullptr
-                && !control->objectName().startsWith(QLatin1String("qt_")))
+                && !control->objectName().startsWith(QLatin1String("qt_"))) {
                 EXPECT_FALSE(control->accessibleName().isEmpty())
                     << control->metaObject()->className() << " " << control->objectName().toStdString();
+            }
         }
         // Walk every page of the weekly sequence and follow Tab from its first control.
         wizard.resize(600, 500);
@@ -341,9 +342,10 @@ TEST_F(RecurrenceWizardTest, everyControlHasANameAndTheTabOrderRunsDownEachPage)
                     || current->inherits("QLineEdit"))
                     continue;
                 const int y = current->mapTo(&wizard, QPoint(0, current->height() / 2)).y();
-                if (previous != nullptr)
+                if (previous != nullptr) {
                     EXPECT_GE(y + current->height() / 2, previousY)
                         << previous->objectName().toStdString() << " before " << current->objectName().toStdString();
+                }
                 previous = current;
                 previousY = y;
             }
