@@ -17,6 +17,7 @@
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
+#include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
 namespace {
@@ -121,6 +122,20 @@ void BM_OpenMegabyteNote(benchmark::State& state)
     state.counters["characters"] = static_cast<double>(panel.box.document()->characterCount());
 }
 BENCHMARK(BM_OpenMegabyteNote)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Baseline: only reading the RTF into a document that no box shows.
+void BM_ReadMegabyteNoteOnly(benchmark::State& state)
+{
+    TPanel& panel = Panel();
+    QString source;
+    for (const std::string& line : panel.big->GetNoteRTF())
+        source += QString::fromStdString(line) + QLatin1Char('\n');
+    for (auto _ : state) {
+        QTextDocument document;
+        benchmark::DoNotOptimize(ReadRtf(source, document).ok);
+    }
+}
+BENCHMARK(BM_ReadMegabyteNoteOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // "Apply" on the big note: both notes written back into the task, which then shows again.
 void BM_ApplyMegabyteNote(benchmark::State& state)
