@@ -10,6 +10,7 @@
 #include "model/core/TMSystemServices.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "platform/AutoRun.h"
+#include "platform/FileAssociation.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtLocale.h"
 #include "platform/TMPasswordStore.h"
@@ -72,6 +73,9 @@ void Tdm::ApplyGeneralOptions()
     TAutoRun::Set({ProductName, QApplication::applicationFilePath(), QString::fromStdString(paths_.Root),
                    paths_.RootFromEnvironment},
                   options_->GetAutoRun());
+    TFileAssociation::Set({ProductName, QApplication::applicationFilePath(), QString::fromStdString(paths_.Root),
+                           paths_.RootFromEnvironment},
+                          options_->GetAssociateFiles());
     autoSaveTimer_.stop();
     autoSaveTimer_.setInterval(std::max(1, options_->GetAutoSaveMin()) * MinuteMs);
     autoSaveTimer_.start();

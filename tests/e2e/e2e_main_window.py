@@ -25,6 +25,7 @@ Atspi.set_timeout(3000, 15000)
 def start(screen, root, extra_env=None):
     env = dict(os.environ, DISPLAY=screen.display, ORLOTASK_HOME=root, QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=os.path.join(root, "config"),
+               XDG_DATA_HOME=os.path.join(root, "data-home"),
                LSAN_OPTIONS="suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp"))
     env.update(extra_env or {})
     return subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)

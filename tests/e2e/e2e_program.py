@@ -41,7 +41,7 @@ def press(screen, window, keys):
 def start(screen, root):
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
     env = dict(os.environ, DISPLAY=screen.display, ORLOTASK_HOME=root, QT_QPA_PLATFORM="xcb",
-               XDG_CONFIG_HOME=os.path.join(root, "config"),
+               XDG_CONFIG_HOME=os.path.join(root, "config"), XDG_DATA_HOME=os.path.join(root, "data-home"),
                LSAN_OPTIONS="suppressions=" + os.path.abspath(suppressions))
     return subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 

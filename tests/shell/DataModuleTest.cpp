@@ -17,7 +17,12 @@ protected:
     TTempDir dir;
     TScriptedPrompt prompt;
 
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1); }
+    // The autostart entry and the file association stay in the test's folder.
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", dir.File("data-home").c_str(), 1);
+    }
     TApplicationPaths Paths() const { return TApplicationPaths::ForRoot(dir.Path().string(), "orlotask"); }
 };
 

@@ -228,6 +228,7 @@ pid_t StartProgram(const std::string& root)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         // The autostart entry goes to the user's configuration folder: keep it in the test's.
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root + "/data-home").c_str(), 1);   // and the file association
         ::execl(ORLOTASK_EXECUTABLE, ORLOTASK_EXECUTABLE, static_cast<char*>(nullptr));
         ::_exit(127);
     }
