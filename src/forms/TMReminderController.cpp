@@ -92,8 +92,6 @@ void TTMReminderController::BringToFront()
 {
     if (!window_->isVisible())
         return;
-    if (Alert)
-        Alert();
     QApplication::alert(window_.get(), 0);
     window_->raise();
     window_->activateWindow();
@@ -158,6 +156,8 @@ void TTMReminderController::Snooze(const QString& id, TDateTime moment)
     task->SetAlarmTime(moment);
     Drop(id);
     kernel_.GetTaskManager().NotifyChanged(task);
+    if (SaveDatabase)
+        SaveDatabase();
 }
 
 void TTMReminderController::Check(const QString& id)
@@ -167,10 +167,14 @@ void TTMReminderController::Check(const QString& id)
     ITMTask* task = Find(id);
     if (task == nullptr)
         return;
-    const TTMUpdateBracket bracket(kernel_);
-    Drop(id);
-    task->SetDone(true);
-    kernel_.GetTaskManager().NotifyChanged(task);
+    {
+        const TTMUpdateBracket bracket(kernel_);
+        Drop(id);
+        task->SetDone(true);
+        kernel_.GetTaskManager().NotifyChanged(task);
+    }
+    if (SaveDatabase)
+        SaveDatabase();
 }
 
 void TTMReminderController::Delete(const QString& id)
@@ -186,8 +190,11 @@ void TTMReminderController::Delete(const QString& id)
         const int index = tasks.IndexOf(Find(id)->GetIDString());
         deleted = index >= 0 && tasks.DeleteTask(index, true);
     }
-    if (deleted)
-        Drop(id);
+    if (!deleted)
+        return;
+    Drop(id);
+    if (SaveDatabase)
+        SaveDatabase();
 }
 
 void TTMReminderController::Edit(const QString& id)

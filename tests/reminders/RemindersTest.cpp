@@ -50,7 +50,8 @@ protected:
             .ShowNotifications = [this] { return notificationsOn; },
             .EditTask = [this](ITMTask* task) { edited.push_back(task->GetName()); },
             .OfferNoteSave = [this] { ++noteOffers; },
-            .PlaySound = [this](const std::string& file) { sounds.push_back(file); }};
+            .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
+            .SaveDatabase = [this] { ++saves; }};
         // No bus: notifications go nowhere, and nothing waits for them.
         reminders = std::make_unique<TReminders>(std::move(setup), QDBusConnection(QStringLiteral("no bus")));
     }
@@ -93,6 +94,7 @@ protected:
     std::vector<std::string> sounds, edited;
     int sends = 0;
     int noteOffers = 0;
+    int saves = 0;
     bool notificationsOn = true;
     std::unique_ptr<TReminders> reminders;
 };
@@ -177,6 +179,7 @@ TEST_F(RemindersTest, snoozingInTwoHoursFiresAgainTwoHoursLater)
     EXPECT_EQ(Window().RowCount(), 0);
     EXPECT_FALSE(Window().isVisible());
     EXPECT_EQ(reminders->Controller().Count(), 0);
+    EXPECT_EQ(saves, 1);
 
     Tick(At(2024, 3, 10, 11, 59));
     EXPECT_EQ(Window().RowCount(), 0);
@@ -196,6 +199,7 @@ TEST_F(RemindersTest, snoozingAtAMomentInThePastDoesNothing)
     EXPECT_EQ(Names(), QStringList{"Late"});
     EXPECT_EQ(task->GetAlarmTime(), 0);
     EXPECT_FALSE(task->GetReminderEnabled());
+    EXPECT_EQ(saves, 0);
 
     // One in the future is taken.
     Window().SetAtMoment(QDateTime(QDate(2024, 3, 11), QTime(8, 15)));
@@ -295,6 +299,7 @@ TEST_F(RemindersTest, checkMarksAPlainTaskDoneAndKeepsTheOtherRow)
     Window().FocusRow(0);
     QTest::mouseClick(&Window().CheckButton(), Qt::LeftButton);
     EXPECT_TRUE(first->GetDone());
+    EXPECT_EQ(saves, 1);
     EXPECT_EQ(Names(), QStringList{"Second"});
     EXPECT_EQ(Window().Counter().text(), "1 of 1");
     EXPECT_TRUE(Window().isVisible());
@@ -309,6 +314,7 @@ TEST_F(RemindersTest, deleteAsksAndRemovesTheRowOnlyWhenTheTaskWent)
     EXPECT_EQ(services.Prompt.Questions.size(), 1U);
     EXPECT_EQ(Names(), QStringList{"Keep me"});
     EXPECT_EQ(manager.GetCount(), 1U);
+    EXPECT_EQ(saves, 0);
 
     services.Prompt.Answers = {true};
     QTest::mouseClick(&Window().DeleteButton(), Qt::LeftButton);
