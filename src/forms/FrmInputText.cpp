@@ -10,11 +10,12 @@
 namespace orlo {
 
 TFrmInputText::TFrmInputText(const QString& question, const QString& label, const QString& value, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : TFrmBase(parent),
       label_(new QLabel(label, this)),
       edit_(new QLineEdit(value, this)),
       ok_(nullptr)
 {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(question);
     setObjectName("FrmInputText");
     label_->setBuddy(edit_);
@@ -61,7 +62,7 @@ void TFrmInputText::accept()
     // The disabled "Ok" already refuses an empty text; this also covers accept() called directly.
     if (edit_->text().isEmpty())
         return;
-    QDialog::accept();
+    TFrmBase::accept();
 }
 
 } // namespace orlo

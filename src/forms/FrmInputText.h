@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <QDialog>
+#include "widgets/FrmBase.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,8 +12,8 @@ namespace orlo {
 
 // The generic text prompt: the window title asks the question, the label names the field and the
 // text box starts with the current value. "Ok" is enabled only while the text box is not empty, so
-// the prompt never returns an empty text.
-class TFrmInputText : public QDialog {
+// the prompt never returns an empty text. Its size and place are kept like every dialog's.
+class TFrmInputText : public TFrmBase {
     Q_OBJECT
 public:
     TFrmInputText(const QString& question, const QString& label, const QString& value, QWidget* parent = nullptr);
