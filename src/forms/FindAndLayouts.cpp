@@ -23,7 +23,6 @@ TFindAndLayouts::TFindAndLayouts(const TParts& parts)
       layouts_(new TTMColumnLayoutController(this)),
       box_(qobject_cast<TLayoutBoxAction*>(parts.Bars->Action(TMainWidget::LayoutBox)))
 {
-    Q_ASSERT(box_);
     ITMUserPrompt* prompt = &parts_.Facade->GetServices().Prompt;
 
     search_->SetTaskManager(&parts_.Facade->GetTaskManager());
@@ -71,7 +70,10 @@ void TFindAndLayouts::BindCommands()
                     [this] { layouts_->PromptSaveLayoutAs(); });
     commands.Define(TCommand::DeleteCurrentLayout, [this, open] { return open() && layouts_->CanDelete(); },
                     [this] { layouts_->DeleteCurrentLayout(); });
-    // The box follows its own command "Layouts": usable while a database is open.
+    // The box follows its own command "Layouts": usable while a database is open. Without the
+    // box (bars that still show a placeholder) the layouts are neither shown nor changed.
+    if (!box_)
+        return;
     QAction* layoutsCommand = commands.Action(TCommand::ColumnLayouts);
     connect(layoutsCommand, &QAction::changed, box_, [this, layoutsCommand] { box_->setEnabled(layoutsCommand->isEnabled()); });
     box_->setEnabled(layoutsCommand->isEnabled());

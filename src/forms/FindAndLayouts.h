@@ -43,7 +43,8 @@ public:
 
     TTMSearchResultController& Search() const { return *search_; }
     TTMColumnLayoutController& Layouts() const { return *layouts_; }
-    TLayoutBoxAction& LayoutBox() const { return *box_; }
+    // Null while the bars show no layout box of this kind.
+    TLayoutBoxAction* LayoutBox() const { return box_; }
 
     // The window's switch to the task view: a changed arrangement is offered for saving, then
     // the box is filled for the task view and its current layout applied.
