@@ -54,7 +54,7 @@ double ItemHeight(const TReportItem& item, const TReportLayout& layout, const TM
     height = std::max(height, metrics.height()) + 2 * pad;
     if (!item.Preview.isEmpty()) {
         const double width = layout.Area.width() - layout.Indent * (item.Level + 1) - 2 * pad;
-        height += TextHeight(m.Preview, item.Preview, width) + pad;
+        height += std::min(TextHeight(m.Preview, item.Preview, width), PreviewLines * m.Preview.lineSpacing()) + pad;
     }
     return height;
 }

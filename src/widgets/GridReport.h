@@ -34,8 +34,12 @@ struct TReportItem {
     bool StruckOut = false;  // a done task
     QString GroupText;       // group rows: the caption across the row
     std::vector<TReportCell> Cells; // one per report column (group rows and the footer: summaries)
-    QString Preview;         // the note line under a data row
+    QString Preview;         // the note line under a data row (wrapped, at most PreviewLines lines)
 };
+
+// A long note under a row is cut after this many lines, so that one note does not push its row
+// onto a page of its own.
+inline constexpr int PreviewLines = 4;
 
 struct TReportColumn {
     QString Caption;

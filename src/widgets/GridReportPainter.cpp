@@ -70,7 +70,9 @@ void PaintRow(QPainter& painter, const TReportTable& table, const TReportLayout&
         previewFont.setItalic(true);
         const double indent = layout.Indent * (item.Level + 1);
         const QRectF area(layout.Area.left() + indent + pad, 0, layout.Area.width() - indent - 2 * pad, 1e9);
-        const double height = QFontMetricsF(previewFont, painter.device()).boundingRect(area, WrapFlags, item.Preview).height();
+        const QFontMetricsF metrics(previewFont, painter.device());
+        const double height = std::min(metrics.boundingRect(area, WrapFlags, item.Preview).height(),
+                                       PreviewLines * metrics.lineSpacing());
         previewTop = line.Top + line.Height - pad - height;
         painter.save();
         painter.setFont(previewFont);

@@ -94,7 +94,8 @@ struct TGridWalk {
                 item.Cells.push_back(CellOf(index.siblingAtColumn(column), columnAt(Grid.columns(), column).kind));
             if (Preview) {
                 item.Preview = index.siblingAtColumn(PreviewColumn).data(Qt::DisplayRole).toString().trimmed();
-                item.Preview.replace(QLatin1Char('\r'), QString());
+                // One running text, as the grid shows it.
+                item.Preview.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
             }
             Table.Items.push_back(std::move(item));
         }
