@@ -211,7 +211,11 @@ QWidget* TFrmOptions::BuildSMTPPage()
 
     auto* form = new QFormLayout;
     AddRow(*form, "Host:", host_);
-    AddRow(*form, "Port:", port_);
+    // The port row shows its note beside the box.
+    auto* portLabel = new QLabel("Port:", page);
+    portLabel->setBuddy(port_);
+    port_->setAccessibleName("Port:");
+    form->addRow(portLabel, port);
     AddRow(*form, "Authentication:", authentication_);
     form->addRow(QString(), loginNote_);
     AddRow(*form, "User:", user_);
@@ -219,8 +223,6 @@ QWidget* TFrmOptions::BuildSMTPPage()
     form->addRow(QString(), keyringNote_);
     AddRow(*form, "Sender Name:", senderName_);
     AddRow(*form, "Sender E-Mail:", senderEMail_);
-    // The port row shows its note beside the box.
-    form->setWidget(1, QFormLayout::FieldRole, port);
 
     auto* test = new QHBoxLayout;
     test->addWidget(test_);
