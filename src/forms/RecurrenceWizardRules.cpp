@@ -111,7 +111,7 @@ void LoadStartAndEnd(const ITMRecurrenceRule& rule, TRecurrenceWizardValues& val
     values.StartTime = TimeOf(rule.GetStart());
     if (rule.GetKind() == rkOnce)
         return;
-    values.EndKind = rule.GetEndKind() <= ekOnDate ? rule.GetEndKind() : ekNever;
+    values.EndKind = rule.GetEndKind() <= ekOnDate ? int{rule.GetEndKind()} : int{ekNever};
     values.EndAfterCount = rule.GetRepeatCount();
     values.EndOnDate = DateOf(rule.GetEndDate());
 }
