@@ -114,9 +114,16 @@ TReportLayout LayOutReport(const TReportTable& table, const TReportStyle& style,
         y = bodyTop + headerHeight;
     };
     newPage();
+    std::vector<double> heights;
+    heights.reserve(table.Items.size());
+    for (const TReportItem& item : table.Items)
+        heights.push_back(std::min(tallest, ItemHeight(item, layout, m)));
     for (std::size_t i = 0; i < table.Items.size(); ++i) {
-        const double height = std::min(tallest, ItemHeight(table.Items[i], layout, m));
-        if (y + height > bodyBottom && layout.Pages.back().Lines.size() > 1)
+        const double height = heights[i];
+        // A group row stays with its first row: a group row alone at the foot of a page says nothing.
+        const bool withNext = table.Items[i].Kind == TReportLineKind::Group && i + 1 < table.Items.size();
+        const double needed = withNext ? std::min(tallest, height + heights[i + 1]) : height;
+        if (y + needed > bodyBottom && layout.Pages.back().Lines.size() > 1)
             newPage();
         layout.Pages.back().Lines.push_back({static_cast<int>(i), y, height});
         y += height;
