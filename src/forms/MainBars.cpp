@@ -7,6 +7,8 @@
 
 #include "controllers/CommandSet.h"
 #include "forms/RichEditToolbar.h"
+#include "widgets/ChoiceBoxAction.h"
+#include "forms/LayoutBoxAction.h"
 
 namespace orlo {
 namespace {
@@ -90,7 +92,7 @@ QAction* TMainBars::Make(TMainWidget widget)
     };
     switch (widget) {
     case W::StyleSheetsBox:
-        return new TBoxAction("dxBarComboGridStyle", tr("Style Sheets"), {tr("System")}, 120, this);
+        return new TChoiceBoxAction("dxBarComboGridStyle", tr("Style Sheets"), 120, this);   // the printing fills it
     case W::ShowNotes:
         return showNotes_;
     case W::TaskColumnsMenu:
@@ -106,7 +108,7 @@ QAction* TMainBars::Make(TMainWidget widget)
     case W::TaskFilterMenu:
         return submenuOf(TaskFilterSubmenu());
     case W::FilterPresetsBox: {
-        auto* box = new TBoxAction("ActionFilterComboBox", tr("Filter Presets"), {}, 93, this);
+        auto* box = new TChoiceBoxAction("ActionFilterComboBox", tr("Filter Presets"), 93, this);
         box->setEnabled(false);   // the filter bar fills and enables it
         return box;
     }
@@ -121,11 +123,8 @@ QAction* TMainBars::Make(TMainWidget widget)
         return MakeMenu("dxChangeStatus", tr("Change Status"))->menuAction();
     case W::DueDateBox:
         return commandWithMenu(TCommand::SetDueDateForTasks, "dxBarDateCombo_SetDueDate");
-    case W::LayoutBox: {
-        auto* box = new TBoxAction("dxComboColumnLayouts", tr("Layouts"), {}, 86, this);
-        box->setEnabled(false);   // the column layout controller fills and enables it
-        return box;
-    }
+    case W::LayoutBox:
+        return new TLayoutBoxAction(this);   // the column layout controller fills it
     case W::NoteFontBox:
         return OneBoxAction(CreateRichEditBox(TRichEditBox::FontName, nullptr), this);
     case W::NoteCharsetBox:

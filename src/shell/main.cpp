@@ -11,6 +11,12 @@
 
 #include "forms/FrmMain.h"
 #include "forms/FrmPasswordCheck.h"
+#include "forms/FrmTask.h"
+#include "forms/GlobalHotKeyWiring.h"
+#include "forms/Reminders.h"
+#include "controllers/TMTaskViewController.h"
+#include "mail/TMMailQueue.h"
+#include "model/core/TMFacade.h"
 #include "forms/LookAndFeel.h"
 #include "forms/TrayController.h"
 #include "forms/QtUserPrompt.h"
@@ -20,6 +26,8 @@
 #include "settings/TMApplicationPropManager.h"
 #include "shell/CommandLine.h"
 #include "shell/DataModule.h"
+#include "controllers/CommandSet.h"
+#include "shell/OptionsDialogSetup.h"
 #include "shell/OrderlyShutdown.h"
 #include "shell/ShutdownSave.h"
 #include "shell/ShutdownSaveQuestions.h"
@@ -84,6 +92,7 @@ int main(int argc, char** argv)
 
     const TApplicationPaths& places = dm.Paths();
     TFrmBase::SetSettingsFolder(QString::fromStdString(places.SettingsFolder));   // every dialog's placement file
+    TFrmTask::SetDefaultSoundFolder(QString::fromStdString(places.SoundFolder));
     TFrmMain window(dm.Facade(), dm.Options(), dm.Commands(),
                     TMainWindowFiles{{(std::filesystem::path(places.SettingsFolder) / "TFrmMain.dsk").string(),
                                       places.ToolbarFile, places.DockFile, places.VersionFile, places.StoreFile},
@@ -113,6 +122,22 @@ int main(int argc, char** argv)
         box->setWindowModality(Qt::NonModal);
         box->show();
     };
+
+    TReminderSetup reminders{
+        .Kernel = dm.Facade(),
+        .QueueMail = [&dm](const std::string& to, const std::string& subject,
+                           const std::vector<std::string>& lines) { dm.MailQueue().QueueMail(to, subject, lines); },
+        .SendQueuedMail = [&dm] { dm.MailQueue().SendQueuedMail(); },
+        .ShowNotifications = [&dm] { return dm.Options().GetShowNotifications(); },
+        .EditTask = [&window](ITMTask* task) { if (window.TaskView().OnEditTask) window.TaskView().OnEditTask(task); },
+        .OfferNoteSave = [&window] { if (window.TaskView().OfferNoteSave) window.TaskView().OfferNoteSave(); },
+        .PlaySound = {},
+        .SaveDatabase = [&dm] { dm.SaveDatabase(); }};
+    InstallReminders(window, std::move(reminders));
+    InstallGlobalHotKeys(window, dm.Options());
+    dm.Commands().Define(TCommand::Options, TCommandSet::TUpdate{}, [&dm, &window] {
+        TFrmOptions::Execute(OptionsDialogSetup(dm, ReloadGlobalHotKeys, GlobalHotKeysSupported()), &window);
+    });
 
     orderlyShutdown.SetCloseMainWindow([&window] { window.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&dm](QSessionManager&) {
