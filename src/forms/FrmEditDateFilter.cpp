@@ -94,32 +94,32 @@ void TFrmEditDateFilter::InitControls()
 
 void TFrmEditDateFilter::LoadFromData()
 {
-    const auto* data = DataAs<TTMDateFilterDataObject>();
-    if (!data)
+    const auto* edited = DataAs<TTMDateFilterDataObject>();
+    if (!edited)
         return;
-    modes_[data->Mode < 4 ? data->Mode : 0]->setChecked(true);
-    relative_->setCurrentIndex(relative_->findData(static_cast<int>(data->Relative)));
-    operator_->setCurrentIndex(operator_->findData(static_cast<int>(data->Operator)));
-    dateOne_->setDate(ToDate(data->DateOne));
-    dateBegin_->setDate(ToDate(data->DateBegin));
-    dateEnd_->setDate(ToDate(data->DateEnd));
-    showDateNull_->setChecked(data->ShowDateNull);
-    showDateNull_->setVisible(data->ShowDateNullVisible);
+    modes_[edited->Mode < 4 ? edited->Mode : 0]->setChecked(true);
+    relative_->setCurrentIndex(relative_->findData(static_cast<int>(edited->Relative)));
+    operator_->setCurrentIndex(operator_->findData(static_cast<int>(edited->Operator)));
+    dateOne_->setDate(ToDate(edited->DateOne));
+    dateBegin_->setDate(ToDate(edited->DateBegin));
+    dateEnd_->setDate(ToDate(edited->DateEnd));
+    showDateNull_->setChecked(edited->ShowDateNull);
+    showDateNull_->setVisible(edited->ShowDateNullVisible);
     EnableLines();
 }
 
 void TFrmEditDateFilter::SaveToData()
 {
-    auto* data = DataAs<TTMDateFilterDataObject>();
-    if (!data)
+    auto* edited = DataAs<TTMDateFilterDataObject>();
+    if (!edited)
         return;
-    data->Mode = static_cast<std::uint8_t>(ChosenMode());
-    data->Relative = static_cast<std::uint8_t>(relative_->currentData().toInt());
-    data->Operator = static_cast<std::uint8_t>(operator_->currentData().toInt());
-    data->DateOne = FromDate(dateOne_->date());
-    data->DateBegin = FromDate(dateBegin_->date());
-    data->DateEnd = FromDate(dateEnd_->date());
-    data->ShowDateNull = data->ShowDateNullVisible && showDateNull_->isChecked();
+    edited->Mode = static_cast<std::uint8_t>(ChosenMode());
+    edited->Relative = static_cast<std::uint8_t>(relative_->currentData().toInt());
+    edited->Operator = static_cast<std::uint8_t>(operator_->currentData().toInt());
+    edited->DateOne = FromDate(dateOne_->date());
+    edited->DateBegin = FromDate(dateBegin_->date());
+    edited->DateEnd = FromDate(dateEnd_->date());
+    edited->ShowDateNull = edited->ShowDateNullVisible && showDateNull_->isChecked();
 }
 
 int TFrmEditDateFilter::ChosenMode() const

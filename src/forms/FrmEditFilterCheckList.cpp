@@ -51,17 +51,17 @@ void TFrmEditFilterCheckList::InitControls()
 
 void TFrmEditFilterCheckList::LoadFromData()
 {
-    const auto* data = DataAs<TTMArrayFilterDataObject>();
-    if (!data)
+    const auto* edited = DataAs<TTMArrayFilterDataObject>();
+    if (!edited)
         return;
     const QSignalBlocker quiet(list_);
-    for (std::size_t i = 0; i < data->Count(); ++i) {
-        const TTMArrayFilterDataObjectItem& entry = data->Item(i);
+    for (std::size_t i = 0; i < edited->Count(); ++i) {
+        const TTMArrayFilterDataObjectItem& entry = edited->Item(i);
         auto* item = new QListWidgetItem(entry.Caption, list_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(entry.Checked ? Qt::Checked : Qt::Unchecked);
-        if (data->Images && entry.ImageIndex >= 0 && entry.ImageIndex < data->Images->size())
-            item->setIcon(data->Images->at(entry.ImageIndex));
+        if (edited->Images && entry.ImageIndex >= 0 && entry.ImageIndex < edited->Images->size())
+            item->setIcon(edited->Images->at(entry.ImageIndex));
     }
     const int perColumn = (list_->count() + 1) / 2;
     const int rowHeight = list_->count() > 0 ? list_->sizeHintForRow(0) : 20;
@@ -70,11 +70,11 @@ void TFrmEditFilterCheckList::LoadFromData()
 
 void TFrmEditFilterCheckList::SaveToData()
 {
-    auto* data = DataAs<TTMArrayFilterDataObject>();
-    if (!data)
+    auto* edited = DataAs<TTMArrayFilterDataObject>();
+    if (!edited)
         return;
-    for (std::size_t i = 0; i < data->Count() && static_cast<int>(i) < list_->count(); ++i)
-        data->Item(i).Checked = list_->item(static_cast<int>(i))->checkState() == Qt::Checked;
+    for (std::size_t i = 0; i < edited->Count() && static_cast<int>(i) < list_->count(); ++i)
+        edited->Item(i).Checked = list_->item(static_cast<int>(i))->checkState() == Qt::Checked;
 }
 
 } // namespace orlo

@@ -172,8 +172,9 @@ void TFrmMain::CreateMenusAndToolbars()
     }
     QMenu* toolbarsMenu = bars_->Submenu(TMainWidget::ToolbarsMenu);
     for (const TMainPlace& place : MainToolbars()) {
-        // Two rows: the commands above, the layout, note and filter boxes below.
-        if (std::string_view(place.Name) == "ToolbarColumnLayouts")
+        // Three rows: the commands; the layout and filter boxes; the note's formatting, which is
+        // as wide as a row by itself.
+        if (std::string_view(place.Name) == "ToolbarColumnLayouts" || std::string_view(place.Name) == "ToolbarNote")
             addToolBarBreak();
         QToolBar* toolbar = addToolBar(tr(place.Caption));
         toolbar->setObjectName(place.Name);

@@ -39,13 +39,13 @@ struct TOptionsDialogSetup {
     // Where the SMTP password is kept; without one it lives in the options for this run only.
     TTMPasswordStore* PasswordStore = nullptr;
     // Saves the database (reporting a failure itself); true when it was saved.
-    std::function<bool()> SaveDatabase;
-    TSMTPTest TestSMTP;
+    std::function<bool()> SaveDatabase = {};
+    TSMTPTest TestSMTP = {};
     // Grabs the global hot keys again after the hot-key file was written.
-    std::function<void()> ReloadHotKeys;
+    std::function<void()> ReloadHotKeys = {};
     bool HotKeysSupported = true;
     // Asks a new database password; the "Create a new password" dialog unless replaced.
-    std::function<std::optional<std::string>()> AskNewPassword;
+    std::function<std::optional<std::string>()> AskNewPassword = {};
 };
 
 // "Options": the general, appearance, task list and SMTP options, the database password and the

@@ -66,7 +66,7 @@ QToolButton* SmallButton(const QString& text, const QString& name, QWidget* pare
 
 } // namespace
 
-TFrmTask::TFrmTask(QWidget* parent, TMode mode, TTaskDataObject* data, ITMKernel& kernel,
+TFrmTask::TFrmTask(QWidget* parent, TMode mode, TTaskDataObject* edited, ITMKernel& kernel,
                    TTMCategoryEditController* categoryEdit, TEditRecurrence editRecurrence)
     : TFrmBaseEdit(parent, mode, QStringLiteral("Task")), kernel_(kernel), editRecurrence_(std::move(editRecurrence))
 {
@@ -95,7 +95,7 @@ TFrmTask::TFrmTask(QWidget* parent, TMode mode, TTaskDataObject* data, ITMKernel
     CreateCategoryDropDown(categoryEdit);
     ConnectRules();
     WatchAll();
-    SetData(data);
+    SetData(edited);
     // Placement and remembered values are read now, once the controls hold the data's values.
     if (!PlacementFile().isEmpty())
         RestorePlacementNow();

@@ -154,22 +154,22 @@ void TFrmTask::InitControls()
 
 void TFrmTask::LoadFromData()
 {
-    TTaskDataObject& data = TaskData();
+    TTaskDataObject& edited = TaskData();
     loading_ = true;
-    eName_->setText(QString::fromStdString(data.Name));
-    SelectByData(ePriority_, data.Priority);
-    SetCategoryFromID(QString::fromStdString(data.CategoryID));
-    if (!data.NoteRTF.empty()) {
-        if (!ReadRtf(JoinLines(data.NoteRTF), *eNoteSmall_->document()).ok)
-            eNoteSmall_->setPlainText(JoinLines(data.NotePlain));
+    eName_->setText(QString::fromStdString(edited.Name));
+    SelectByData(ePriority_, edited.Priority);
+    SetCategoryFromID(QString::fromStdString(edited.CategoryID));
+    if (!edited.NoteRTF.empty()) {
+        if (!ReadRtf(JoinLines(edited.NoteRTF), *eNoteSmall_->document()).ok)
+            eNoteSmall_->setPlainText(JoinLines(edited.NotePlain));
     } else {
-        eNoteSmall_->setPlainText(JoinLines(data.NotePlain));
+        eNoteSmall_->setPlainText(JoinLines(edited.NotePlain));
     }
     eNoteSmall_->document()->setModified(false);
-    eIsDueDate_->setChecked(data.HasDueDate);
-    if (data.RecurrenceKind == rkOnce) {
+    eIsDueDate_->setChecked(edited.HasDueDate);
+    if (edited.RecurrenceKind == rkOnce) {
         erOnce_->setChecked(true);
-        if (const ITMRecurrenceRule* once = data.RecurrenceRules.FindByKind(rkOnce)) {
+        if (const ITMRecurrenceRule* once = edited.RecurrenceRules.FindByKind(rkOnce)) {
             const QDateTime start = ToQDateTime(once->GetStart());
             eDueDate_->SetValue(start.isValid() ? QDateTime(start.date(), QTime(0, 0)) : QDateTime());
             eDueTime_->SetValue(start);
@@ -179,24 +179,24 @@ void TFrmTask::LoadFromData()
         erReccurence_->setChecked(true);
         ShowNextDueDate();
     }
-    eIsReminder_->setChecked(data.ReminderEnabled);
-    eReminderDate_->SetValue(data.ReminderDate == 0 ? QDateTime() : ToQDateTime(DateOf(data.ReminderDate)));
-    eReminderTime_->SetValue(ToQDateTime(DateOf(data.ReminderDate) + TimeOf(data.ReminderTime)));
-    soundFile_ = QString::fromStdString(data.ReminderSoundFile);
+    eIsReminder_->setChecked(edited.ReminderEnabled);
+    eReminderDate_->SetValue(edited.ReminderDate == 0 ? QDateTime() : ToQDateTime(DateOf(edited.ReminderDate)));
+    eReminderTime_->SetValue(ToQDateTime(DateOf(edited.ReminderDate) + TimeOf(edited.ReminderTime)));
+    soundFile_ = QString::fromStdString(edited.ReminderSoundFile);
     eReminderFile_->setText(soundFile_);
-    eReminderEMail_->setEditText(QString::fromStdString(data.ReminderEMail));
+    eReminderEMail_->setEditText(QString::fromStdString(edited.ReminderEMail));
     lastEMail_ = eReminderEMail_->currentText();
-    chReminderMsgBox_->setChecked(data.ReminderShowMessage);
-    (data.ReminderKind == 1 ? rReminderRelative_ : rReminderOnce_)->setChecked(true);
-    eRemindRelativeValue_->setValue(data.ReminderBeforeValue);
-    eRemindRelativeKind_->setCurrentIndex(data.ReminderBeforeUnit < 4 ? data.ReminderBeforeUnit : 0);
-    eComplete_->setValue(data.Complete);
-    SelectByData(eStatus_, data.Status);
-    eFileURL_->setText(QString::fromStdString(data.URL));
-    eEstimatedTime_->SetValue(data.EstimatedTime);
-    eActualTime_->SetValue(data.ActualTime);
-    const std::string* texts[] = {&data.DateCreatedText, &data.DateOpenedText, &data.DateCompletedText,
-                                  &data.DateModifiedText};
+    chReminderMsgBox_->setChecked(edited.ReminderShowMessage);
+    (edited.ReminderKind == 1 ? rReminderRelative_ : rReminderOnce_)->setChecked(true);
+    eRemindRelativeValue_->setValue(edited.ReminderBeforeValue);
+    eRemindRelativeKind_->setCurrentIndex(edited.ReminderBeforeUnit < 4 ? edited.ReminderBeforeUnit : 0);
+    eComplete_->setValue(edited.Complete);
+    SelectByData(eStatus_, edited.Status);
+    eFileURL_->setText(QString::fromStdString(edited.URL));
+    eEstimatedTime_->SetValue(edited.EstimatedTime);
+    eActualTime_->SetValue(edited.ActualTime);
+    const std::string* texts[] = {&edited.DateCreatedText, &edited.DateOpenedText, &edited.DateCompletedText,
+                                  &edited.DateModifiedText};
     for (int i = 0; i < 4; ++i)
         checkpoints_[i]->setText(QString::fromStdString(*texts[i]));
     UpdateDueDateControls();
@@ -206,45 +206,45 @@ void TFrmTask::LoadFromData()
 
 void TFrmTask::SaveToData()
 {
-    TTaskDataObject& data = TaskData();
-    data.Name = eName_->text().toStdString();
-    data.Priority = static_cast<std::uint8_t>(ePriority_->currentData().toInt());
-    data.CategoryID = categoryId_.toStdString();
+    TTaskDataObject& edited = TaskData();
+    edited.Name = eName_->text().toStdString();
+    edited.Priority = static_cast<std::uint8_t>(ePriority_->currentData().toInt());
+    edited.CategoryID = categoryId_.toStdString();
     // An untouched note keeps its text as stored, whatever program wrote it.
     if (eNoteSmall_->document()->isModified() || IsNewMode()) {
         const QTextDocument& note = *eNoteSmall_->document();
-        data.NotePlain = SplitLines(NotePlainText(note));
-        data.NoteRTF = note.isEmpty() ? TTMLines() : SplitLines(WriteRtf(note));
+        edited.NotePlain = SplitLines(NotePlainText(note));
+        edited.NoteRTF = note.isEmpty() ? TTMLines() : SplitLines(WriteRtf(note));
     }
-    data.HasDueDate = eIsDueDate_->isChecked();
+    edited.HasDueDate = eIsDueDate_->isChecked();
     if (erOnce_->isChecked()) {
-        data.RecurrenceKind = rkOnce;
-        ITMRecurrenceRule* once = data.RecurrenceRules.FindByKind(rkOnce);
+        edited.RecurrenceKind = rkOnce;
+        ITMRecurrenceRule* once = edited.RecurrenceRules.FindByKind(rkOnce);
         const QDateTime date = eDueDate_->Value();
         if (once != nullptr && date.isValid()) {
             const QDateTime time = eDueTime_->Value();
             once->SetStart(DateOf(FromQDateTime(date)) + (time.isValid() ? TimeOf(FromQDateTime(time)) : 0));
         }
     } else {
-        data.LastRecurrenceKind = data.RecurrenceKind;
+        edited.LastRecurrenceKind = edited.RecurrenceKind;
     }
-    data.ReminderEnabled = eIsReminder_->isChecked();
+    edited.ReminderEnabled = eIsReminder_->isChecked();
     const QDateTime reminderDate = eReminderDate_->Value();
     const QDateTime reminderTime = eReminderTime_->Value();
-    data.ReminderDate = reminderDate.isValid() ? DateOf(FromQDateTime(reminderDate)) : 0;
-    data.ReminderTime = reminderTime.isValid() ? data.ReminderDate + TimeOf(FromQDateTime(reminderTime)) : 0;
-    data.ReminderSoundFile = soundFile_.toStdString();
-    data.ReminderEMail = eReminderEMail_->currentText().toStdString();
-    data.ReminderShowMessage = chReminderMsgBox_->isChecked();
-    data.ReminderKind = rReminderRelative_->isChecked() ? 1 : 0;
-    data.ReminderBeforeValue = eRemindRelativeValue_->value();
-    data.ReminderBeforeUnit = static_cast<std::uint8_t>(std::max(0, eRemindRelativeKind_->currentIndex()));
-    data.Complete = eComplete_->value();
-    data.Status = static_cast<std::uint8_t>(eStatus_->currentData().toInt());
-    data.URL = eFileURL_->text().toStdString();
-    data.EstimatedTime = eEstimatedTime_->GetValue();
-    data.ActualTime = eActualTime_->GetValue();
-    data.Done = data.Status == stCancelled || data.Status == stOk || data.Complete == 100;
+    edited.ReminderDate = reminderDate.isValid() ? DateOf(FromQDateTime(reminderDate)) : 0;
+    edited.ReminderTime = reminderTime.isValid() ? edited.ReminderDate + TimeOf(FromQDateTime(reminderTime)) : 0;
+    edited.ReminderSoundFile = soundFile_.toStdString();
+    edited.ReminderEMail = eReminderEMail_->currentText().toStdString();
+    edited.ReminderShowMessage = chReminderMsgBox_->isChecked();
+    edited.ReminderKind = rReminderRelative_->isChecked() ? 1 : 0;
+    edited.ReminderBeforeValue = eRemindRelativeValue_->value();
+    edited.ReminderBeforeUnit = static_cast<std::uint8_t>(std::max(0, eRemindRelativeKind_->currentIndex()));
+    edited.Complete = eComplete_->value();
+    edited.Status = static_cast<std::uint8_t>(eStatus_->currentData().toInt());
+    edited.URL = eFileURL_->text().toStdString();
+    edited.EstimatedTime = eEstimatedTime_->GetValue();
+    edited.ActualTime = eActualTime_->GetValue();
+    edited.Done = edited.Status == stCancelled || edited.Status == stOk || edited.Complete == 100;
 }
 
 void TFrmTask::Validate(bool& ok, QString& message, bool focus)
@@ -363,12 +363,12 @@ void TFrmTask::CheckDone()
 
 void TFrmTask::UpdateDueDateControls()
 {
-    const TTaskDataObject* data = DataAs<TTaskDataObject>();
+    const TTaskDataObject* edited = DataAs<TTaskDataObject>();
     const bool due = eIsDueDate_->isChecked();
-    if (data != nullptr) {
+    if (edited != nullptr) {
         const bool wasLoading = loading_;
         loading_ = true;
-        (data->RecurrenceKind == rkOnce ? erOnce_ : erReccurence_)->setChecked(true);
+        (edited->RecurrenceKind == rkOnce ? erOnce_ : erReccurence_)->setChecked(true);
         loading_ = wasLoading;
     }
     const bool once = erOnce_->isChecked();
@@ -386,9 +386,9 @@ void TFrmTask::UpdateDueDateControls()
 
 void TFrmTask::ShowNextDueDate()
 {
-    const TTaskDataObject* data = DataAs<TTaskDataObject>();
-    const ITMRecurrenceRule* rule = data != nullptr ? data->CurrentRule() : nullptr;
-    if (data == nullptr || data->RecurrenceKind == rkOnce || rule == nullptr) {
+    const TTaskDataObject* edited = DataAs<TTaskDataObject>();
+    const ITMRecurrenceRule* rule = edited != nullptr ? edited->CurrentRule() : nullptr;
+    if (edited == nullptr || edited->RecurrenceKind == rkOnce || rule == nullptr) {
         eNextDueDate_->setText(QStringLiteral("-"));
         eNextDueDate_->setToolTip(QString());
         return;
@@ -409,32 +409,32 @@ void TFrmTask::OnceChosen()
 
 void TFrmTask::RecurrenceChosen()
 {
-    TTaskDataObject& data = TaskData();
-    if (data.LastRecurrenceKind == rkOnce) {
+    TTaskDataObject& edited = TaskData();
+    if (edited.LastRecurrenceKind == rkOnce) {
         std::uint8_t kind = rkHourly;
-        data.RecurrenceKind = kind;
-        if (editRecurrence_ && editRecurrence_(data.RecurrenceRules, kind)) {
-            data.RecurrenceKind = kind;
-            data.LastRecurrenceKind = kind;
+        edited.RecurrenceKind = kind;
+        if (editRecurrence_ && editRecurrence_(edited.RecurrenceRules, kind)) {
+            edited.RecurrenceKind = kind;
+            edited.LastRecurrenceKind = kind;
         } else {
-            data.RecurrenceKind = rkOnce;   // nothing chosen: the task stays a one-off
+            edited.RecurrenceKind = rkOnce;   // nothing chosen: the task stays a one-off
         }
     } else {
-        data.RecurrenceKind = data.LastRecurrenceKind;
+        edited.RecurrenceKind = edited.LastRecurrenceKind;
     }
     UpdateDueDateControls();
 }
 
 void TFrmTask::EditCurrentRule()
 {
-    TTaskDataObject& data = TaskData();
+    TTaskDataObject& edited = TaskData();
     if (!erReccurence_->isChecked() || !editRecurrence_)
         return;
-    std::uint8_t kind = data.RecurrenceKind;
-    if (!editRecurrence_(data.RecurrenceRules, kind))
+    std::uint8_t kind = edited.RecurrenceKind;
+    if (!editRecurrence_(edited.RecurrenceRules, kind))
         return;
-    data.RecurrenceKind = kind;
-    data.LastRecurrenceKind = kind;
+    edited.RecurrenceKind = kind;
+    edited.LastRecurrenceKind = kind;
     UpdateDueDateControls();
     SetModified(true);
 }

@@ -56,8 +56,8 @@ constexpr TMainPlace Toolbars[] = {
     {"ToolbarCategories", "Categories", CategoriesBar},
     {"ToolbarTasks", "Tasks", TasksBar},
     {"ToolbarColumnLayouts", "Column Layouts", LayoutsBar},
-    {"ToolbarNote", "Note", NoteBar},
     {"ToolbarFilter", "Filter", FilterBar},
+    {"ToolbarNote", "Note", NoteBar},
 };
 
 constexpr TMainEntry GeneralGroup[] = {C(Print), C(PrintPreview)};

@@ -25,9 +25,9 @@ TFrmBaseEdit::TFrmBaseEdit(QWidget* parent, TMode mode, const QString& baseCapti
     connect(actionCancel_, &QAction::triggered, this, [this] { ActionCancel(); });
 }
 
-void TFrmBaseEdit::SetData(IFrmEditData* data)
+void TFrmBaseEdit::SetData(IFrmEditData* edited)
 {
-    data_ = data;
+    data_ = edited;
     accepted_ = false;
     InitControls();
     if (mode_ == TMode::Edit)

@@ -30,7 +30,7 @@ public:
 
     // Re-initialises the form for `data` (not owned): new-item state, the data's values in
     // edit mode, the caption, not modified.
-    void SetData(IFrmEditData* data);
+    void SetData(IFrmEditData* edited);
     IFrmEditData* Data() const { return data_; }
     template <class T> T* DataAs() const { return dynamic_cast<T*>(data_); }
 

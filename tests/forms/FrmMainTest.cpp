@@ -106,7 +106,6 @@ TEST_F(FrmMainTest, showsTheLoadedTasks_andAppliesViewOptionsWhenTheyChange)
 
 TEST_F(FrmMainTest, tasksMenuKeys_runTheCommands)
 {
-
     auto window = Open(DatabaseWith({"one", "two", "three"}));
     window->activateWindow();
     TTMTaskViewController& tasks = window->TaskView();
@@ -122,7 +121,7 @@ TEST_F(FrmMainTest, tasksMenuKeys_runTheCommands)
 
     QAction* create = Action(*window, "Create Task");
     ASSERT_NE(create, nullptr);
-    EXPECT_FALSE(create->isEnabled()); // the task editor comes with a later part
+    EXPECT_TRUE(create->isEnabled()); // the task dialog is wired by the window
 
     services.Prompt.Answers = {true};
     tasks.SetFocusedTaskIndex(0);

@@ -88,8 +88,9 @@ TEST(TMMailRecipients, toField_foldsALongListBetweenMailboxes)
     std::string unfolded;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_LE(lines[i].size(), 78U) << lines[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(lines[i][0], ' ');
+        }
         unfolded += lines[i];
     }
     EXPECT_EQ(SplitRecipients(unfolded.substr(4)), addresses);

@@ -119,9 +119,10 @@ TEST_F(GridReportTest, groupedSortedGrid_laysOutEveryGroupAndRowInTheGridsOrderW
                 placed.push_back(line.Item);
         }
         EXPECT_GT(page.Lines.size(), 1U) << "no page holds headers only";
-        if (&page != &layout.Pages.back() && page.Lines.back().Item >= 0)
+        if (&page != &layout.Pages.back() && page.Lines.back().Item >= 0) {
             EXPECT_NE(table.Items[static_cast<std::size_t>(page.Lines.back().Item)].Kind, TReportLineKind::Group)
                 << "a group row goes onto the page of its first row";
+        }
     }
     // Each item once, whole, in the table's order.
     ASSERT_EQ(placed.size(), table.Items.size());

@@ -74,17 +74,17 @@ TEST_F(PrintingWindowTest, theCategoryReport_listsTheCategoryTree)
 TEST_F(PrintingWindowTest, theStyleSheetsBox_listsSystemAndTheSheets_andChoosingOneDressesTheGrid)
 {
     Open({{"Buy milk", "", ""}});
-    auto* box = window->findChild<TChoiceBoxAction*>("dxBarComboGridStyle");
-    ASSERT_NE(box, nullptr);
-    ASSERT_GE(box->Entries().size(), 3);
-    EXPECT_EQ(box->Entries().front(), QStringLiteral("System"));
-    EXPECT_EQ(box->Current(), 0);
+    auto* styles = window->findChild<TChoiceBoxAction*>("dxBarComboGridStyle");
+    ASSERT_NE(styles, nullptr);
+    ASSERT_GE(styles->Entries().size(), 3);
+    EXPECT_EQ(styles->Entries().front(), QStringLiteral("System"));
+    EXPECT_EQ(styles->Current(), 0);
     const TReportStyle sheet = PredefinedReportStyles()[0];
-    emit box->chosen(1);
+    emit styles->chosen(1);
     EXPECT_EQ(Printing().ChosenStyle(), 1);
-    EXPECT_EQ(box->Current(), 1);
+    EXPECT_EQ(styles->Current(), 1);
     EXPECT_EQ(window->Grid().view()->palette().color(QPalette::Base), sheet.RowBack);
-    emit box->chosen(0);
+    emit styles->chosen(0);
     EXPECT_EQ(Printing().ChosenStyle(), 0);
 }
 

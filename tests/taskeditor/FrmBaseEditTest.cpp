@@ -21,14 +21,14 @@ struct TNameData : IFrmEditData {
 class TFrmNameEdit : public TFrmBaseEdit {
     Q_OBJECT
 public:
-    TFrmNameEdit(TMode mode, TNameData* data) : TFrmBaseEdit(nullptr, mode, QStringLiteral("Name"))
+    TFrmNameEdit(TMode mode, TNameData* edited) : TFrmBaseEdit(nullptr, mode, QStringLiteral("Name"))
     {
         auto* layout = new QVBoxLayout(this);
         name = new QLineEdit(this);
         layout->addWidget(name);
         layout->addWidget(CreateButtons(this));
         WatchForChanges(name);
-        SetData(data);
+        SetData(edited);
     }
 
     QLineEdit* name;
