@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 
+#include "support/BenchTaskGrid.h"
 #include "cli/DatabaseGenerator.h"
 #include "controllers/TMFilterCtrl.h"
 #include "controllers/TMTaskViewController.h"
@@ -33,63 +34,12 @@
 namespace {
 
 using namespace orlo;
-
-class TBenchClock final : public ITMClock {
-public:
-    TDateTime Now() const override { return GeneratorNow(); }
-};
-
-struct TServices {
-    TBenchClock Clock;
-    TTMIsoLocale Locale;
-    TTMNullDebugSink Sink;
-    TTMUnattendedPrompt Prompt{Sink, false};
-    TTMMemoryClipboard Clipboard;
-    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
-};
-
-std::filesystem::path BenchFolder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("orlotask-filter-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-std::string DatabaseFile(std::size_t tasks)
-{
-    static std::map<std::size_t, std::string> files;
-    auto found = files.find(tasks);
-    if (found != files.end())
-        return found->second;
-    const std::string path = (BenchFolder() / ("tasks-" + std::to_string(tasks) + ".otdb")).string();
-    TServices services;
-    TTMFacade facade(services.Get());
-    facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
-    GenerateDatabase(facade, tasks, 1);
-    facade.Save();
-    facade.CloseStream();
-    return files.emplace(tasks, path).first->second;
-}
+using namespace orlo::bench;
 
 // The task grid sorted by due date and grouped by category, with the filter bar beside it.
-struct TBarRun {
-    explicit TBarRun(std::size_t tasks)
+struct TBarRun : TBenchTaskGrid {
+    explicit TBarRun(std::size_t tasks) : TBenchTaskGrid(tasks)
     {
-        facade.SetStream(std::make_unique<TDatabaseFile>(DatabaseFile(tasks), TDatabaseFile::TAccess::ReadWrite));
-        facade.Load(true);
-        controller = std::make_unique<TTMTaskViewController>(nullptr, facade);
-        BindTaskGrid(grid, *controller);
-        grid.resize(1200, 800);
-        grid.show();
-        const auto& source = controller->GetTaskDataSource();
-        grid.beginArrangement();
-        grid.groupBy(source.ColumnOf(TaskColumn::CategoryId));
-        grid.setSortOrder(source.ColumnOf(TaskColumn::DueDateTime), TaskGridSortOrder::Ascending);
-        grid.endArrangement();
-        grid.expandAll();
         bar.SetFacade(&facade);
         bar.SetGrid(&barGrid);
         QCoreApplication::processEvents();
@@ -115,10 +65,6 @@ struct TBarRun {
     }
     int Shown() const { return grid.proxy()->rowCount(); }
 
-    TServices services;
-    TTMFacade facade{services.Get()};
-    TaskGrid grid;
-    std::unique_ptr<TTMTaskViewController> controller;
     TPropertyGrid barGrid;
     TTMFilterCtrl bar;
 };

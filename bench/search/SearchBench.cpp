@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "support/BenchTaskGrid.h"
 #include "cli/DatabaseGenerator.h"
 #include "controllers/TMSearchResultController.h"
 #include "controllers/TMTaskViewController.h"
@@ -30,64 +31,13 @@
 namespace {
 
 using namespace orlo;
-
-class TBenchClock final : public ITMClock {
-public:
-    TDateTime Now() const override { return GeneratorNow(); }
-};
-
-struct TServices {
-    TBenchClock Clock;
-    TTMIsoLocale Locale;
-    TTMNullDebugSink Sink;
-    TTMUnattendedPrompt Prompt{Sink, false};
-    TTMMemoryClipboard Clipboard;
-    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
-};
-
-std::filesystem::path BenchFolder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("orlotask-search-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-std::string DatabaseFile(std::size_t tasks)
-{
-    static std::map<std::size_t, std::string> files;
-    auto found = files.find(tasks);
-    if (found != files.end())
-        return found->second;
-    const std::string path = (BenchFolder() / ("tasks-" + std::to_string(tasks) + ".otdb")).string();
-    TServices services;
-    TTMFacade facade(services.Get());
-    facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
-    GenerateDatabase(facade, tasks, 1);
-    facade.Save();
-    facade.CloseStream();
-    return files.emplace(tasks, path).first->second;
-}
+using namespace orlo::bench;
 
 // A loaded database in a grid sorted by due date and grouped by category, with the search
 // controller and its result list as the main window joins them.
-struct TSearchRun {
-    explicit TSearchRun(std::size_t tasks)
+struct TSearchRun : TBenchTaskGrid {
+    explicit TSearchRun(std::size_t tasks) : TBenchTaskGrid(tasks)
     {
-        facade.SetStream(std::make_unique<TDatabaseFile>(DatabaseFile(tasks), TDatabaseFile::TAccess::ReadWrite));
-        facade.Load(true);
-        controller = std::make_unique<TTMTaskViewController>(nullptr, facade);
-        BindTaskGrid(grid, *controller);
-        grid.resize(1200, 800);
-        grid.show();
-        const auto& source = controller->GetTaskDataSource();
-        grid.beginArrangement();
-        grid.groupBy(source.ColumnOf(TaskColumn::CategoryId));
-        grid.setSortOrder(source.ColumnOf(TaskColumn::DueDateTime), TaskGridSortOrder::Ascending);
-        grid.endArrangement();
-        grid.expandAll();
         panel.setWidget(list);
         search.SetTaskManager(&facade.GetTaskManager());
         search.SetTaskView(controller.get());
@@ -119,10 +69,6 @@ struct TSearchRun {
         return "a";
     }
 
-    TServices services;
-    TTMFacade facade{services.Get()};
-    TaskGrid grid;
-    std::unique_ptr<TTMTaskViewController> controller;
     QDockWidget panel;
     QListWidget* list = new QListWidget;   // owned by the panel
     TTMSearchResultController search;

@@ -10,7 +10,7 @@
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "platform/DesktopNotifier.h"
-#include "platform/ReminderSound.h"
+#include "platform/SoundPlayer.h"
 
 namespace orlo {
 namespace {

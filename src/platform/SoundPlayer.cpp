@@ -10,6 +10,9 @@
 namespace orlo {
 namespace {
 
+// However the device behaves, a sound played in the background does not stay longer than this.
+constexpr int MaxBackgroundPlayMs = 5 * 60 * 1000;
+
 bool Play(const QString& file, int maxMilliseconds)
 {
     QSoundEffect effect;
@@ -48,6 +51,25 @@ bool PlaySoundAndWait(const QString& file, int maxMilliseconds)
     // event loop runs around this call.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return played;
+}
+
+void PlaySoundInBackground(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile() || QCoreApplication::instance() == nullptr)
+        return;
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
+            effect->play();
+        else if (effect->status() == QSoundEffect::Error)
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
+            effect->deleteLater();
+    });
+    QTimer::singleShot(MaxBackgroundPlayMs, effect, &QObject::deleteLater);
+    effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
 }
 
 } // namespace orlo

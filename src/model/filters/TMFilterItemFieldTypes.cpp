@@ -113,7 +113,7 @@ void TTMFilterItemField_String::Evaluate(const ITMTask* task, bool& accept)
     GetValue(task, value);
     if (value.IsNull())
         return;
-    accept = UpperAscii(value.ToText()).find(UpperAscii(text_)) != std::string::npos;
+    accept = ContainsIgnoringAsciiCase(value.ToText(), text_);
 }
 
 // ---- Array ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace orlo {
 
@@ -38,6 +39,14 @@ inline bool SameKey(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+// Whether `text` holds `part`, compared as above; no copies, as a filter runs it for every task.
+inline bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view part)
+{
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [](char x, char y) { return UpperAscii(x) == UpperAscii(y); }) != text.end() ||
+           part.empty();
 }
 
 } // namespace orlo

@@ -1,0 +1,96 @@
+#pragma once
+
+// What the task-grid benchmarks share: services with the generator's "now", one generated
+// database file per size for the whole run, and a loaded database shown in a task grid sorted
+// by due date and grouped by category, as users mostly keep it.
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "cli/DatabaseGenerator.h"
+#include "controllers/TMTaskViewController.h"
+#include "controllers/TaskColumnNumbers.h"
+#include "controllers/TaskGridSetup.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMSystemServices.h"
+#include "storage/DatabaseFile.h"
+#include "widgets/TaskGrid.h"
+
+namespace orlo::bench {
+
+class TBenchClock final : public ITMClock {
+public:
+    TDateTime Now() const override { return GeneratorNow(); }
+};
+
+struct TServices {
+    TBenchClock Clock;
+    TTMIsoLocale Locale;
+    TTMNullDebugSink Sink;
+    TTMUnattendedPrompt Prompt{Sink, false};
+    TTMMemoryClipboard Clipboard;
+    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
+};
+
+// This run's own folder for database files; the benchmark's main removes it.
+inline std::filesystem::path BenchFolder()
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("orlotask-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// The generated database of a size, written once per run as a real file.
+inline std::string DatabaseFile(std::size_t tasks)
+{
+    static std::map<std::size_t, std::string> files;
+    auto found = files.find(tasks);
+    if (found != files.end())
+        return found->second;
+    const std::string path = (BenchFolder() / ("tasks-" + std::to_string(tasks) + ".otdb")).string();
+    TServices services;
+    TTMFacade facade(services.Get());
+    facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
+    GenerateDatabase(facade, tasks, 1);
+    facade.Save();
+    facade.CloseStream();
+    return files.emplace(tasks, path).first->second;
+}
+
+// A generated database loaded and shown in a task grid sorted by due date and grouped by
+// category, all groups expanded.
+struct TBenchTaskGrid {
+    explicit TBenchTaskGrid(std::size_t tasks)
+    {
+        facade.SetStream(std::make_unique<TDatabaseFile>(DatabaseFile(tasks), TDatabaseFile::TAccess::ReadWrite));
+        facade.Load(true);
+        controller = std::make_unique<TTMTaskViewController>(nullptr, facade);
+        BindTaskGrid(grid, *controller);
+        grid.resize(1200, 800);
+        grid.show();
+        const auto& source = controller->GetTaskDataSource();
+        grid.beginArrangement();
+        grid.groupBy(source.ColumnOf(TaskColumn::CategoryId));
+        grid.setSortOrder(source.ColumnOf(TaskColumn::DueDateTime), TaskGridSortOrder::Ascending);
+        grid.endArrangement();
+        grid.expandAll();
+        QCoreApplication::processEvents();
+    }
+    ~TBenchTaskGrid() { controller.reset(); }   // the controller leaves the facade first
+
+    TServices services;
+    TTMFacade facade{services.Get()};
+    TaskGrid grid;
+    std::unique_ptr<TTMTaskViewController> controller;
+};
+
+} // namespace orlo::bench
