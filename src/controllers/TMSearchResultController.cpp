@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -45,6 +46,8 @@ void TTMSearchResultController::SetResultList(QListWidget* list)
     if (!list_)
         return;
     list_->installEventFilter(this);
+    // Every row is one line of text: the list need not measure tens of thousands of them.
+    list_->setUniformItemSizes(true);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
     FillList();
 }
@@ -137,8 +140,12 @@ void TTMSearchResultController::FillList()
     if (!list)
         return;
     list->clear();
+    // One insertion for all rows: a common word finds tens of thousands of tasks.
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(results_.size()));
     for (const ITMTask* task : results_)
-        list->addItem(QString::fromStdString(task->GetName()));
+        names.append(QString::fromStdString(task->GetName()));
+    list->addItems(names);
     if (!results_.empty())
         list->setCurrentRow(0);
 }
