@@ -36,20 +36,6 @@ using namespace orlo::bench;
 
 using TGridRun = TBenchTaskGrid;
 
-void BM_BaselineSortDoubles(benchmark::State& state)
-{
-    std::mt19937_64 random(1);
-    std::uniform_real_distribution<double> dates(40000, 50000);
-    std::vector<double> values(static_cast<std::size_t>(state.range(0)));
-    for (double& value : values)
-        value = dates(random);
-    for (auto _ : state) {
-        std::vector<double> copy = values;
-        std::sort(copy.begin(), copy.end());
-        benchmark::DoNotOptimize(copy.data());
-    }
-}
-
 void BM_GridRefresh(benchmark::State& state)
 {
     TGridRun run(static_cast<std::size_t>(state.range(0)));
@@ -109,12 +95,5 @@ BENCHMARK(BM_StartUpToShownWindow)->Arg(10000)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(BenchFolder());
-    return 0;
+    return orlo::bench::RunTaskGridBenchmarks(argc, argv);
 }

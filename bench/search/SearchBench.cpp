@@ -122,12 +122,5 @@ BENCHMARK(BM_SearchFilteredRows)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(BenchFolder());
-    return 0;
+    return orlo::bench::RunTaskGridBenchmarks(argc, argv);
 }

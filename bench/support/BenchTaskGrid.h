@@ -4,12 +4,18 @@
 // database file per size for the whole run, and a loaded database shown in a task grid sorted
 // by due date and grouped by category, as users mostly keep it.
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -92,5 +98,34 @@ struct TBenchTaskGrid {
     TaskGrid grid;
     std::unique_ptr<TTMTaskViewController> controller;
 };
+
+// The yardstick measured in the same run: sorting as many doubles as there are tasks.
+inline void BM_BaselineSortDoubles(benchmark::State& state)
+{
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> dates(40000, 50000);
+    std::vector<double> values(static_cast<std::size_t>(state.range(0)));
+    for (double& value : values)
+        value = dates(random);
+    for (auto _ : state) {
+        std::vector<double> copy = values;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+// The main of a task-grid benchmark: widgets without a screen unless one is asked for, and the
+// generated files removed at the end.
+inline int RunTaskGridBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchFolder());
+    return 0;
+}
 
 } // namespace orlo::bench
