@@ -396,6 +396,11 @@ void TTMFacade::SaveCopyTo(ITMDatabaseStore& target)
 
 void TTMFacade::WriteDatabase(ITMDatabaseStore& target)
 {
+    target.ReplaceAll(SerializeDatabase());
+}
+
+std::vector<std::uint8_t> TTMFacade::SerializeDatabase()
+{
     TMemoryStream stream;
     for (IDatabaseParticipant* p : std::vector(participants_))
         p->BeforeSave(stream);
@@ -411,9 +416,40 @@ void TTMFacade::WriteDatabase(ITMDatabaseStore& target)
     resourceManager_->SaveResources(arch);
     assignmentManager_->SaveAssignments(arch);
     columnLayouts_->SaveLayouts(arch);
-    target.ReplaceAll(stream.Bytes());
     for (IDatabaseParticipant* p : std::vector(participants_))
         p->AfterSave(stream);
+    return stream.TakeBytes();
+}
+
+void TTMFacade::SetSaveState(TSaveState state)
+{
+    const bool changed = state.Unsaved != saveState_.Unsaved || state.LastError != saveState_.LastError;
+    saveState_ = std::move(state);
+    if (changed && saveStateHandler_)
+        saveStateHandler_(saveState_);
+}
+
+bool TTMFacade::RetryUnsaved()
+{
+    return !saveState_.Unsaved;
+}
+
+TTMFacade::TCompactionInput TTMFacade::PrepareCompaction()
+{
+    if (!store_ || busy_ || store_->IsReadOnly())
+        return {};
+    TFlagGuard busy(busy_);
+    return {SerializeDatabase(), store_->LastSequence()};
+}
+
+void TTMFacade::CompactionFinished(std::uint64_t, const std::string& error)
+{
+    SetSaveState({saveState_.Unsaved, error});
+}
+
+bool TTMFacade::CompactionDue() const
+{
+    return false;
 }
 
 void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)

@@ -55,6 +55,32 @@ public:
     void Save() override;
     // Writes the whole database to another store (a copy elsewhere); the open one stays.
     void SaveCopyTo(ITMDatabaseStore& target);
+
+    // --- Saving through the change journal: each completed edit is appended to the store's
+    // journal (synced before it counts as saved); compaction writes the whole file.
+    struct TSaveState {
+        // Edits kept in memory that neither a journal record nor the file holds yet.
+        bool Unsaved = false;
+        // Why the last append or compaction failed; empty after a success.
+        std::string LastError;
+    };
+    const TSaveState& GetSaveState() const { return saveState_; }
+    // Told whenever the save state changes (an append or a compaction failed or succeeded).
+    void SetSaveStateHandler(std::function<void(const TSaveState&)> handler) { saveStateHandler_ = std::move(handler); }
+    // Appends the edits kept in memory after a failed append; true when they are saved now.
+    bool RetryUnsaved();
+    // The whole database for a compaction, serialised on the calling thread, and the last
+    // journal sequence it includes. Empty bytes when there is nothing to write to.
+    struct TCompactionInput {
+        std::vector<std::uint8_t> Bytes;
+        std::uint64_t ThroughSequence = 0;
+    };
+    TCompactionInput PrepareCompaction();
+    // Called on the model's thread when the store's Compact, run on another thread with
+    // PrepareCompaction's input, has ended; `error` is empty after a success.
+    void CompactionFinished(std::uint64_t throughSequence, const std::string& error);
+    // True when the journal has grown past its share of the database's size.
+    bool CompactionDue() const;
     const TTMServices& GetServices() const override { return services_; }
 
     ITMDatabaseStore* GetStream() const { return store_.get(); }
@@ -93,6 +119,8 @@ private:
     void ReadLegacyLayout(TTMArch& arch);
     bool QueryPassword();
     void WriteDatabase(ITMDatabaseStore& target);
+    std::vector<std::uint8_t> SerializeDatabase();
+    void SetSaveState(TSaveState state);
     void NotifyAfterLoad(TStream* stream, bool currentVersion);
     void RegisterFilterFields();
     void AddCategoryCondition();
@@ -120,6 +148,8 @@ private:
     std::unique_ptr<TSTColumnListList> columnLayouts_;
     std::unique_ptr<TTMFilterManager> filterManager_;
     std::unique_ptr<TTMFilterStruct> filterStruct_;
+    TSaveState saveState_;
+    std::function<void(const TSaveState&)> saveStateHandler_;
 };
 
 } // namespace orlo
