@@ -87,6 +87,7 @@ TTMTaskDataSource::TTMTaskDataSource(ITMTaskManager& manager, std::vector<std::i
 {
     for (std::int32_t number : numbers_)
         columns_.push_back(&TaskColumnInfo(number));
+    rows_ = static_cast<int>(manager_.GetCount());
 }
 
 const TTMServices& TTMTaskDataSource::Services() const
@@ -118,23 +119,98 @@ int TTMTaskDataSource::ColumnOf(std::int32_t number) const
     return -1;
 }
 
+int TTMTaskDataSource::ManagerIndex(int record) const
+{
+    if (pendingInsert_ >= 0 && record >= pendingInsert_)
+        return record + 1;
+    if (pendingMoveFrom_ >= 0) {
+        if (record == pendingMoveFrom_)
+            return pendingMoveTo_;
+        if (record >= pendingMoveTo_ && record < pendingMoveFrom_)
+            return record + 1;
+    }
+    return record;
+}
+
 ITMTask* TTMTaskDataSource::TaskAt(int record) const
 {
-    if (record < 0 || static_cast<std::size_t>(record) >= manager_.GetCount())
+    if (record < 0 || record >= rows_)
         return nullptr;
-    return manager_.GetTask(static_cast<std::size_t>(record));
+    const int index = ManagerIndex(record);
+    if (static_cast<std::size_t>(index) >= manager_.GetCount())
+        return nullptr;
+    return manager_.GetTask(static_cast<std::size_t>(index));
 }
 
 void TTMTaskDataSource::Reload()
 {
     beginResetModel();
     categoryOrderValid_ = false;
+    rows_ = static_cast<int>(manager_.GetCount());
+    removing_ = false;
+    pendingInsert_ = pendingMoveFrom_ = pendingMoveTo_ = -1;
     endResetModel();
+}
+
+bool TTMTaskDataSource::InSync() const
+{
+    return !removing_ && rows_ == static_cast<int>(manager_.GetCount());
+}
+
+bool TTMTaskDataSource::TaskInserted(int index)
+{
+    // Tasks created together are appended first and told one by one, in order.
+    if (removing_ || index < 0 || index > rows_ || rows_ >= static_cast<int>(manager_.GetCount()))
+        return false;
+    pendingInsert_ = index;
+    beginInsertRows({}, index, index);
+    pendingInsert_ = -1;
+    ++rows_;
+    endInsertRows();
+    return true;
+}
+
+bool TTMTaskDataSource::BeginTaskRemoval(int index)
+{
+    if (!InSync() || index < 0 || index >= rows_)
+        return false;
+    removing_ = true;
+    beginRemoveRows({}, index, index);
+    return true;
+}
+
+bool TTMTaskDataSource::EndTaskRemoval()
+{
+    if (!removing_)
+        return false;
+    removing_ = false;
+    --rows_;
+    endRemoveRows();
+    return true;
+}
+
+bool TTMTaskDataSource::TaskMoved(int from, int to)
+{
+    if (!InSync() || to < 0 || from <= to || from >= rows_)
+        return false;
+    pendingMoveFrom_ = from;
+    pendingMoveTo_ = to;
+    const bool valid = beginMoveRows({}, from, from, {}, to);
+    pendingMoveFrom_ = pendingMoveTo_ = -1;
+    if (valid)
+        endMoveRows();
+    return valid;
+}
+
+void TTMTaskDataSource::TaskChangedAt(int index)
+{
+    if (index >= 0 && index < rows_ && !removing_)
+        emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
 }
 
 int TTMTaskDataSource::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(manager_.GetCount());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int TTMTaskDataSource::columnCount(const QModelIndex& parent) const
@@ -390,9 +466,11 @@ bool TTMTaskDataSource::setData(const QModelIndex& index, const QVariant& value,
     const std::size_t countBefore = manager_.GetCount();
     task->SetDone(done);
     // A recurring task may have left a done copy behind: the rows are no longer where they
-    // were, and the reload that follows the edit shows them.
+    // were, and the notices that follow the edit show them. The row itself stays under the
+    // mouse until the model's notice of the edit places it: only its looks change here.
     if (manager_.GetCount() == countBefore && TaskAt(index.row()) == task)
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1),
+                         {Qt::CheckStateRole, Qt::ForegroundRole, Qt::DecorationRole, TaskGridRole::StrikeOut});
     emit DoneEdited(id);
     return true;
 }

@@ -13,6 +13,10 @@
 // the task when asked. Besides the values it answers the grid's roles (sort and group keys,
 // group texts, summaries, check state, images, strike-out, red overdue times). Only the done
 // check box can be edited; rows come and go only through the model.
+//
+// The task manager tells of a change after making it, so the source keeps its own row count
+// and announces each insertion, removal, move and change when its controller passes the
+// notice on; while the views hear "about to", the rows still read as they were before.
 
 namespace orlo {
 
@@ -55,6 +59,16 @@ public:
 
     // Everything changed: the grid reads rows, filter, order and groups again.
     void Reload();
+
+    // Row-level announcements. Each answers false, announcing nothing, when the rows no longer
+    // match the manager's list the way the notice assumes; the caller then reloads.
+    bool TaskInserted(int index);      // the manager already holds the task at index
+    bool BeginTaskRemoval(int index);  // the manager still holds it
+    bool EndTaskRemoval();             // ... and now no longer
+    bool TaskMoved(int from, int to);  // the task once at from (> to) stands at to, those between one further
+    void TaskChangedAt(int index);
+    // The rows are the manager's list, with no removal half announced.
+    bool InSync() const;
     // The category tree changed shape: tree positions are computed again when next needed.
     void InvalidateCategoryOrder() { categoryOrderValid_ = false; }
 
@@ -78,6 +92,7 @@ private:
     QString DateText(TDateTime value) const;
     int CategoryOrder(const ITMCategory* category) const;
     const TTMServices& Services() const;
+    int ManagerIndex(int record) const;
 
     ITMTaskManager& manager_;
     std::vector<std::int32_t> numbers_;
@@ -85,6 +100,12 @@ private:
     TTaskViewOptions options_;
     mutable std::unordered_map<const ITMCategory*, int> categoryOrder_;
     mutable bool categoryOrderValid_ = false;
+    int rows_ = 0;          // rows announced to the views
+    bool removing_ = false; // a removal was begun and not yet ended
+    // While a move or an insertion is announced, the rows read as they were before it.
+    int pendingInsert_ = -1;
+    int pendingMoveFrom_ = -1;
+    int pendingMoveTo_ = -1;
 };
 
 } // namespace orlo

@@ -22,10 +22,7 @@ TTMTaskViewController::TTMTaskViewController(QObject* owner, ITMKernel& facade)
 {
     // Inside a bracket the bracket's end rebuilds the rows: a second rebuild would double what
     // a filter change costs on a large list.
-    RegisterEventHandler(FilterChanged, [this] {
-        if (!updatingView_)
-            Refresh();
-    });
+    RegisterEventHandler(FilterChanged, [this] { RebuildLater(); });
     SetFacade(&facade);
     dataSource_ = new TTMTaskDataSource(taskManager_, this);
     // Queued: the grid is still inside its click or key handling when the edit arrives.
@@ -249,6 +246,9 @@ ITMTask* TTMTaskViewController::TaskOfRow(const QModelIndex& row) const
 
 void TTMTaskViewController::DoBeginUpdate()
 {
+    inBracket_ = true;
+    rowChanges_ = 0;
+    rebuildPending_ = false;
     if (!grid_)
         return;
     fallbackTask_.clear();
@@ -284,13 +284,29 @@ void TTMTaskViewController::DoBeginUpdate()
 
 void TTMTaskViewController::DoEndUpdate()
 {
-    if (!grid_)
+    inBracket_ = false;
+    if (removalOpen_) {
+        // A removal begun and never finished: the list is what it is now, and a rebuild shows it.
+        dataSource_->EndTaskRemoval();
+        removalOpen_ = false;
+        rebuildPending_ = true;
+    }
+    // A bracket that told of no task may still have changed tasks quietly: it rebuilds, as do
+    // the changes rows cannot show.
+    const bool rebuild = rebuildPending_ || rowChanges_ == 0 || !dataSource_->InSync();
+    rowChanges_ = 0;
+    rebuildPending_ = false;
+    if (!grid_) {
+        if (rebuild)
+            Refresh();
         return;
+    }
     // The rows changed under the grid during the bracket, so the selection it would carry
     // across the reload by row now names other tasks; the one remembered by task at the
     // bracket's start replaces it.
     grid_->clearSelection();
-    Refresh();
+    if (rebuild)
+        Refresh();
     if (updatingView_) {
         grid_->view()->setUpdatesEnabled(true);
         updatingView_ = false;
@@ -320,25 +336,73 @@ void TTMTaskViewController::DoEndUpdate()
 
 // --- Listener reactions --------------------------------------------------------------------
 
-void TTMTaskViewController::TaskAdded(ITMTask* task, int)
+bool TTMTaskViewController::RowsFollow()
 {
-    Refresh();
+    if (rebuildPending_)
+        return false;
+    if (inBracket_ && ++rowChanges_ > MaxRowChanges) {
+        rebuildPending_ = true;
+        return false;
+    }
+    return true;
+}
+
+void TTMTaskViewController::RebuildLater()
+{
+    if (inBracket_)
+        rebuildPending_ = true;
+    else
+        Refresh();
+}
+
+void TTMTaskViewController::DoAfterLoad(TStream*, bool)
+{
+    RebuildLater();
+}
+
+int TTMTaskViewController::FocusedRowNumber() const
+{
+    if (!grid_)
+        return -1;
+    const TaskGridView& view = *grid_->view();
+    int number = -1;
+    for (QModelIndex row = view.currentIndex(); row.isValid(); row = view.indexAbove(row))
+        ++number;
+    return number;
+}
+
+void TTMTaskViewController::TaskAdded(ITMTask* task, int index)
+{
+    const bool shown = RowsFollow() && index >= 0 && static_cast<std::size_t>(index) < taskManager_.GetCount()
+        && taskManager_.GetTask(static_cast<std::size_t>(index)) == task && dataSource_->TaskInserted(index);
+    if (!shown)
+        RebuildLater();
     SetFocusedTask(task);
     savedSelection_.clear();
 }
 
+void TTMTaskViewController::TaskDeleting(ITMTask* task, int index)
+{
+    std::erase(savedSelection_, task->GetIDString());
+    // Outside a bracket the focus keeps its row number, which is counted while the row is there.
+    deletedFocusNumber_ = inBracket_ ? -1 : FocusedRowNumber();
+    removalOpen_ = RowsFollow() && dataSource_->BeginTaskRemoval(index);
+}
+
 void TTMTaskViewController::TaskDeleted(int)
 {
-    if (!grid_ || (GetFacade() && !GetFacade()->IsIdle())) {
-        Refresh(); // the bracket's end places the focus
-        return;
+    if (removalOpen_) {
+        removalOpen_ = false;
+        dataSource_->EndTaskRemoval();
+    } else {
+        RebuildLater();
     }
+    if (!grid_ || inBracket_)
+        return; // the bracket's end places the focus
     // Outside a bracket: the focus stays on the same row number, clamped to the last row.
     TaskGridView& view = *grid_->view();
-    int number = -1;
-    for (QModelIndex row = view.currentIndex(); row.isValid(); row = view.indexAbove(row))
-        ++number;
-    Refresh();
+    const int number = deletedFocusNumber_;
+    deletedFocusNumber_ = -1;
     QModelIndex row = view.model()->index(0, 0);
     for (int i = 0; i < number && view.indexBelow(row).isValid(); ++i)
         row = view.indexBelow(row);
@@ -348,56 +412,59 @@ void TTMTaskViewController::TaskDeleted(int)
     }
 }
 
-void TTMTaskViewController::TaskDeleting(ITMTask* task, int)
-{
-    std::erase(savedSelection_, task->GetIDString());
-}
-
 void TTMTaskViewController::TaskChanged(ITMTask* task)
 {
-    Refresh();
+    if (RowsFollow())
+        dataSource_->TaskChangedAt(taskManager_.IndexOf(task->GetIDString()));
+    else
+        RebuildLater();
     SetFocusedTask(task);
 }
 
-void TTMTaskViewController::TasksMoved(int, int second)
+void TTMTaskViewController::TasksMoved(int first, int second)
 {
     savedSelection_.clear();
     SetFocusedTask(dataSource_->TaskAt(second));
-    Refresh();
+    if (!RowsFollow() || !dataSource_->TaskMoved(std::max(first, second), std::min(first, second)))
+        RebuildLater();
 }
 
 void TTMTaskViewController::TasksCleared()
 {
-    Refresh();
+    RebuildLater();
 }
 
+// The grid's groups and sorting by category stand on the tree's positions and names: a
+// changed tree rebuilds them.
 void TTMTaskViewController::ItemAdded(TTMBaseItem*, int)
 {
     dataSource_->InvalidateCategoryOrder();
+    RebuildLater();
 }
 
 void TTMTaskViewController::ItemDeleted(int)
 {
     dataSource_->InvalidateCategoryOrder();
+    RebuildLater();
 }
 
 void TTMTaskViewController::ItemDeleting(TTMBaseItem*, int) {}
 
 void TTMTaskViewController::ItemChanged(TTMBaseItem*, int)
 {
-    Refresh();
+    RebuildLater();
 }
 
 void TTMTaskViewController::CategoryMoved(ITMCategory*, int, int)
 {
     dataSource_->InvalidateCategoryOrder();
-    Refresh();
+    RebuildLater();
 }
 
 void TTMTaskViewController::CategoriesSorted(ITMCategory*)
 {
     dataSource_->InvalidateCategoryOrder();
-    Refresh();
+    RebuildLater();
 }
 
 void TTMTaskViewController::DoneEditedInGrid(const QString& taskId)
@@ -406,8 +473,8 @@ void TTMTaskViewController::DoneEditedInGrid(const QString& taskId)
     if (!task || !GetFacade())
         return;
     {
-        // The other views (category counts, reminders) hear of it; the grid filters the row
-        // again when the bracket closes.
+        // The other views (category counts, reminders) hear of it, and the grid places the
+        // row again: filtered, sorted and grouped by its new state.
         TTMUpdateBracket bracket(*GetFacade());
         taskManager_.NotifyChanged(task);
     }
@@ -536,8 +603,8 @@ void TTMTaskViewController::PriorityUp()
 {
     if (ITMTask* task = GetFocusedTask()) {
         task->PriorityUp();
+        dataSource_->TaskChangedAt(taskManager_.IndexOf(task->GetIDString()));
         SetFocusedTask(task);
-        Refresh();
     }
 }
 
@@ -545,8 +612,8 @@ void TTMTaskViewController::PriorityDown()
 {
     if (ITMTask* task = GetFocusedTask()) {
         task->PriorityDown();
+        dataSource_->TaskChangedAt(taskManager_.IndexOf(task->GetIDString()));
         SetFocusedTask(task);
-        Refresh();
     }
 }
 

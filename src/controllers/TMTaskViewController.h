@@ -29,6 +29,11 @@ class ITaskFocusListener;
 // meaningful across every facade update bracket, carries out the task commands that act on
 // the focus or the selection, and hands the grid's column filter drop-downs to the column
 // filters of the working filter.
+//
+// A task added, deleted, changed or moved updates only its rows. What rows cannot show (a
+// load, a clear, a new filter, a changed category tree, a bracket that told of no task, or
+// more task notices in one bracket than MaxRowChanges) rebuilds the grid once, at the
+// bracket's end.
 class TTMTaskViewController : public TTMBaseCtrl,
                               public ITaskEventListener,
                               public ITMCategoryListener,
@@ -92,6 +97,10 @@ public:
 
     // The grid reads everything again; inside a facade bracket this waits for its end.
     void Refresh();
+    // Task notices in one bracket beyond which one rebuild at its end costs less than
+    // updating row by row (each row update shifts the grid's position tables; a rebuild at
+    // 100,000 tasks costs about as much as a few hundred row updates).
+    static constexpr int MaxRowChanges = 200;
     // The record filter of the grid: the working filter decides.
     bool FilterRecord(int record) const;
 
@@ -149,6 +158,7 @@ protected:
     void CheckActionsEnabled(bool& enabled) override;
     void DoBeginUpdate() override;
     void DoEndUpdate() override;
+    void DoAfterLoad(TStream* stream, bool currentVersion) override;
 
 private:
     void RegisterCommands();
@@ -160,6 +170,11 @@ private:
     bool CanMove(bool down) const;
     void DoneEditedInGrid(const QString& taskId);
     bool NoteEditorFocused() const { return NoteEditorHasFocus && NoteEditorHasFocus(); }
+    // Whether this task notice is shown row by row; false once the bracket rebuilds instead.
+    bool RowsFollow();
+    // A rebuild at the bracket's end, or now outside a bracket.
+    void RebuildLater();
+    int FocusedRowNumber() const;
 
     ITMTaskManager& taskManager_;
     TTMTaskDataSource* dataSource_; // owned as a child object
@@ -173,6 +188,11 @@ private:
     std::string focusedTask_;   // at the bracket's start
     TTaskViewAnchor anchor_;
     bool updatingView_ = false;
+    bool inBracket_ = false;       // between the outermost bracket's begin and end
+    int rowChanges_ = 0;           // task notices of this bracket shown row by row
+    bool rebuildPending_ = false;  // this bracket ends with a rebuild
+    bool removalOpen_ = false;     // a task's rows are being removed
+    int deletedFocusNumber_ = -1;  // outside a bracket: the focused row's number before a delete
     TListenerList<ITaskFocusListener> focusListeners_;
     std::vector<QMetaObject::Connection> gridConnections_;
 };

@@ -26,12 +26,25 @@ TaskGrid::TaskGrid(QWidget* parent) : QWidget(parent)
     m_view = new TaskGridView(m_columns, this);
     m_header = new TaskGridHeader(m_columns, m_view);
     m_view->setHeader(m_header);
+    // Before the view hears of it: a removed focused row leaves the grid without focus, as a
+    // reset that no longer finds it does, rather than handing the focus to a neighbour.
+    connect(m_proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                for (QModelIndex row = m_view->currentIndex(); row.isValid(); row = row.parent()) {
+                    if (row.parent() == parent && row.row() >= first && row.row() <= last) {
+                        m_view->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+                        return;
+                    }
+                }
+            });
     m_view->setModel(m_proxy);
     m_header->setSectionsClickable(true); // the view turns it off without its own sorting
     m_delegate = new TaskGridDelegate(*m_view, *m_summaries);
     m_view->setItemDelegate(m_delegate);
     m_groupBox = new TaskGridGroupBox(this);
     m_footer = new TaskGridFooter(*m_view, *m_summaries, this);
+    // Group summaries are painted in their group rows, which no row change names.
+    connect(m_summaries, &TaskGridSummaries::changed, m_view->viewport(), qOverload<>(&QWidget::update));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,6 +55,15 @@ TaskGrid::TaskGrid(QWidget* parent) : QWidget(parent)
 
     connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &TaskGrid::saveViewState);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &TaskGrid::restoreViewState);
+    // Rows placed one by one: a new group row spans the row and opens as it was last left; a
+    // group that receives rows opens when it is remembered open.
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            setUpNewGroupRow(m_proxy->index(row, 0, parent));
+        openIfRemembered(parent);
+    });
+    connect(m_proxy, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int, int, const QModelIndex& destination, int) { openIfRemembered(destination); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_restoring)
             emit focusedRowChanged();
@@ -94,7 +116,11 @@ TaskGrid::TaskGrid(QWidget* parent) : QWidget(parent)
     updateGroupBox();
 }
 
-TaskGrid::~TaskGrid() = default;
+TaskGrid::~TaskGrid()
+{
+    // Hidden while the columns its delegate reads still exist: hiding may lay the rows out.
+    hide();
+}
 
 void TaskGrid::setModel(QAbstractItemModel* model)
 {
@@ -625,6 +651,25 @@ void TaskGrid::restoreViewState()
     m_restoring = false;
     emit focusedRowChanged();
     emit selectionChanged();
+}
+
+void TaskGrid::setUpNewGroupRow(const QModelIndex& row)
+{
+    if (!m_proxy->isGroupRow(row))
+        return;
+    m_view->setFirstColumnSpanned(row.row(), row.parent(), true);
+    // A new group comes with its inner groups down to the innermost level.
+    if (const QModelIndex inner = m_proxy->index(0, 0, row); m_proxy->isGroupRow(inner))
+        setUpNewGroupRow(inner);
+    openIfRemembered(row);
+}
+
+void TaskGrid::openIfRemembered(const QModelIndex& group)
+{
+    if (!m_proxy->isGroupRow(group) || m_proxy->rowCount(group) == 0 || m_view->isExpanded(group))
+        return;
+    if (m_alwaysExpand || m_expandedGroups.count(m_proxy->groupPath(group)))
+        m_view->expand(group);
 }
 
 // --- Menus ------------------------------------------------------------------------------

@@ -150,6 +150,8 @@ private:
     void updateGroupBox();
     void saveViewState();
     void restoreViewState();
+    void setUpNewGroupRow(const QModelIndex& row);
+    void openIfRemembered(const QModelIndex& group);
     void applyColumnBinding();
 
     TaskGridColumnList m_columns;

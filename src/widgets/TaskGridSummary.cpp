@@ -14,6 +14,9 @@ TaskGridSummaries::TaskGridSummaries(TaskGroupingProxy& proxy, QObject* parent)
 {
     connect(&proxy, &QAbstractItemModel::modelReset, this, &TaskGridSummaries::invalidate);
     connect(&proxy, &QAbstractItemModel::dataChanged, this, &TaskGridSummaries::invalidate);
+    connect(&proxy, &QAbstractItemModel::rowsInserted, this, &TaskGridSummaries::invalidate);
+    connect(&proxy, &QAbstractItemModel::rowsRemoved, this, &TaskGridSummaries::invalidate);
+    connect(&proxy, &QAbstractItemModel::rowsMoved, this, &TaskGridSummaries::invalidate);
 }
 
 void TaskGridSummaries::setFooterKind(int column, TaskGridSummaryKind kind)

@@ -9,47 +9,13 @@
 #include <algorithm>
 
 #include "widgets/TaskGridRoles.h"
+#include "widgets/TaskGroupingProxyNode.h"
 
 namespace orlo {
 
-struct TaskGroupingProxy::Node {
-    Node* parent = nullptr;
-    int row = 0;     // position among the parent's children
-    int level = -1;  // -1 for the root
-    int column = -1; // the grouping column of this level
-    std::size_t begin = 0, end = 0; // its rows in m_order
-    QString text;    // "Caption: value"
-    QString path;
-    std::vector<std::unique_ptr<Node>> children; // empty for the innermost level
-};
+using grouping::firstAnswer;
+using grouping::keyText;
 
-namespace {
-
-// The first answer among the roles, in order; an empty answer falls through.
-QVariant firstAnswer(const QModelIndex& index, std::initializer_list<int> roles)
-{
-    for (int role : roles) {
-        QVariant value = index.data(role);
-        if (value.isValid())
-            return value;
-    }
-    return {};
-}
-
-QString keyText(const TaskGridSortKey& key)
-{
-    switch (key.kind) {
-    case TaskGridSortKey::Null:
-        return QStringLiteral("-");
-    case TaskGridSortKey::Number:
-        return QString::number(key.number, 'g', 17);
-    case TaskGridSortKey::Text:
-        return key.text.toCaseFolded();
-    }
-    return {};
-}
-
-} // namespace
 
 TaskGroupingProxy::TaskGroupingProxy(QObject* parent)
     : QAbstractItemModel(parent), m_root(std::make_unique<Node>())
@@ -79,12 +45,10 @@ void TaskGroupingProxy::connectSource()
     m_connections = {
         connect(s, &QAbstractItemModel::modelAboutToBeReset, this, resetBefore),
         connect(s, &QAbstractItemModel::modelReset, this, resetAfter),
-        connect(s, &QAbstractItemModel::rowsAboutToBeInserted, this, resetBefore),
-        connect(s, &QAbstractItemModel::rowsInserted, this, resetAfter),
-        connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this, resetBefore),
-        connect(s, &QAbstractItemModel::rowsRemoved, this, resetAfter),
-        connect(s, &QAbstractItemModel::rowsAboutToBeMoved, this, resetBefore),
-        connect(s, &QAbstractItemModel::rowsMoved, this, resetAfter),
+        connect(s, &QAbstractItemModel::rowsInserted, this, &TaskGroupingProxy::onSourceRowsInserted),
+        connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TaskGroupingProxy::onSourceRowsAboutToBeRemoved),
+        connect(s, &QAbstractItemModel::rowsRemoved, this, &TaskGroupingProxy::onSourceRowsRemoved),
+        connect(s, &QAbstractItemModel::rowsMoved, this, &TaskGroupingProxy::onSourceRowsMoved),
         connect(s, &QAbstractItemModel::columnsAboutToBeInserted, this, resetBefore),
         connect(s, &QAbstractItemModel::columnsInserted, this, resetAfter),
         connect(s, &QAbstractItemModel::columnsAboutToBeRemoved, this, resetBefore),
@@ -114,18 +78,6 @@ void TaskGroupingProxy::endSourceReset()
     rebuildTree();
     m_resetting = false;
     endResetModel();
-}
-
-void TaskGroupingProxy::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                            const QList<int>& roles)
-{
-    // Values change in place; the order is kept until the next rebuild, as a grid keeps its
-    // rows where they are while their cells are reloaded.
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        QModelIndex first = indexOfSourceRow(row, topLeft.column());
-        if (first.isValid())
-            emit dataChanged(first, first.siblingAtColumn(bottomRight.column()), roles);
-    }
 }
 
 void TaskGroupingProxy::setGrouping(std::vector<int> columns)
@@ -182,8 +134,14 @@ void TaskGroupingProxy::rebuildTree()
     m_order.clear();
     m_positionOfSource.clear();
     m_leafOfPosition.clear();
-    if (!m_source)
+    m_leaves.clear();
+    m_groupColumns.clear();
+    m_groupDescending.clear();
+    m_rowKeyColumns.clear();
+    if (!m_source) {
+        m_leaves.push_back(m_root.get());
         return;
+    }
     const int rows = m_source->rowCount();
     const int columns = m_source->columnCount();
 
@@ -205,12 +163,18 @@ void TaskGroupingProxy::rebuildTree()
             keyColumns.push_back({column, groupOrder(column) == TaskGridSortOrder::Descending, true});
     const std::size_t groupLevels = keyColumns.size();
     m_groupColumns.clear();
-    for (const KeyColumn& key : keyColumns)
+    m_groupDescending.clear();
+    m_rowKeyColumns.clear();
+    for (const KeyColumn& key : keyColumns) {
         m_groupColumns.push_back(key.column);
+        m_groupDescending.push_back(key.descending);
+    }
     for (const SortColumn& sort : m_sorting) {
         bool grouped = std::find(m_grouping.begin(), m_grouping.end(), sort.column) != m_grouping.end();
-        if (!grouped && sort.column >= 0 && sort.column < columns && sort.order != TaskGridSortOrder::None)
+        if (!grouped && sort.column >= 0 && sort.column < columns && sort.order != TaskGridSortOrder::None) {
             keyColumns.push_back({sort.column, sort.order == TaskGridSortOrder::Descending, false});
+            m_rowKeyColumns.push_back({sort.column, sort.order == TaskGridSortOrder::Descending});
+        }
     }
     KeyTable keys(keyColumns.size());
     for (std::size_t k = 0; k < keyColumns.size(); ++k) {
@@ -292,6 +256,7 @@ void TaskGroupingProxy::buildGroups(Node& node, const KeyTable& groupKeys)
     if (level >= groupKeys.size()) {
         for (std::size_t position = node.begin; position < node.end; ++position)
             m_leafOfPosition[position] = &node;
+        m_leaves.push_back(&node);
         return;
     }
     const int column = m_groupColumns[level];
@@ -310,6 +275,7 @@ void TaskGroupingProxy::buildGroups(Node& node, const KeyTable& groupKeys)
         child->column = column;
         child->begin = begin;
         child->end = end;
+        child->key = key;
         QModelIndex first = m_source->index(m_order[begin], column);
         child->text = caption + QStringLiteral(": ")
             + firstAnswer(first, {TaskGridRole::GroupText, Qt::DisplayRole}).toString();

@@ -18,6 +18,13 @@
 //
 // The proxy keeps no copies of the source's data: it reads sort and group keys when it
 // rebuilds, and forwards every other request to the source.
+//
+// Rows that the source inserts, removes, moves or changes are placed one by one: a changed row
+// is filtered again and moved to where the sort puts it (within its group or into another),
+// groups appear as they fill and go as they empty, and no reset happens. Each placement reads
+// the keys of a few rows (a binary search) and shifts the position tables, so it costs far less
+// than a rebuild. Changes of presentation only (roles that neither filter, sort nor group)
+// leave the row where it is. A reset, a layout change or a very wide change rebuilds.
 
 namespace orlo {
 
@@ -89,6 +96,31 @@ private:
     void endSourceReset();
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                              const QList<int>& roles);
+    void onSourceRowsInserted(const QModelIndex& parent, int first, int last);
+    void onSourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
+    void onSourceRowsRemoved(const QModelIndex& parent, int first, int last);
+    void onSourceRowsMoved(const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
+
+    // Row-level placement (TaskGroupingProxyUpdates.cpp).
+    using Keys = std::vector<TaskGridSortKey>;
+    TaskGridSortKey groupKeyOf(int sourceRow, int column) const;
+    TaskGridSortKey sortKeyOf(int sourceRow, int column) const;
+    Keys groupKeysOf(int sourceRow) const;
+    Keys sortKeysOf(int sourceRow) const;
+    int compareInGroup(int row, const Keys& keys, int otherRow) const;
+    void placeRow(int sourceRow);
+    Node* findOrCreateLeaf(const Keys& groupKeys, int sourceRow);
+    std::size_t slotInLeaf(const Node& leaf, const Keys& sortKeys, int sourceRow, std::size_t skip) const;
+    void insertRow(Node& leaf, std::size_t slot, int sourceRow);
+    void moveRow(std::size_t position, Node& leaf, std::size_t slot);
+    void removeRow(std::size_t position);
+    void removeEmptyGroups(Node* leaf);
+    void renumberRanges();
+    void refreshPositions(std::size_t from, std::size_t to);
+    void updateGroupRows(Node* leaf);
+    QModelIndex indexOfNode(const Node& node) const;
+    QString groupText(int column, int sourceRow) const;
+    Node* leafOf(std::size_t position) const { return const_cast<Node*>(m_leafOfPosition[position]); }
     void rebuildTree();
     using KeyTable = std::vector<std::vector<TaskGridSortKey>>; // [key column][source row]
     void buildGroups(Node& node, const KeyTable& groupKeys);
@@ -107,6 +139,13 @@ private:
     QStringList m_dragTypes;
     DragDataProvider m_dragData;
     bool m_resetting = false;
+    struct KeyColumn {
+        int column;
+        bool descending;
+    };
+    std::vector<bool> m_groupDescending;   // per grouping level, as last built
+    std::vector<KeyColumn> m_rowKeyColumns; // sorted columns that order rows within a group
+    std::vector<Node*> m_leaves;            // the innermost nodes in display order
 
     std::unique_ptr<Node> m_root;
     std::vector<int> m_order;               // shown source rows in display order

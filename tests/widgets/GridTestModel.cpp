@@ -25,6 +25,29 @@ void GridTestModel::removeTask(int row)
     endRemoveRows();
 }
 
+void GridTestModel::insertTask(int row, GridTask task)
+{
+    beginInsertRows({}, row, row);
+    m_tasks.insert(m_tasks.begin() + row, std::move(task));
+    endInsertRows();
+}
+
+void GridTestModel::moveTask(int from, int to)
+{
+    if (from == to || !beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+        return;
+    GridTask task = std::move(m_tasks[static_cast<std::size_t>(from)]);
+    m_tasks.erase(m_tasks.begin() + from);
+    m_tasks.insert(m_tasks.begin() + to, std::move(task));
+    endMoveRows();
+}
+
+void GridTestModel::changeTask(int row, const std::function<void(GridTask&)>& change)
+{
+    change(m_tasks[static_cast<std::size_t>(row)]);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
 int GridTestModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_tasks.size());

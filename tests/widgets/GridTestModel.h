@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 
+#include <functional>
 #include <vector>
 
 // A flat task model shaped like the task view's data source, for the grid's tests and
@@ -37,6 +38,11 @@ public:
     const std::vector<GridTask>& tasks() const { return m_tasks; }
     void resetTasks(std::vector<GridTask> tasks);
     void removeTask(int row);
+    void insertTask(int row, GridTask task);
+    // The task at `from` ends at `to`, those between shift by one.
+    void moveTask(int from, int to);
+    // Changes a task and announces its whole row.
+    void changeTask(int row, const std::function<void(GridTask&)>& change);
     int setDataCalls = 0;
 
     int rowCount(const QModelIndex& parent = {}) const override;
