@@ -80,6 +80,20 @@ int Check(const TContext& c)
     if (!model.Open(c.Args[0], nullptr))
         return LoadFailed(c, model, c.Args[0]);
     c.Out << SummaryLine(model.Facade()) << "\n";
+    c.Out << JournalLine(model.Store().JournalState(), model.Store().JournalPath()) << "\n";
+    return ceOk;
+}
+
+// An edit is saved once its record is in the journal; the file is rewritten only when the
+// journal has grown past its share.
+int FinishEdit(const TContext& c, TTMFacade& facade)
+{
+    if (facade.GetSaveState().Unsaved) {
+        c.Err << "orlotask-cli: the change was not saved: " << facade.GetSaveState().LastError << "\n";
+        return ceLoadFailed;
+    }
+    if (facade.CompactionDue())
+        facade.Save();
     return ceOk;
 }
 
@@ -161,7 +175,8 @@ int Add(const TContext& c)
     ITMTaskManager& tasks = facade.GetTaskManager();
     const std::size_t before = tasks.GetCount();
     tasks.CreateTasksFromText(category->GetIDString(), c.Args[3]);
-    facade.Save();
+    if (const int code = FinishEdit(c, facade); code != ceOk)
+        return code;
     c.Out << "added " << tasks.GetCount() - before << " task(s)\n";
     return ceOk;
 }
@@ -184,8 +199,7 @@ int Done(const TContext& c)
         return ceOk;
     }
     tasks.ToggleDone(index);
-    facade.Save();
-    return ceOk;
+    return FinishEdit(c, facade);
 }
 
 } // namespace

@@ -1,22 +1,61 @@
 #include "cli/CliDatabase.h"
 
+#include "model/fileformat/TMStream.h"
 #include "storage/AtomicFile.h"
 
 namespace orlo {
 
-TCliStore::TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target)
-    : readPath_(std::move(readPath)), target_(std::move(target))
+TCliStore::TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target) : target_(std::move(target))
 {
+    if (!target_ || target_->GetPath() != readPath)
+        source_ = std::make_unique<TDatabaseFile>(readPath, TDatabaseFile::TAccess::ReadOnly);
+    journalPath_ = Source().GetJournalPath();
 }
 
 std::vector<std::uint8_t> TCliStore::ReadAll()
 {
-    return ReadWholeFile(SystemFileSystem(), readPath_);
+    return Source().ReadAll();
 }
 
 void TCliStore::ReplaceAll(const std::vector<std::uint8_t>& bytes)
 {
     if (target_)
+        target_->ReplaceAll(bytes);
+}
+
+std::uint64_t TCliStore::AppendJournal(const std::vector<std::uint8_t>& record)
+{
+    if (!EditsInPlace())
+        throw EStreamError("The database \"" + Source().GetPath() + "\" is not open for editing");
+    return target_->AppendJournal(record);
+}
+
+std::uint64_t TCliStore::JournalSize() const
+{
+    return Source().JournalSize();
+}
+
+std::uint64_t TCliStore::LastSequence() const
+{
+    return Source().LastSequence();
+}
+
+void TCliStore::DiscardJournal()
+{
+    if (EditsInPlace())
+        target_->DiscardJournal();
+}
+
+std::string TCliStore::SetJournalAside()
+{
+    return EditsInPlace() ? target_->SetJournalAside() : std::string();
+}
+
+void TCliStore::Compact(const std::vector<std::uint8_t>& bytes, std::uint64_t throughSequence)
+{
+    if (EditsInPlace())
+        target_->Compact(bytes, throughSequence);
+    else if (target_)
         target_->ReplaceAll(bytes);
 }
 
@@ -31,7 +70,9 @@ bool TCliModel::Open(const std::string& readPath, const std::string* writeTo)
     std::unique_ptr<TDatabaseFile> target;
     if (writeTo != nullptr)
         target = std::make_unique<TDatabaseFile>(*writeTo, TDatabaseFile::TAccess::ReadWrite);
-    facade_.SetStream(std::make_unique<TCliStore>(readPath, std::move(target)));
+    auto store = std::make_unique<TCliStore>(readPath, std::move(target));
+    store_ = store.get();
+    facade_.SetStream(std::move(store));
     return facade_.Load(false);
 }
 

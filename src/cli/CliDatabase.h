@@ -10,19 +10,39 @@
 
 namespace orlo {
 
-// The facade's store for the command-line tool: it reads one file and writes, if at all, to
-// a database opened for writing (which holds that database's lock). Without a target every
-// write is dropped: a command that only reads never changes a file, not even when the load
-// converts an old layout.
+// The facade's store for the command-line tool: it reads one database file with its change
+// journal and writes, if at all, to a database opened for writing (which holds that database's
+// lock). When both are the same file, edits are appended to its journal and a save compacts
+// it. Without a target every write is dropped: a command that only reads never changes a file
+// or a journal, not even when the load converts an old layout.
 class TCliStore final : public ITMDatabaseStore {
 public:
     TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target);
     std::vector<std::uint8_t> ReadAll() override;
     void ReplaceAll(const std::vector<std::uint8_t>& bytes) override;
+    bool IsReadOnly() const override { return target_ == nullptr; }
+
+    bool HasJournal() const override { return true; }
+    TTMJournalContents ReadJournal() override { return Source().ReadJournal(); }
+    std::uint64_t AppendJournal(const std::vector<std::uint8_t>& record) override;
+    std::uint64_t JournalSize() const override;
+    std::uint64_t LastSequence() const override;
+    void DiscardJournal() override;
+    std::string SetJournalAside() override;
+    void Compact(const std::vector<std::uint8_t>& bytes, std::uint64_t throughSequence) override;
+
+    // What the journal of the file read holds.
+    TDatabaseFile::TJournalState JournalState() const { return Source().GetJournalState(); }
+    const std::string& JournalPath() const { return journalPath_; }
 
 private:
-    std::string readPath_;
+    // The file read: the target itself when the command edits it in place.
+    TDatabaseFile& Source() const { return source_ ? *source_ : *target_; }
+    bool EditsInPlace() const { return target_ != nullptr && source_ == nullptr; }
+
+    std::unique_ptr<TDatabaseFile> source_;
     std::unique_ptr<TDatabaseFile> target_;
+    std::string journalPath_;
 };
 
 // A clock that always says the same moment: generated databases come out byte for byte the
@@ -51,8 +71,11 @@ public:
     // Throws EDatabaseLocked when `writeTo` is held by another program.
     bool Open(const std::string& readPath, const std::string* writeTo);
     std::string LoadError() const;
+    // The store opened by Open.
+    TCliStore& Store() { return *store_; }
 
 private:
+    TCliStore* store_ = nullptr;   // owned by the facade
     TTMSystemClock systemClock_;
     TTMIsoLocale locale_;
     TTMNullDebugSink sink_;

@@ -34,6 +34,18 @@ std::string SummaryLine(TTMFacade& facade)
            (facade.IsPasswordProtected() ? ", password protected" : "");
 }
 
+std::string JournalLine(const TDatabaseFile::TJournalState& journal, const std::string& path)
+{
+    if (!journal.Present)
+        return "journal: none, the file holds everything";
+    const std::string size =
+        std::to_string(journal.Records) + " records, " + std::to_string(journal.Bytes) + " bytes (" + path + ")";
+    if (journal.Foreign)
+        return "journal: " + size + ", belongs to another version of the file: not applied";
+    return "journal: " + size + ", continuing this file" +
+           (journal.AfterCompaction ? " after an interrupted compaction" : "");
+}
+
 std::vector<std::string> FilteredTaskLines(TTMFacade& facade)
 {
     std::vector<std::string> lines;

@@ -60,8 +60,8 @@ void WriteAll(IFileSystem& fs, int fd, const std::vector<std::uint8_t>& bytes, c
 
 } // namespace
 
-void WriteFileAtomically(IFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         mode_t newFileMode)
+std::string WriteTemporaryBeside(IFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                 mode_t newFileMode)
 {
     struct stat info {};
     const mode_t mode = fs.Stat(path, &info) == 0 ? (info.st_mode & 07777) : newFileMode;
@@ -94,12 +94,22 @@ void WriteFileAtomically(IFileSystem& fs, const std::string& path, const std::ve
         fs.Unlink(temporary);
         Fail("close", path, error);
     }
+    return temporary;
+}
+
+void ReplaceWithTemporary(IFileSystem& fs, const std::string& temporary, const std::string& path)
+{
     if (fs.Rename(temporary, path) != 0) {
         const int error = errno;
         fs.Unlink(temporary);
         Fail("replace", path, error);
     }
-    // The rename itself must reach the disk too.
+    SyncFolderOf(fs, path);
+}
+
+void SyncFolderOf(IFileSystem& fs, const std::string& path)
+{
+    // A rename, a new file or a removal must reach the disk too.
     const std::string folder = FolderOf(path);
     const int dirFd = fs.Open(folder, O_RDONLY | O_DIRECTORY, 0);
     if (dirFd < 0)
@@ -109,6 +119,12 @@ void WriteFileAtomically(IFileSystem& fs, const std::string& path, const std::ve
     fs.Close(dirFd);
     if (synced != 0)
         Fail("flush the folder of", path, error);
+}
+
+void WriteFileAtomically(IFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         mode_t newFileMode)
+{
+    ReplaceWithTemporary(fs, WriteTemporaryBeside(fs, path, bytes, newFileMode), path);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path)

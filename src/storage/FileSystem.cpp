@@ -75,6 +75,20 @@ int TPosixFileSystem::Fstat(int fd, struct stat* info)
     return ::fstat(fd, info);
 }
 
+int IFileSystem::Ftruncate(int fd, off_t length)
+{
+    return ::ftruncate(fd, length);
+}
+
+int TPosixFileSystem::Ftruncate(int fd, off_t length)
+{
+    int result;
+    do
+        result = ::ftruncate(fd, length);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
 IFileSystem& SystemFileSystem()
 {
     static TPosixFileSystem instance;

@@ -24,6 +24,8 @@ public:
     // The size of an open file, to read it in one piece. Layers that do not override it use
     // the real call.
     virtual int Fstat(int fd, struct stat* info);
+    // Cuts an open file back to `length` bytes (a record cut short, an append that failed).
+    virtual int Ftruncate(int fd, off_t length);
 };
 
 class TPosixFileSystem final : public IFileSystem {
@@ -38,6 +40,7 @@ public:
     int Unlink(const std::string& path) override;
     int Stat(const std::string& path, struct stat* info) override;
     int Fstat(int fd, struct stat* info) override;
+    int Ftruncate(int fd, off_t length) override;
 };
 
 // The process-wide real file system.

@@ -151,7 +151,9 @@ TEST_F(CliTest, writingCommands_leaveNoLockFileBesideTheirOutput)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"converted.otdb", std::filesystem::path(database).filename().string()}));
+    // The edit is in the journal beside the database; no lock file stays behind.
+    EXPECT_EQ(names, (std::vector<std::string>{"converted.otdb", "converted.otdb.journal",
+                                               std::filesystem::path(database).filename().string()}));
 }
 
 TEST_F(CliTest, wrongCommandLines_areUsageErrors)

@@ -1,5 +1,6 @@
 #include "FailingFileSystem.h"
 
+#include <csignal>
 #include <cerrno>
 #include <unistd.h>
 
@@ -8,6 +9,11 @@ namespace orlo::test {
 bool TFailingFileSystem::ShouldFail()
 {
     ++Operations;
+    if (Mode == TMode::KillProcess) {
+        if (FailAt > 0 && Operations == FailAt)
+            ::raise(SIGKILL);
+        return false;
+    }
     const bool fail = FailAt > 0 && (Mode == TMode::Once ? Operations == FailAt : Operations >= FailAt);
     if (fail)
         errno = Error;
@@ -59,12 +65,19 @@ int TFailingFileSystem::Rename(const std::string& from, const std::string& to)
 
 int TFailingFileSystem::Unlink(const std::string& path)
 {
+    if (Mode == TMode::KillProcess)
+        ShouldFail();   // a crash may fall just before a removal too
     return real_.Unlink(path);
 }
 
 int TFailingFileSystem::Stat(const std::string& path, struct stat* info)
 {
     return ShouldFail() ? -1 : real_.Stat(path, info);
+}
+
+int TFailingFileSystem::Ftruncate(int fd, off_t length)
+{
+    return ShouldFail() ? -1 : real_.Ftruncate(fd, length);
 }
 
 } // namespace orlo::test

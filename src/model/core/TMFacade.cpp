@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include <unordered_map>
+
 #include "model/categories/TMCategoryManager.h"
+#include "model/core/TMChangeTracker.h"
 #include "model/core/TMContract.h"
 #include "model/core/TMEventManager.h"
 #include "model/core/TMProduct.h"
 #include "model/fileformat/TArch.h"
+#include "model/fileformat/TMJournalRecord.h"
 #include "model/fileformat/TMLegacyLayout.h"
 #include "model/filters/TMFilter.h"
 #include "model/filters/TMFilterItemFieldTypes.h"
@@ -25,6 +29,33 @@ namespace {
 
 constexpr const char* Unit = "TMFacade";
 constexpr std::int32_t FirstCurrentLayoutVersion = 7;
+// A journal is compacted into the file once it holds at least this many bytes and more than a
+// quarter of the file: small enough that loading it stays cheap, large enough that a big
+// database is not rewritten for a few edits.
+constexpr std::uint64_t CompactionMinimum = 1u << 20;
+
+// The bytes one writer produces, as the database file would hold them.
+template <class F>
+std::vector<std::uint8_t> Written(F&& write)
+{
+    TMemoryStream stream;
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Writing);
+    write(arch);
+    return stream.TakeBytes();
+}
+
+// Reads one piece of a journal record with the record's format version.
+template <class F>
+void ReadPiece(const std::vector<std::uint8_t>& piece, const TTMJournalRecord& record, F&& read)
+{
+    TMemoryStream stream(piece);
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Reading);
+    arch.FileVersion = record.Version;
+    arch.FileEdition = record.Edition;
+    read(arch);
+}
 
 // Sets a flag for the lifetime of the guard, also when an error escapes.
 class TFlagGuard {
@@ -57,10 +88,18 @@ TTMFacade::TTMFacade(const TTMServices& services)
     filterStruct_ = std::make_unique<TTMFilterStruct>(this);
     RegisterFilterFields();
     AddCategoryCondition();
+    tracker_ = std::make_unique<TTMChangeTracker>();
+    taskManager_->AddListener(tracker_.get());
+    resourceManager_->AddListener(tracker_.get());
+    assignmentManager_->AddListener(tracker_.get());
 }
 
 TTMFacade::~TTMFacade()
 {
+    tracker_->SetActive(false);
+    taskManager_->RemoveListener(tracker_.get());
+    resourceManager_->RemoveListener(tracker_.get());
+    assignmentManager_->RemoveListener(tracker_.get());
     filterManager_.reset();
     filterStruct_.reset();
     columnLayouts_.reset();
@@ -211,11 +250,15 @@ void TTMFacade::EndUpdate()
         eventManager_->EndUpdate();
         for (IDatabaseParticipant* p : std::vector(participants_))
             p->EndUpdate();
+        // The edit is complete: it counts as saved once its record is in the journal.
+        WriteChanges();
     }
 }
 
 void TTMFacade::SetStream(std::unique_ptr<ITMDatabaseStore> store)
 {
+    // Journaling starts with a successful load of the new store.
+    StartJournaling(false);
     store_ = std::move(store);
     if (store_ && categoryManager_->GetRoot()->GetChildCount() == 0) {
         TTMUpdateBracket bracket(*this);
@@ -248,29 +291,53 @@ bool TTMFacade::Load(bool upgrade)
     if (busy_)
         return false;
     TFlagGuard busy(busy_);
+    StartJournaling(false);
+    journalLoad_ = {};
     lastLoadError_.clear();
     lastLoadMessage_.clear();
     bool result = false;
     std::vector<std::uint8_t> bytes;
+    TTMJournalContents journal;
     bool unreadable = false;
     if (store_) {
         try {
             bytes = store_->ReadAll();
+            if (store_->HasJournal())
+                journal = store_->ReadJournal();
         } catch (const EStreamError& error) {
             unreadable = true;
             lastLoadError_ = error.what();
         }
     }
+    const bool emptyFile = bytes.empty();
+    databaseSize_ = bytes.size();
     if (store_ && (unreadable || !bytes.empty())) {
-        result = !unreadable && LoadFrom(std::move(bytes), upgrade);
+        result = !unreadable && LoadFrom(std::move(bytes), upgrade, journal);
         if (unreadable) {
             store_.reset();
             Clear();
         }
     } else {
         TTMUpdateBracket bracket(*this);
-        NotifyAfterLoad(nullptr, false);
         result = true;
+        if (store_) {
+            try {
+                ApplyJournal(journal, {});
+            } catch (const std::exception& error) {
+                lastLoadError_ = error.what();
+                store_.reset();
+                Clear();
+                result = false;
+            }
+        }
+        if (result)
+            NotifyAfterLoad(nullptr, false);
+    }
+    if (result && store_ && store_->HasJournal() && !store_->IsReadOnly()) {
+        StartJournaling(true);
+        // Nothing of a new, empty database is on disk yet: its first edit records every section.
+        if (emptyFile)
+            saved_ = {};
     }
     if (result) {
         taskManager_->CheckReminders(services_.Clock.Now());
@@ -284,7 +351,7 @@ bool TTMFacade::Load(bool upgrade)
     return result;
 }
 
-bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade)
+bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade, const TTMJournalContents& journal)
 {
     TTMUpdateBracket bracket(*this);
     TMemoryStream stream(std::move(bytes));
@@ -310,6 +377,8 @@ bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade)
             }
             ReadCurrentLayout(arch);
         }
+        // Before anything may write the file: a conversion below empties the journal.
+        ApplyJournal(journal, stream.Bytes());
         if (QueryPassword()) {
             Clear();
             NotifyAfterLoad(&stream, false);
@@ -383,7 +452,16 @@ void TTMFacade::Save()
     if (!store_ || busy_ || store_->IsReadOnly())
         return;
     TFlagGuard busy(busy_);
-    WriteDatabase(*store_);
+    TMemoryStream stream;
+    const std::vector<std::uint8_t>& bytes = SerializeDatabase(stream);
+    store_->ReplaceAll(bytes);
+    databaseSize_ = bytes.size();
+    NotifyAfterSave(stream);
+    if (journaling_) {
+        tracker_->Reset();
+        saved_ = CurrentSections();
+        SetSaveState({});
+    }
 }
 
 void TTMFacade::SaveCopyTo(ITMDatabaseStore& target)
@@ -396,29 +474,43 @@ void TTMFacade::SaveCopyTo(ITMDatabaseStore& target)
 
 void TTMFacade::WriteDatabase(ITMDatabaseStore& target)
 {
-    target.ReplaceAll(SerializeDatabase());
+    TMemoryStream stream;
+    target.ReplaceAll(SerializeDatabase(stream));
+    NotifyAfterSave(stream);
 }
 
-std::vector<std::uint8_t> TTMFacade::SerializeDatabase()
+const std::vector<std::uint8_t>& TTMFacade::SerializeDatabase(TMemoryStream& stream)
 {
-    TMemoryStream stream;
     for (IDatabaseParticipant* p : std::vector(participants_))
         p->BeforeSave(stream);
+    WriteModel(stream);
+    return stream.Bytes();
+}
+
+// Only after the bytes were written: participants hear AfterSave of a save that succeeded.
+void TTMFacade::NotifyAfterSave(TMemoryStream& stream)
+{
+    for (IDatabaseParticipant* p : std::vector(participants_))
+        p->AfterSave(stream);
+}
+
+void TTMFacade::WriteModel(TMemoryStream& stream, const std::vector<std::uint8_t>* categories)
+{
     TTMArch arch(stream);
     arch.SetMode(TTMArch::Writing);
     arch.WriteInt(DatabaseVersion);
     arch.WriteByte(ProgramEdition);
     arch.WriteByte(passwordProtected_);
     arch.WriteString(password_);
-    categoryManager_->SaveTree(arch);
+    if (categories != nullptr)
+        stream.Write(categories->data(), categories->size());
+    else
+        categoryManager_->SaveTree(arch);
     taskManager_->SaveTasks(arch);
     filterManager_->WriteTo(arch);
     resourceManager_->SaveResources(arch);
     assignmentManager_->SaveAssignments(arch);
     columnLayouts_->SaveLayouts(arch);
-    for (IDatabaseParticipant* p : std::vector(participants_))
-        p->AfterSave(stream);
-    return stream.TakeBytes();
 }
 
 void TTMFacade::SetSaveState(TSaveState state)
@@ -431,6 +523,8 @@ void TTMFacade::SetSaveState(TSaveState state)
 
 bool TTMFacade::RetryUnsaved()
 {
+    if (saveState_.Unsaved)
+        WriteChanges();
     return !saveState_.Unsaved;
 }
 
@@ -439,17 +533,292 @@ TTMFacade::TCompactionInput TTMFacade::PrepareCompaction()
     if (!store_ || busy_ || store_->IsReadOnly())
         return {};
     TFlagGuard busy(busy_);
-    return {SerializeDatabase(), store_->LastSequence()};
+    // The participants hear AfterSave here: the bytes leave the model now, and a failed
+    // compaction is reported through the save state.
+    TMemoryStream stream;
+    SerializeDatabase(stream);
+    NotifyAfterSave(stream);
+    TCompactionInput input{stream.TakeBytes(), store_->LastSequence()};
+    prepared_ = CurrentSections();
+    preparedUnsavedEdits_ = unsavedEdits_;
+    preparedSize_ = input.Bytes.size();
+    return input;
 }
 
 void TTMFacade::CompactionFinished(std::uint64_t, const std::string& error)
 {
-    SetSaveState({saveState_.Unsaved, error});
+    if (!error.empty()) {
+        SetSaveState({saveState_.Unsaved, error});
+        return;
+    }
+    databaseSize_ = preparedSize_;
+    // Edits whose append had failed before the compaction was prepared are in the file now;
+    // one that failed since is still only in memory.
+    if (saveState_.Unsaved && unsavedEdits_ == preparedUnsavedEdits_) {
+        tracker_->Reset();
+        saved_ = prepared_;
+        SetSaveState({});
+    } else {
+        SetSaveState({saveState_.Unsaved, saveState_.Unsaved ? saveState_.LastError : std::string()});
+    }
 }
 
 bool TTMFacade::CompactionDue() const
 {
-    return false;
+    if (!journaling_ || !store_)
+        return false;
+    const std::uint64_t journal = store_->JournalSize();
+    return journal >= CompactionMinimum && journal > databaseSize_ / 4;
+}
+
+void TTMFacade::StartJournaling(bool on)
+{
+    journaling_ = on;
+    tracker_->SetActive(on);
+    tracker_->Reset();
+    if (on)
+        saved_ = CurrentSections();
+}
+
+TTMFacade::TSections TTMFacade::CurrentSections()
+{
+    TSections sections;
+    sections.Header = Written([this](TTMArch& arch) {
+        arch.WriteByte(passwordProtected_);
+        arch.WriteString(password_);
+    });
+    sections.Categories = Written([this](TTMArch& arch) { categoryManager_->SaveTree(arch); });
+    sections.Filters = Written([this](TTMArch& arch) { filterManager_->WriteTo(arch); });
+    sections.Layouts = Written([this](TTMArch& arch) { columnLayouts_->SaveLayouts(arch); });
+    return sections;
+}
+
+bool TTMFacade::BuildRecord(TTMJournalRecord& record, const TSections& now)
+{
+    record.Version = DatabaseVersion;
+    record.Edition = ProgramEdition;
+    const TTMChangeTracker& changes = *tracker_;
+    record.TasksCleared = changes.TasksCleared();
+    record.DeletedTasks = changes.DeletedTasks();
+    if (now.Header != saved_.Header)
+        record.Header = now.Header;
+    if (now.Categories != saved_.Categories)
+        record.Categories = now.Categories;
+    if (now.Filters != saved_.Filters)
+        record.Filters = now.Filters;
+    if (now.Layouts != saved_.Layouts)
+        record.Layouts = now.Layouts;
+
+    // The changed and added tasks in list order: applied, the added ones come out appended in
+    // this order, which is the live order when they are the last tasks of the list.
+    std::vector<std::pair<int, ITMTask*>> tasks;
+    const auto collect = [&](const std::unordered_set<ITMTask*>& set) {
+        for (ITMTask* task : set) {
+            const int index = taskManager_->IndexOf(task->GetIDString());
+            if (index >= 0)
+                tasks.emplace_back(index, task);
+        }
+    };
+    collect(changes.ChangedTasks());
+    collect(changes.AddedTasks());
+    std::sort(tasks.begin(), tasks.end());
+    if (!tasks.empty()) {
+        std::vector<ITMTask*> list;
+        list.reserve(tasks.size());
+        for (const auto& entry : tasks)
+            list.push_back(entry.second);
+        record.Tasks = Written([&](TTMArch& arch) { taskManager_->WriteTasks(arch, list); });
+    }
+    bool appendedAtEnd = true;
+    const auto count = static_cast<int>(taskManager_->GetCount());
+    int expected = count - static_cast<int>(changes.AddedTasks().size());
+    for (const auto& entry : tasks)
+        if (changes.AddedTasks().count(entry.second) != 0)
+            appendedAtEnd = appendedAtEnd && entry.first == expected++;
+    if (changes.OrderChanged() || !appendedAtEnd) {
+        std::vector<std::string> order;
+        order.reserve(taskManager_->GetCount());
+        for (std::size_t i = 0; i < taskManager_->GetCount(); ++i)
+            order.push_back(taskManager_->GetTask(i)->GetIDString());
+        record.Order = std::move(order);
+    }
+    if (changes.ResourcesChanged())
+        record.Resources = Written([this](TTMArch& arch) {
+            resourceManager_->SaveResources(arch);
+            assignmentManager_->SaveAssignments(arch);
+        });
+    return !record.IsEmpty();
+}
+
+void TTMFacade::WriteChanges()
+{
+    if (!journaling_ || !store_ || busy_)
+        return;
+    try {
+        TSections now = CurrentSections();
+        TTMJournalRecord record;
+        if (!BuildRecord(record, now))
+            return;
+        store_->AppendJournal(WriteJournalRecord(record));
+        tracker_->Reset();
+        saved_ = std::move(now);
+        SetSaveState({});
+    } catch (const std::exception& error) {
+        // Kept in memory (the tracker and the sections still differ) and merged with the
+        // next edit's record; never thrown out of the bracket.
+        ++unsavedEdits_;
+        SetSaveState({true, error.what()});
+    }
+}
+
+void TTMFacade::ApplyJournal(const TTMJournalContents& journal, const std::vector<std::uint8_t>& fileBytes)
+{
+    journalLoad_ = {};
+    if (!journal.Foreign) {
+        for (const std::vector<std::uint8_t>& record : journal.Records)
+            ApplyRecord(record);
+        journalLoad_.Applied = journal.Records.size();
+        return;
+    }
+    journalLoad_.Foreign = true;
+    // A read-only database is shown without the journal, which stays where it is.
+    if (store_->IsReadOnly())
+        return;
+    // Contained when applying its records to the file changes nothing.
+    bool contained = journal.ForeignRecords.empty();
+    if (!contained && !fileBytes.empty()) {
+        TMemoryStream before;
+        WriteModel(before);
+        try {
+            for (const std::vector<std::uint8_t>& record : journal.ForeignRecords)
+                ApplyRecord(record);
+            TMemoryStream after;
+            WriteModel(after);
+            contained = after.Bytes() == before.Bytes();
+        } catch (const std::exception&) {
+            contained = false;
+        }
+        if (!contained)
+            ReadWhole(fileBytes);
+    }
+    if (contained) {
+        store_->DiscardJournal();
+        journalLoad_.Contained = true;
+        return;
+    }
+    journalLoad_.AsidePath = store_->SetJournalAside();
+    if (journalLoad_.AsidePath.empty()) {
+        services_.Prompt.Warning("The change journal beside the database belongs to another version of the "
+                                 "database file, so its changes were not applied; it was left where it is.");
+        return;
+    }
+    services_.Prompt.Warning(
+        "The change journal beside the database belongs to another version of the database file "
+        "(the file was replaced or restored), so its changes were not applied. The database is shown "
+        "as the file holds it. The journal was kept as \"" +
+        journalLoad_.AsidePath + "\"; it holds edits that this file does not have.");
+}
+
+void TTMFacade::ReadWhole(const std::vector<std::uint8_t>& bytes)
+{
+    TMemoryStream stream(bytes);
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Reading);
+    arch.FileVersion = arch.ReadInt();
+    if (arch.FileVersion < FirstCurrentLayoutVersion) {
+        ReadLegacyLayout(arch);
+    } else {
+        arch.FileEdition = arch.ReadByte();
+        ReadCurrentLayout(arch);
+    }
+}
+
+void TTMFacade::ApplyRecord(const std::vector<std::uint8_t>& bytes)
+{
+    const TTMJournalRecord record = ReadJournalRecord(bytes);
+    if (record.Version < FirstCurrentLayoutVersion || record.Version > DatabaseVersion)
+        throw EStreamError("A change record of unknown format version " + std::to_string(record.Version));
+    if (record.TasksCleared) {
+        assignmentManager_->Clear();
+        taskManager_->Clear();
+    }
+    for (const std::string& id : record.DeletedTasks) {
+        const int index = taskManager_->IndexOf(id);
+        if (index >= 0)
+            taskManager_->DeleteTask(index, false);
+    }
+    if (record.Header)
+        ReadPiece(*record.Header, record, [this](TTMArch& arch) {
+            passwordProtected_ = arch.ReadByte();
+            password_ = arch.ReadString();
+        });
+    if (record.Categories)
+        ReloadWithCategories(record);
+    if (record.Filters)
+        ReadPiece(*record.Filters, record, [this](TTMArch& arch) {
+            filterManager_->ReadFrom(arch);
+            AddCategoryCondition();
+        });
+    if (record.Tasks)
+        ApplyTasks(record);
+    if (record.Order) {
+        int position = 0;
+        for (const std::string& id : *record.Order) {
+            const int index = taskManager_->IndexOf(id);
+            if (index < position)
+                continue;
+            if (index != position)
+                taskManager_->MoveTask(index, position);
+            ++position;
+        }
+    }
+    if (record.Resources)
+        ReadPiece(*record.Resources, record, [this](TTMArch& arch) {
+            resourceManager_->LoadResources(arch);
+            assignmentManager_->LoadAssignments(arch);
+        });
+    if (record.Layouts)
+        ReadPiece(*record.Layouts, record, [this](TTMArch& arch) { columnLayouts_->LoadLayouts(arch); });
+}
+
+// Tasks point at their categories: a new category tree is read together with everything else
+// from the model written out with it, so that every task finds its category by identity.
+void TTMFacade::ReloadWithCategories(const TTMJournalRecord& record)
+{
+    TMemoryStream stream;
+    WriteModel(stream, &*record.Categories);
+    ReadWhole(stream.TakeBytes());
+}
+
+void TTMFacade::ApplyTasks(const TTMJournalRecord& record)
+{
+    std::vector<ITMTask*> read;
+    ReadPiece(*record.Tasks, record, [&](TTMArch& arch) { taskManager_->ReadTasks(arch, false, nullptr, read); });
+    // A task read again replaces the one of its identity where that one stands, with its
+    // assignments; the others stay appended.
+    std::vector<std::pair<ITMTask*, ITMTask*>> replaced;
+    std::unordered_map<const ITMTask*, ITMTask*> successor;
+    for (ITMTask* task : read) {
+        ITMTask* old = taskManager_->FindByID(task->GetIDString());
+        if (old != nullptr && old != task) {
+            replaced.emplace_back(old, task);
+            successor[old] = task;
+        }
+    }
+    if (replaced.empty())
+        return;
+    for (std::size_t i = 0; i < assignmentManager_->GetCount(); ++i) {
+        ITMAssignment* assignment = assignmentManager_->GetItem(i);
+        const auto found = successor.find(assignment->GetTask());
+        if (found != successor.end())
+            assignment->SetTask(found->second);
+    }
+    for (const auto& [old, task] : replaced) {
+        const std::string id = task->GetIDString();
+        const int at = taskManager_->IndexOf(id);
+        taskManager_->DeleteTask(at, false);
+        taskManager_->MoveTask(taskManager_->IndexOf(id), at);
+    }
 }
 
 void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)

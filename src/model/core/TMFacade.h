@@ -12,6 +12,7 @@
 namespace orlo {
 
 class TTMArch;
+class TMemoryStream;
 class TTMCategoryManager;
 class TTMTaskManager;
 class TTMResourceManager;
@@ -20,6 +21,8 @@ class TTMFilter;
 class TTMFilterManager;
 class TTMFilterStruct;
 class TSTColumnListList;
+class TTMChangeTracker;
+struct TTMJournalRecord;
 
 // The single owner of the in-memory database: every manager, the event hub, the filters and
 // the column layouts; it loads and saves the whole database through the open store and
@@ -79,8 +82,17 @@ public:
     // Called on the model's thread when the store's Compact, run on another thread with
     // PrepareCompaction's input, has ended; `error` is empty after a success.
     void CompactionFinished(std::uint64_t throughSequence, const std::string& error);
-    // True when the journal has grown past its share of the database's size.
+    // True when the journal has grown past its share of the database's size: at least 1 MiB
+    // and more than a quarter of the database file.
     bool CompactionDue() const;
+    // What the last load did with the store's journal.
+    struct TJournalLoad {
+        std::size_t Applied = 0;   // records applied to the file
+        bool Foreign = false;      // the journal named another file
+        bool Contained = false;    // ... and the file held its changes already: dropped
+        std::string AsidePath;     // ... or it was set aside under this name
+    };
+    const TJournalLoad& GetJournalLoad() const { return journalLoad_; }
     const TTMServices& GetServices() const override { return services_; }
 
     ITMDatabaseStore* GetStream() const { return store_.get(); }
@@ -113,13 +125,32 @@ public:
     const std::string& GetLastLoadMessage() const { return lastLoadMessage_; }
 
 private:
-    bool LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade);
+    bool LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade, const TTMJournalContents& journal);
+    // The small sections compared as bytes at the end of each edit.
+    struct TSections {
+        std::vector<std::uint8_t> Header, Categories, Filters, Layouts;
+    };
+    TSections CurrentSections();
+    void ApplyJournal(const TTMJournalContents& journal, const std::vector<std::uint8_t>& fileBytes);
+    void ApplyRecord(const std::vector<std::uint8_t>& bytes);
+    void ApplyTasks(const TTMJournalRecord& record);
+    void ReloadWithCategories(const TTMJournalRecord& record);
+    void ReadWhole(const std::vector<std::uint8_t>& bytes);
+    // The pieces of the edits since the last saved change; false when nothing changed.
+    bool BuildRecord(TTMJournalRecord& record, const TSections& now);
+    void WriteChanges();
+    void StartJournaling(bool on);
     void ClearForReading();
     void ReadCurrentLayout(TTMArch& arch);
     void ReadLegacyLayout(TTMArch& arch);
     bool QueryPassword();
     void WriteDatabase(ITMDatabaseStore& target);
-    std::vector<std::uint8_t> SerializeDatabase();
+    // The whole database in `stream`, after the participants' BeforeSave; returns its bytes.
+    const std::vector<std::uint8_t>& SerializeDatabase(TMemoryStream& stream);
+    void NotifyAfterSave(TMemoryStream& stream);
+    // The model as the database file holds it, without the participants; with `categories`,
+    // those bytes stand for the category tree.
+    void WriteModel(TMemoryStream& stream, const std::vector<std::uint8_t>* categories = nullptr);
     void SetSaveState(TSaveState state);
     void NotifyAfterLoad(TStream* stream, bool currentVersion);
     void RegisterFilterFields();
@@ -150,6 +181,15 @@ private:
     std::unique_ptr<TTMFilterStruct> filterStruct_;
     TSaveState saveState_;
     std::function<void(const TSaveState&)> saveStateHandler_;
+    std::unique_ptr<TTMChangeTracker> tracker_;
+    bool journaling_ = false;        // each completed edit is appended to the store's journal
+    TSections saved_;                // the small sections as the file and journal hold them
+    std::uint64_t unsavedEdits_ = 0; // counts edits whose append failed
+    std::uint64_t preparedUnsavedEdits_ = 0;
+    TSections prepared_;             // the sections of the last PrepareCompaction
+    std::uint64_t databaseSize_ = 0; // the database file's bytes, for CompactionDue
+    std::uint64_t preparedSize_ = 0;
+    TJournalLoad journalLoad_;
 };
 
 } // namespace orlo

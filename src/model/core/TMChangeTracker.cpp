@@ -1,0 +1,85 @@
+#include "model/core/TMChangeTracker.h"
+
+#include "model/tasks/ITMTask.h"
+
+namespace orlo {
+
+void TTMChangeTracker::Reset()
+{
+    cleared_ = false;
+    deleted_.clear();
+    changed_.clear();
+    added_.clear();
+    orderChanged_ = false;
+    resourcesChanged_ = false;
+}
+
+bool TTMChangeTracker::HasChanges() const
+{
+    return cleared_ || !deleted_.empty() || !changed_.empty() || !added_.empty() || orderChanged_ ||
+           resourcesChanged_;
+}
+
+void TTMChangeTracker::TaskAdded(ITMTask* task, int)
+{
+    if (active_) {
+        added_.insert(task);
+        changed_.erase(task);
+    }
+}
+
+void TTMChangeTracker::TaskDeleted(int) {}
+
+void TTMChangeTracker::TaskDeleting(ITMTask* task, int)
+{
+    if (!active_)
+        return;
+    changed_.erase(task);
+    // A task added and deleted again before it was saved leaves nothing to tell.
+    if (added_.erase(task) == 0)
+        deleted_.push_back(task->GetIDString());
+}
+
+void TTMChangeTracker::TaskChanged(ITMTask* task)
+{
+    if (active_ && added_.count(task) == 0)
+        changed_.insert(task);
+}
+
+void TTMChangeTracker::TasksMoved(int, int)
+{
+    if (active_)
+        orderChanged_ = true;
+}
+
+void TTMChangeTracker::TasksCleared()
+{
+    if (!active_)
+        return;
+    Reset();
+    cleared_ = true;
+    // The assignments of the tasks went with them.
+    resourcesChanged_ = true;
+}
+
+void TTMChangeTracker::ItemAdded(TTMBaseItem*, int)
+{
+    resourcesChanged_ = resourcesChanged_ || active_;
+}
+
+void TTMChangeTracker::ItemDeleted(int)
+{
+    resourcesChanged_ = resourcesChanged_ || active_;
+}
+
+void TTMChangeTracker::ItemDeleting(TTMBaseItem*, int)
+{
+    resourcesChanged_ = resourcesChanged_ || active_;
+}
+
+void TTMChangeTracker::ItemChanged(TTMBaseItem*, int)
+{
+    resourcesChanged_ = resourcesChanged_ || active_;
+}
+
+} // namespace orlo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "model/core/ITMItemListener.h"
+#include "model/tasks/ITaskEventListener.h"
+
+namespace orlo {
+
+// Collects what the edits since the last saved change touched, from the notifications of the
+// task manager and of the resource and assignment managers: the tasks changed, added and
+// deleted, whether the task order changed and whether resources or assignments did. The
+// facade turns it into one journal record at the end of an outermost update bracket. The
+// small sections (header, categories, filters, layouts) are compared as bytes instead.
+class TTMChangeTracker final : public ITaskEventListener, public ITMItemListener {
+public:
+    // Off while loading or without a journal: nothing is collected.
+    void SetActive(bool active) { active_ = active; }
+    bool IsActive() const { return active_; }
+    void Reset();
+    bool HasChanges() const;
+
+    bool TasksCleared() const { return cleared_; }
+    const std::vector<std::string>& DeletedTasks() const { return deleted_; }
+    const std::unordered_set<ITMTask*>& ChangedTasks() const { return changed_; }
+    const std::unordered_set<ITMTask*>& AddedTasks() const { return added_; }
+    bool OrderChanged() const { return orderChanged_; }
+    bool ResourcesChanged() const { return resourcesChanged_; }
+
+    // ITaskEventListener.
+    void TaskAdded(ITMTask* task, int index) override;
+    void TaskDeleted(int index) override;
+    void TaskDeleting(ITMTask* task, int index) override;
+    void TaskChanged(ITMTask* task) override;
+    void TasksMoved(int first, int second) override;
+    void TasksCleared() override;
+
+    // ITMItemListener: any change of a resource or an assignment.
+    void ItemAdded(TTMBaseItem* item, int index) override;
+    void ItemDeleted(int index) override;
+    void ItemDeleting(TTMBaseItem* item, int index) override;
+    void ItemChanged(TTMBaseItem* item, int index) override;
+
+private:
+    bool active_ = false;
+    bool cleared_ = false;
+    std::vector<std::string> deleted_;
+    std::unordered_set<ITMTask*> changed_;   // tasks that were there before, changed
+    std::unordered_set<ITMTask*> added_;     // new since the last saved change
+    bool orderChanged_ = false;
+    bool resourcesChanged_ = false;
+};
+
+} // namespace orlo
