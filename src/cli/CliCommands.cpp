@@ -39,6 +39,7 @@ struct TContext {
     const std::vector<std::string>& Args;   // after the command name
     std::ostream& Out;
     std::ostream& Err;
+    IFileSystem& Fs;
 };
 
 void RequireArgs(const TContext& c, std::size_t count)
@@ -66,7 +67,7 @@ int LoadFailed(const TContext& c, TCliModel& model, const std::string& path)
 int Dump(const TContext& c)
 {
     RequireArgs(c, 1);
-    TCliModel model;
+    TCliModel model(nullptr, c.Fs);
     if (!model.Open(c.Args[0], nullptr))
         return LoadFailed(c, model, c.Args[0]);
     c.Out << DumpDatabase(model.Facade()) << "\n";
@@ -76,7 +77,7 @@ int Dump(const TContext& c)
 int Check(const TContext& c)
 {
     RequireArgs(c, 1);
-    TCliModel model;
+    TCliModel model(nullptr, c.Fs);
     if (!model.Open(c.Args[0], nullptr))
         return LoadFailed(c, model, c.Args[0]);
     c.Out << SummaryLine(model.Facade()) << "\n";
@@ -100,7 +101,7 @@ int FinishEdit(const TContext& c, TTMFacade& facade)
 int Convert(const TContext& c)
 {
     RequireArgs(c, 2);
-    TCliModel model;
+    TCliModel model(nullptr, c.Fs);
     if (!model.Open(c.Args[0], &c.Args[1]))
         return LoadFailed(c, model, c.Args[0]);
     model.Facade().Save();
@@ -128,9 +129,9 @@ int Generate(const TContext& c)
     if (tasks < 0 || tasks > 10'000'000 || out.empty())
         throw EUsage{"generate needs --tasks N (0 to 10000000) and an output file"};
     TFixedClock clock(GeneratorNow());
-    TCliModel model(&clock);
+    TCliModel model(&clock, c.Fs);
     GenerateDatabase(model.Facade(), static_cast<std::size_t>(tasks), seed);
-    model.Facade().SetStream(std::make_unique<TDatabaseFile>(out, TDatabaseFile::TAccess::ReadWrite));
+    model.Facade().SetStream(std::make_unique<TDatabaseFile>(out, TDatabaseFile::TAccess::ReadWrite, c.Fs));
     model.Facade().Save();
     return ceOk;
 }
@@ -138,7 +139,7 @@ int Generate(const TContext& c)
 int List(const TContext& c)
 {
     RequireArgs(c, 1);
-    TCliModel model;
+    TCliModel model(nullptr, c.Fs);
     if (!model.Open(c.Args[0], nullptr))
         return LoadFailed(c, model, c.Args[0]);
     for (const std::string& line : FilteredTaskLines(model.Facade()))
@@ -163,7 +164,7 @@ int Add(const TContext& c)
 {
     if (c.Args.size() != 4 || c.Args[1] != "--category")
         throw EUsage{"add needs FILE --category NAME TEXT"};
-    TCliModel model;
+    TCliModel model(nullptr, c.Fs);
     if (!model.Open(c.Args[0], &c.Args[0]))
         return LoadFailed(c, model, c.Args[0]);
     TTMFacade& facade = model.Facade();
@@ -184,7 +185,7 @@ int Add(const TContext& c)
 int Done(const TContext& c)
 {
     RequireArgs(c, 2);
-    TCliModel model;
+    TCliModel model(nullptr, c.Fs);
     if (!model.Open(c.Args[0], &c.Args[0]))
         return LoadFailed(c, model, c.Args[0]);
     TTMFacade& facade = model.Facade();
@@ -204,7 +205,7 @@ int Done(const TContext& c)
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, IFileSystem& fs)
 {
     static const std::map<std::string, std::function<int(const TContext&)>> commands = {
         {"dump", Dump}, {"check", Check}, {"convert", Convert}, {"generate", Generate},
@@ -225,7 +226,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
-        return command->second(TContext{rest, out, err});
+        return command->second(TContext{rest, out, err, fs});
     } catch (const EUsage& usage) {
         err << "orlotask-cli: " << args[0] << ": " << usage.Message << "\n" << Usage;
         return ceUsage;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/FileSystem.h"
+
 namespace orlo {
 
 // Exit codes of orlotask-cli.
@@ -16,7 +18,9 @@ enum TCliExit : int {
 };
 
 // Runs one command of orlotask-cli (arguments without the program name); results go to
-// `out`, reasons of failure to `err`. Returns the exit code.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `out`, reasons of failure to `err`. Returns the exit code. The database files are read and
+// written through `fs` (the crash tests kill the command at each of its file operations).
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           IFileSystem& fs = SystemFileSystem());
 
 } // namespace orlo

@@ -5,10 +5,11 @@
 
 namespace orlo {
 
-TCliStore::TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target) : target_(std::move(target))
+TCliStore::TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target, IFileSystem& fs)
+    : target_(std::move(target))
 {
     if (!target_ || target_->GetPath() != readPath)
-        source_ = std::make_unique<TDatabaseFile>(readPath, TDatabaseFile::TAccess::ReadOnly);
+        source_ = std::make_unique<TDatabaseFile>(readPath, TDatabaseFile::TAccess::ReadOnly, fs);
     journalPath_ = Source().GetJournalPath();
 }
 
@@ -59,8 +60,8 @@ void TCliStore::Compact(const std::vector<std::uint8_t>& bytes, std::uint64_t th
         target_->ReplaceAll(bytes);
 }
 
-TCliModel::TCliModel(ITMClock* fixedClock)
-    : facade_(TTMServices{fixedClock != nullptr ? *fixedClock : systemClock_, prompt_, locale_,
+TCliModel::TCliModel(ITMClock* fixedClock, IFileSystem& fs)
+    : fs_(fs), facade_(TTMServices{fixedClock != nullptr ? *fixedClock : systemClock_, prompt_, locale_,
                           sink_, clipboard_})
 {
 }
@@ -69,8 +70,8 @@ bool TCliModel::Open(const std::string& readPath, const std::string* writeTo)
 {
     std::unique_ptr<TDatabaseFile> target;
     if (writeTo != nullptr)
-        target = std::make_unique<TDatabaseFile>(*writeTo, TDatabaseFile::TAccess::ReadWrite);
-    auto store = std::make_unique<TCliStore>(readPath, std::move(target));
+        target = std::make_unique<TDatabaseFile>(*writeTo, TDatabaseFile::TAccess::ReadWrite, fs_);
+    auto store = std::make_unique<TCliStore>(readPath, std::move(target), fs_);
     store_ = store.get();
     facade_.SetStream(std::move(store));
     return facade_.Load(false);

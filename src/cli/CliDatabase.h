@@ -17,7 +17,7 @@ namespace orlo {
 // or a journal, not even when the load converts an old layout.
 class TCliStore final : public ITMDatabaseStore {
 public:
-    TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target);
+    TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target, IFileSystem& fs = SystemFileSystem());
     std::vector<std::uint8_t> ReadAll() override;
     void ReplaceAll(const std::vector<std::uint8_t>& bytes) override;
     bool IsReadOnly() const override { return target_ == nullptr; }
@@ -61,7 +61,7 @@ private:
 // shown; reasons of failure come from the facade.
 class TCliModel {
 public:
-    explicit TCliModel(ITMClock* fixedClock = nullptr);
+    explicit TCliModel(ITMClock* fixedClock = nullptr, IFileSystem& fs = SystemFileSystem());
     TCliModel(const TCliModel&) = delete;
     TCliModel& operator=(const TCliModel&) = delete;
 
@@ -75,6 +75,7 @@ public:
     TCliStore& Store() { return *store_; }
 
 private:
+    IFileSystem& fs_;
     TCliStore* store_ = nullptr;   // owned by the facade
     TTMSystemClock systemClock_;
     TTMIsoLocale locale_;

@@ -20,15 +20,25 @@ bool TTMChangeTracker::HasChanges() const
            resourcesChanged_;
 }
 
+void TTMChangeTracker::Changed()
+{
+    if (active_ && onChanged_)
+        onChanged_();
+}
+
 void TTMChangeTracker::TaskAdded(ITMTask* task, int)
 {
     if (active_) {
         added_.insert(task);
         changed_.erase(task);
     }
+    Changed();
 }
 
-void TTMChangeTracker::TaskDeleted(int) {}
+void TTMChangeTracker::TaskDeleted(int)
+{
+    Changed();
+}
 
 void TTMChangeTracker::TaskDeleting(ITMTask* task, int)
 {
@@ -44,12 +54,14 @@ void TTMChangeTracker::TaskChanged(ITMTask* task)
 {
     if (active_ && added_.count(task) == 0)
         changed_.insert(task);
+    Changed();
 }
 
 void TTMChangeTracker::TasksMoved(int, int)
 {
     if (active_)
         orderChanged_ = true;
+    Changed();
 }
 
 void TTMChangeTracker::TasksCleared()
@@ -60,16 +72,19 @@ void TTMChangeTracker::TasksCleared()
     cleared_ = true;
     // The assignments of the tasks went with them.
     resourcesChanged_ = true;
+    Changed();
 }
 
 void TTMChangeTracker::ItemAdded(TTMBaseItem*, int)
 {
     resourcesChanged_ = resourcesChanged_ || active_;
+    Changed();
 }
 
 void TTMChangeTracker::ItemDeleted(int)
 {
     resourcesChanged_ = resourcesChanged_ || active_;
+    Changed();
 }
 
 void TTMChangeTracker::ItemDeleting(TTMBaseItem*, int)
@@ -80,6 +95,7 @@ void TTMChangeTracker::ItemDeleting(TTMBaseItem*, int)
 void TTMChangeTracker::ItemChanged(TTMBaseItem*, int)
 {
     resourcesChanged_ = resourcesChanged_ || active_;
+    Changed();
 }
 
 } // namespace orlo

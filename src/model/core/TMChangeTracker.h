@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     bool IsActive() const { return active_; }
     void Reset();
     bool HasChanges() const;
+    // Told after each change is complete (not before a deletion): a change made outside any
+    // update bracket is an edit of its own.
+    void SetOnChanged(std::function<void()> handler) { onChanged_ = std::move(handler); }
 
     bool TasksCleared() const { return cleared_; }
     const std::vector<std::string>& DeletedTasks() const { return deleted_; }
@@ -44,6 +48,9 @@ public:
     void ItemChanged(TTMBaseItem* item, int index) override;
 
 private:
+    void Changed();
+
+    std::function<void()> onChanged_;
     bool active_ = false;
     bool cleared_ = false;
     std::vector<std::string> deleted_;

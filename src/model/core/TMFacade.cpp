@@ -89,6 +89,10 @@ TTMFacade::TTMFacade(const TTMServices& services)
     RegisterFilterFields();
     AddCategoryCondition();
     tracker_ = std::make_unique<TTMChangeTracker>();
+    tracker_->SetOnChanged([this] {
+        if (updateCount_ == 0)
+            WriteChanges();
+    });
     taskManager_->AddListener(tracker_.get());
     resourceManager_->AddListener(tracker_.get());
     assignmentManager_->AddListener(tracker_.get());

@@ -1,0 +1,97 @@
+#pragma once
+
+// The kinds of edit the journal must carry, each as the program makes it: through the task
+// manager and the other managers, inside one update bracket.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMFacade.h"
+#include "model/core/TMUpdateBracket.h"
+#include "model/filters/ITMFilter.h"
+#include "model/layouts/STColumnList.h"
+#include "model/resources/ITMResource.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
+
+namespace orlo::test {
+
+struct TJournalEdit {
+    const char* Name;
+    std::function<void(TTMFacade&)> Apply;
+};
+
+inline ITMCategory* FirstCategory(TTMFacade& facade)
+{
+    return facade.GetCategoryManager().GetRoot()->GetChild(0);
+}
+
+inline std::vector<TJournalEdit> JournalEdits()
+{
+    return {
+        {"toggleDone", [](TTMFacade& f) { f.GetTaskManager().ToggleDone(3); }},
+        {"addTasksFromText",
+         [](TTMFacade& f) { f.GetTaskManager().CreateTasksFromText(FirstCategory(f)->GetIDString(), "one\ntwo"); }},
+        {"deleteTask", [](TTMFacade& f) { f.GetTaskManager().DeleteTask(5, false); }},
+        {"moveTask", [](TTMFacade& f) { f.GetTaskManager().MoveTask(40, 2); }},
+        {"duplicateTask", [](TTMFacade& f) { f.GetTaskManager().DuplicateTask(f.GetTaskManager().GetTask(7)); }},
+        {"renameTask",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             ITMTask* task = f.GetTaskManager().GetTask(11);
+             task->SetName("renamed in place");
+             f.GetTaskManager().NotifyChanged(task);
+         }},
+        {"addCategoryAndTaskInIt",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             ITMCategory* added = f.GetCategoryManager().AddCategory(FirstCategory(f), "Added", 2);
+             f.GetTaskManager().CreateTasksFromText(added->GetIDString(), "in the new category");
+         }},
+        {"deleteCategory",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             f.GetCategoryManager().GetRoot()->DeleteChild(1);
+         }},
+        {"password",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             f.SetPasswordProtected(true);
+             f.SetPassword("secret");
+         }},
+        {"assignResource",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             f.GetAssignmentManager().AssignResource(f.GetTaskManager().GetTask(20), f.GetResourceManager().GetItem(0));
+         }},
+        {"editAnAssignedTask",
+         [](TTMFacade& f) {
+             ITMAssignment* assignment = f.GetAssignmentManager().GetItem(0);
+             const int index = f.GetTaskManager().IndexOf(assignment->GetTask()->GetIDString());
+             f.GetTaskManager().ToggleDone(index);
+         }},
+        {"savePreset",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             f.GetFilterManager().SaveAsPreset("kept by the journal");
+         }},
+        {"addLayout",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             f.GetColumnLayouts().AddLayout("journal layout");
+         }},
+        {"clearEverything", [](TTMFacade& f) { f.Clear(); }},
+        {"severalEdits",
+         [](TTMFacade& f) {
+             f.GetTaskManager().ToggleDone(1);
+             f.GetTaskManager().MoveTask(30, 0);
+             f.GetTaskManager().CreateTasksFromText(FirstCategory(f)->GetIDString(), "later");
+             f.GetTaskManager().DeleteTask(2, false);
+             f.GetTaskManager().ToggleDone(1);
+         }},
+    };
+}
+
+} // namespace orlo::test
