@@ -1,15 +1,19 @@
 // Load and save of generated databases, each beside a baseline that only reads or writes the
-// same number of bytes in the same run: the ratio is the figure to watch. Memory per loaded
-// task is reported as a counter of the load.
+// same number of bytes in the same run: the ratio is the figure to watch. The load measures its
+// baseline itself (the file read as `cat` reads it, from the page cache) and reports the ratio
+// and the heap per loaded task as counters.
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+
+#include "HeapCounter.h"
 
 #include "cli/DatabaseGenerator.h"
 #include "model/core/TMFacade.h"
@@ -71,27 +75,80 @@ const std::string& DatabaseFile(std::size_t tasks)
     return path;
 }
 
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point start)
+{
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// What `cat FILE > /dev/null` costs: the file read through one small buffer, nothing kept.
+double CatSeconds(const std::string& path)
+{
+    static std::vector<char> buffer(128 * 1024);
+    const TClock::time_point start = TClock::now();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+    return SecondsSince(start);
+}
+
+// The load timed, with in the same iteration the plain read of the same file as its baseline:
+// "x_cat" is load time over read time. Heap bytes and allocations per task are what the loaded
+// model holds and what it took to build it.
 void LoadDatabase(benchmark::State& state)
 {
     const auto tasks = static_cast<std::size_t>(state.range(0));
     const std::string& path = DatabaseFile(tasks);
+    double catSeconds = 0;
+    double loadSeconds = 0;
     double bytesPerTask = 0;
+    double allocationsPerTask = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        catSeconds += CatSeconds(path);
+        TServices services;
+        auto facade = std::make_unique<TTMFacade>(services.Get());
+        facade->SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadOnly));
+        const bench::THeapSnapshot before = bench::HeapNow();
+        const TClock::time_point start = TClock::now();
+        state.ResumeTiming();
+        if (!facade->Load(false))
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        loadSeconds += SecondsSince(start);
+        const bench::THeapSnapshot after = bench::HeapNow();
+        bytesPerTask = (static_cast<double>(after.BytesInUse) - static_cast<double>(before.BytesInUse)) /
+                       static_cast<double>(tasks);
+        allocationsPerTask = static_cast<double>(after.Allocations - before.Allocations) / static_cast<double>(tasks);
+        facade.reset();
+        state.ResumeTiming();
+    }
+    state.counters["heap_bytes_per_task"] = bytesPerTask;
+    if (allocationsPerTask > 0)
+        state.counters["allocs_per_task"] = allocationsPerTask;
+    state.counters["cat_ms"] = 1000 * catSeconds / static_cast<double>(state.iterations());
+    state.counters["x_cat"] = catSeconds > 0 ? loadSeconds / catSeconds : 0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+
+// Freeing a loaded model, which a command-line run leaves to the operating system at exit.
+void FreeLoadedDatabase(benchmark::State& state)
+{
+    const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         TServices services;
         auto facade = std::make_unique<TTMFacade>(services.Get());
         facade->SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadOnly));
-        const std::size_t before = mallinfo2().uordblks;
-        state.ResumeTiming();
         if (!facade->Load(false))
             state.SkipWithError("load failed");
-        state.PauseTiming();
-        bytesPerTask = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(tasks);
-        facade.reset();
         state.ResumeTiming();
+        facade.reset();
     }
-    state.counters["heap_bytes_per_task"] = bytesPerTask;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
 // The baseline of the load: the same file read whole (one buffer of its size, one read),
@@ -136,6 +193,7 @@ void WriteDatabaseBytes(benchmark::State& state)
 
 BENCHMARK(ReadDatabaseBytes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreeLoadedDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteDatabaseBytes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

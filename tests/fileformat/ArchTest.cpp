@@ -75,6 +75,13 @@ TEST(ArchLines, splitAtCrLfOrEitherAlone)
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"\r\n", {""}},
         {"a\n\r", {"a", ""}},
+        {"\r\r\n\n", {"", "", ""}},
+        // Longer than a word of eight bytes, with breaks on and across word edges.
+        {"abcdefg\r\nhijklmnopqrstu\nv", {"abcdefg", "hijklmnopqrstu", "v"}},
+        {"abcdefgh\r\n12345678\r", {"abcdefgh", "12345678"}},
+        {"abcdefghijklmnop", {"abcdefghijklmnop"}},
+        {"\n\n\n\n\n\n\n\n\r\r", {"", "", "", "", "", "", "", "", "", ""}},
+        {"1234567\r\r\n", {"1234567", ""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;

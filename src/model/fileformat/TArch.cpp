@@ -63,6 +63,23 @@ std::string TArch::ReadString()
     return DecodeStoredText(std::move(bytes));
 }
 
+void TArch::ReadString(std::string& into)
+{
+    const std::size_t length = ReadTextLength();
+    if (const std::uint8_t* at = ReadInPlace(length)) {
+        const std::string_view bytes(reinterpret_cast<const char*>(at), length);
+        if (IsValidUtf8(bytes))
+            into.assign(bytes);
+        else
+            into = Windows1252ToUtf8(bytes);
+        return;
+    }
+    into.assign(length, '\0');
+    ReadExact(into.data(), into.size());
+    if (!IsValidUtf8(into))
+        into = Windows1252ToUtf8(into);
+}
+
 std::vector<std::string> TArch::ReadLines()
 {
     const std::size_t length = ReadTextLength();
@@ -86,7 +103,7 @@ std::int32_t TArch::ReadCount(std::size_t minItemSize)
     return count;
 }
 
-void TArch::WriteString(const std::string& value)
+void TArch::WriteString(std::string_view value)
 {
     if (value.size() > static_cast<std::size_t>(INT32_MAX))
         throw EStreamError("Text too long to store");
@@ -112,16 +129,50 @@ void TArch::WriteLines(const std::vector<std::string>& lines)
 
 namespace {
 
-// Whether one of the eight bytes at `at` is CR or LF.
-bool HasLineBreak(const char* at)
+constexpr std::uint64_t Ones = 0x0101010101010101u;
+constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Fu;
+
+// One high bit for each byte of `word` equal to `byte`, none elsewhere (exact, unlike the
+// shorter test that only tells whether there is one).
+std::uint64_t BytesEqual(std::uint64_t word, char byte)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>(byte));
+    return ~(((x & Lows) + Lows) | x | Lows);
+}
+
+std::uint64_t LineBreaksIn(const char* at)
+{
     std::uint64_t word = 0;
     std::memcpy(&word, at, sizeof word);
-    // A byte of x is zero exactly where the byte of `word` equals the byte sought.
-    const auto hasZero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
-    return hasZero(word ^ (ones * '\r')) || hasZero(word ^ (ones * '\n'));
+    return BytesEqual(word, '\r') | BytesEqual(word, '\n');
+}
+
+// The number of lines SplitLines makes of `text`, in one pass eight bytes at a time: room for
+// them is made once. A CR LF pair counts once; so does every lone CR or LF.
+std::size_t LineCount(std::string_view text)
+{
+    std::size_t breaks = 0;
+    std::size_t pairs = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t cr = BytesEqual(word, '\r');
+        const std::uint64_t lf = BytesEqual(word, '\n');
+        breaks += static_cast<std::size_t>(std::popcount(cr | lf));
+        // A CR whose next byte is LF, within the word; across words below.
+        pairs += static_cast<std::size_t>(std::popcount(cr & (lf >> 8)));
+        if ((cr >> 63) != 0 && i + 8 < text.size() && text[i + 8] == '\n')
+            ++pairs;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            ++breaks;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++pairs;
+    }
+    const bool unterminated = !text.empty() && text.back() != '\n' && text.back() != '\r';
+    return breaks - pairs + (unterminated ? 1 : 0);
 }
 
 } // namespace
@@ -139,16 +190,12 @@ std::string JoinLines(const std::vector<std::string>& lines)
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    // Room for the lines up front, without regrowing: exact for texts whose lines all end
-    // alike (LF, CR LF or CR).
-    const auto breaks = std::max(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
-    const bool unterminated = !text.empty() && text.back() != '\n' && text.back() != '\r';
-    lines.reserve(static_cast<std::size_t>(breaks) + (unterminated ? 1 : 0));
+    lines.reserve(LineCount(text));
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         // Long notes make this a hot loop: stretches without a line break go eight at a time.
-        while (i + 8 <= text.size() && !HasLineBreak(text.data() + i))
+        while (i + 8 <= text.size() && LineBreaksIn(text.data() + i) == 0)
             i += 8;
         if (i == text.size())
             break;

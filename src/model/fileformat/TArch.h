@@ -28,13 +28,16 @@ public:
     std::int32_t ReadInt() { return ReadValue<std::int32_t>(); }
     double ReadDouble() { return ReadValue<double>(); }
     std::string ReadString();
+    // The same into `into`, reusing its room: a reader of many short-lived texts (identities,
+    // texts handed on to a setter that copies them) allocates once instead of per text.
+    void ReadString(std::string& into);
     std::vector<std::string> ReadLines();
 
     void WriteByte(std::uint8_t value) { WriteBytes(&value, sizeof value); }
     void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
     void WriteInt(std::int32_t value) { WriteBytes(&value, sizeof value); }
     void WriteDouble(double value) { WriteBytes(&value, sizeof value); }
-    void WriteString(const std::string& value);
+    void WriteString(std::string_view value);
     void WriteLines(const std::vector<std::string>& lines);
 
     // A count read from the data that must not promise more items than `minItemSize`-byte

@@ -1,6 +1,9 @@
 #include "model/fileformat/TMTaskRecord.h"
 
+#include <string>
+
 #include "model/categories/ITMCategory.h"
+#include "model/core/TMIdentityText.h"
 #include "model/fileformat/TArch.h"
 #include "model/recurrence/ITMRecurrenceRule.h"
 #include "model/tasks/TMTask.h"
@@ -46,12 +49,17 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
     const std::int32_t version = arch.FileVersion;
     const bool pasting = target.PasteCategory != nullptr;
     const TTMTask::TRecordScope reading(task);
+    // Texts the setters copy are read into one buffer that keeps its room from record to
+    // record: identities and most names would otherwise cost an allocation each, twice.
+    thread_local std::string text;
 
-    const std::string identity = arch.ReadString();
+    arch.ReadString(text);
     if (!pasting)
-        task.SetIDString(identity);
-    task.SetName(arch.ReadString());
-    task.SetNote(arch.ReadLines());
+        task.SetIDString(text);
+    arch.ReadString(text);
+    task.SetName(text);
+    // Taken over, not copied: the record scope leaves the stamp alone, as SetNote would.
+    task.GetNote() = arch.ReadLines();
     task.SetPriority(arch.ReadByte());
     task.SetHasDueDate(arch.ReadBool());
     const TDateTime due = arch.ReadDouble();
@@ -63,13 +71,15 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
         task.SetDueDate(due);
     const bool done = arch.ReadBool();
     task.SetDone(done);
-    const std::string category = arch.ReadString();
-    task.SetCategory(pasting ? target.PasteCategory : target.Categories.FindByID(category));
+    arch.ReadString(text);
+    task.SetCategory(pasting ? target.PasteCategory : target.Categories.FindByID(text));
     task.SetReminderEnabled(arch.ReadBool());
     task.SetReminderDate(arch.ReadDouble());
     task.SetReminderTime(arch.ReadDouble());
-    task.SetReminderSoundFile(arch.ReadString());
-    task.SetReminderEMail(arch.ReadString());
+    arch.ReadString(text);
+    task.SetReminderSoundFile(text);
+    arch.ReadString(text);
+    task.SetReminderEMail(text);
     task.SetReminderShowMessage(arch.ReadBool());
     task.SetComplete(arch.ReadInt());
     task.SetStatus(arch.ReadByte());
@@ -77,7 +87,8 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
     const TDateTime opened = arch.ReadDouble();
     const TDateTime completed = arch.ReadDouble();
     const TDateTime modified = arch.ReadDouble();
-    task.SetURL(arch.ReadString());
+    arch.ReadString(text);
+    task.SetURL(text);
     if (version >= RecurrenceFrom) {
         task.GetRecurrenceRules().ReadFromStream(arch);
         // Stored as int32, meant as the byte they always were.
@@ -98,7 +109,7 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
     if (version >= DueDateValueFrom)
         task.StoreDueDateValue(arch.ReadDouble());
     if (version >= RichNoteFrom)
-        task.SetNoteRTF(arch.ReadLines());
+        task.GetNoteRTF() = arch.ReadLines();
     if (version >= TimesFrom) {
         task.SetEstimatedTime(arch.ReadDouble());
         task.SetActualTime(arch.ReadDouble());
@@ -121,14 +132,17 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
 
 void WriteTaskRecord(TTMArch& arch, TTMTask& task)
 {
-    arch.WriteString(task.GetIDString());
+    arch.WriteString(TIdentityText(task.GetID()).View());
     arch.WriteString(task.GetName());
     arch.WriteLines(task.GetNote());
     arch.WriteByte(task.GetPriority());
     arch.WriteBool(task.GetHasDueDate());
     arch.WriteDouble(task.GetDueDate());
     arch.WriteBool(task.GetDone());
-    arch.WriteString(task.GetCategory() != nullptr ? task.GetCategory()->GetIDString() : std::string());
+    if (const ITMCategory* category = task.GetCategory())
+        arch.WriteString(TIdentityText(category->GetID()).View());
+    else
+        arch.WriteString({});
     arch.WriteBool(task.GetReminderEnabled());
     arch.WriteDouble(task.GetReminderDate());
     arch.WriteDouble(task.GetReminderTime());

@@ -1,5 +1,6 @@
 #include "model/recurrence/TMRecurrenceRuleList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,8 @@ void ITMRecurrenceRuleList::ReadFromStream(TArch& arch)
 {
     std::vector<std::unique_ptr<ITMRecurrenceRule>> read;
     const std::int32_t count = arch.ReadCount(MinRuleSize);
+    // Every task record holds a list: room for it at once, not grown rule by rule.
+    read.reserve(std::min(static_cast<std::size_t>(count), MaxRules));
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t kind = arch.ReadInt();
         auto rule = RecurrenceRuleFactory().CreateRule(kind, 0);

@@ -37,6 +37,38 @@ void TTMTask::Stamp()
         dateModified_ = Now();
 }
 
+const TTMTask::TRareFields& TTMTask::Rare() const
+{
+    static const TRareFields none;
+    return rare_ != nullptr ? *rare_ : none;
+}
+
+TTMTask::TRareFields& TTMTask::RareForWriting()
+{
+    if (rare_ == nullptr)
+        rare_ = std::make_unique<TRareFields>();
+    return *rare_;
+}
+
+void TTMTask::ChangeRare(std::string TRareFields::*field, const std::string& value, bool stamp)
+{
+    if (Rare().*field == value)
+        return;
+    RareForWriting().*field = value;
+    if (stamp)
+        Stamp();
+}
+
+void TTMTask::SetNotifyText1(const std::string& value)
+{
+    ChangeRare(&TRareFields::NotifyText1, value, false);
+}
+
+void TTMTask::SetNotifyText2(const std::string& value)
+{
+    ChangeRare(&TRareFields::NotifyText2, value, false);
+}
+
 void TTMTask::SetIDString(const std::string& text)
 {
     const std::optional<TGUID> id = TGUID::Parse(text);
@@ -175,12 +207,12 @@ void TTMTask::SetReminderDate(TDateTime value)
 
 void TTMTask::SetReminderEMail(const std::string& value)
 {
-    Change(reminderEMail_, value);
+    ChangeRare(&TRareFields::ReminderEMail, value, true);
 }
 
 void TTMTask::SetReminderSoundFile(const std::string& value)
 {
-    Change(reminderSoundFile_, value);
+    ChangeRare(&TRareFields::ReminderSoundFile, value, true);
 }
 
 void TTMTask::SetReminderShowMessage(bool value)
@@ -200,7 +232,7 @@ void TTMTask::SetNote(const TTMLines& value)
 
 void TTMTask::SetURL(const std::string& value)
 {
-    Change(url_, value);
+    ChangeRare(&TRareFields::URL, value, true);
 }
 
 void TTMTask::SetLastRecurrenceKind(std::uint8_t value)
@@ -298,7 +330,8 @@ bool TTMTask::CheckReminder(TDateTime now)
 void TTMTask::Assign(const TTMTask& source)
 {
     SetName(source.GetName());
-    url_ = source.url_;
+    // Set unstamped, as the plain fields below are copied.
+    ChangeRare(&TRareFields::URL, source.GetURL(), false);
     hasDueDate_ = source.hasDueDate_;
     reminderEnabled_ = source.reminderEnabled_;
     done_ = source.done_;
@@ -309,8 +342,8 @@ void TTMTask::Assign(const TTMTask& source)
     noteRTF_ = source.noteRTF_;
     priority_ = source.priority_;
     category_ = source.category_;
-    reminderSoundFile_ = source.reminderSoundFile_;
-    reminderEMail_ = source.reminderEMail_;
+    ChangeRare(&TRareFields::ReminderSoundFile, source.GetReminderSoundFile(), false);
+    ChangeRare(&TRareFields::ReminderEMail, source.GetReminderEMail(), false);
     reminderShowMessage_ = source.reminderShowMessage_;
     reminderKind_ = source.reminderKind_;
     reminderBeforeUnit_ = source.reminderBeforeUnit_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "model/recurrence/TMRecurrenceRuleList.h"
 #include "model/resources/TMAssignmentTexts.h"
 #include "model/tasks/ITMTask.h"
@@ -30,9 +32,9 @@ public:
     bool GetReminderEnabled() const override { return reminderEnabled_; }
     TDateTime GetReminderDate() const override { return reminderDate_; }
     TDateTime GetReminderTime() const override { return reminderTime_; }
-    const std::string& GetReminderSoundFile() const override { return reminderSoundFile_; }
+    const std::string& GetReminderSoundFile() const override { return Rare().ReminderSoundFile; }
     std::string GetAlarmText() const override;
-    const std::string& GetReminderEMail() const override { return reminderEMail_; }
+    const std::string& GetReminderEMail() const override { return Rare().ReminderEMail; }
     bool GetReminderShowMessage() const override { return reminderShowMessage_; }
     std::int32_t GetComplete() const override { return complete_; }
     int GetDaysLeft() const override;
@@ -44,7 +46,7 @@ public:
     TDateTime GetDateOpened() const override { return dateOpened_; }
     TDateTime GetDateCompleted() const override { return dateCompleted_; }
     TDateTime GetDateModified() const override { return dateModified_; }
-    const std::string& GetURL() const override { return url_; }
+    const std::string& GetURL() const override { return Rare().URL; }
     std::string GetDateCreatedText() const override;
     std::string GetDateCompletedText() const override;
     std::string GetDateModifiedText() const override;
@@ -67,8 +69,8 @@ public:
     TDateTime GetNextAlarm() const override;
     std::uint8_t GetFlags() const override;
     std::string GetFlagsText() const override;
-    const std::string& GetNotifyText1() const override { return notifyText1_; }
-    const std::string& GetNotifyText2() const override { return notifyText2_; }
+    const std::string& GetNotifyText1() const override { return Rare().NotifyText1; }
+    const std::string& GetNotifyText2() const override { return Rare().NotifyText2; }
     bool GetNotifyPending() const override { return notifyPending_; }
     bool GetEditorApplying() const override { return editorApplying_; }
 
@@ -101,8 +103,8 @@ public:
     void SetAlarmTime(TDateTime value) override;
     void SetReminderBeforeUnit(std::uint8_t value) override;
     void SetReminderBeforeValue(std::int32_t value) override;
-    void SetNotifyText1(const std::string& value) override { notifyText1_ = value; }
-    void SetNotifyText2(const std::string& value) override { notifyText2_ = value; }
+    void SetNotifyText1(const std::string& value) override;
+    void SetNotifyText2(const std::string& value) override;
     void SetEditorApplying(bool value) override { editorApplying_ = value; }
     void MarkNotifyPending() override { notifyPending_ = true; }
     void PriorityUp() override;
@@ -122,7 +124,7 @@ public:
 
     // The cached names and departments texts of the task's resources; the assignment manager
     // computes and refreshes them.
-    TTMAssignmentTexts& GetAssignmentTexts() { return assignmentTexts_; }
+    TTMAssignmentTexts& GetAssignmentTexts() { return RareForWriting().AssignmentTexts; }
 
     // The due date as last set, and the due date the pending "before" alarm was computed
     // from; the file reader stores both as read, without side effects or stamp.
@@ -162,19 +164,34 @@ private:
     // The date in the short date format and " hh:nn".
     std::string CheckpointText(TDateTime value) const;
 
+    // The fields most tasks leave empty, held apart so that a task without them carries one
+    // pointer instead of their room: a list may hold a hundred thousand tasks.
+    struct TRareFields {
+        std::string URL;
+        std::string ReminderSoundFile;
+        std::string ReminderEMail;
+        std::string NotifyText1;
+        std::string NotifyText2;
+        // The names and departments of the task's resources, kept by the assignment manager.
+        TTMAssignmentTexts AssignmentTexts;
+    };
+    // Read access: the shared empty fields while the task has none of its own.
+    const TRareFields& Rare() const;
+    TRareFields& RareForWriting();
+    // A setter of a rare field: compare, store (making room only for a value that differs),
+    // stamp when asked.
+    void ChangeRare(std::string TRareFields::*field, const std::string& value, bool stamp);
+
     ITMTaskManager* manager_;
     TTMTaskList* ownerList_;
     std::size_t listIndex_ = 0;   // kept by the owner list
 
-    std::string url_;
     TDateTime reminderDate_;
     TDateTime reminderTime_;
     TDateTime dueDateValue_;
     TTMLines note_;
     TTMLines noteRTF_;
     ITMCategory* category_ = nullptr;
-    std::string reminderSoundFile_;
-    std::string reminderEMail_;
     TDateTime dateCreated_;
     TDateTime dateOpened_;
     TDateTime dateCompleted_;
@@ -184,8 +201,6 @@ private:
     TDateTime estimatedTime_ = 0;
     TDateTime actualTime_ = 0;
     ITMRecurrenceRuleList rules_;
-    std::string notifyText1_;
-    std::string notifyText2_;
     // The small fields together: a task is held once per row of a list that may be long.
     std::int32_t complete_ = 0;
     std::int32_t reminderBeforeValue_ = 1;
@@ -202,8 +217,7 @@ private:
     std::uint8_t recurrenceKind_ = 5;
     std::uint8_t lastRecurrenceKind_ = 5;
     bool notifyPending_ = false;
-    // The names and departments of the task's resources, kept by the assignment manager.
-    TTMAssignmentTexts assignmentTexts_;
+    std::unique_ptr<TRareFields> rare_;
 };
 
 } // namespace orlo

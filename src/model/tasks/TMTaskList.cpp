@@ -1,9 +1,25 @@
 #include "model/tasks/TMTaskList.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 namespace orlo {
+
+std::uint64_t TTMTaskList::HashOf(const TGUID& id)
+{
+    // Both words mixed: stored identities are random, but a hand-made or damaged file may hold
+    // identities that differ in a few digits only.
+    std::uint64_t words[2];
+    std::memcpy(words, &id, sizeof words);
+    std::uint64_t h = words[0] ^ (words[1] * 0x9E3779B97F4A7C15u);
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93u;
+    h ^= h >> 32;
+    return h;
+}
 
 TTMTask* TTMTaskList::AddNew()
 {
@@ -17,38 +33,92 @@ TTMTask* TTMTaskList::AddNew()
 void TTMTaskList::Reserve(std::size_t count)
 {
     tasks_.reserve(tasks_.size() + count);
-    index_.reserve(index_.size() + count);
+    ReserveIndex(indexed_ + count);
+}
+
+void TTMTaskList::ReserveIndex(std::size_t entries)
+{
+    // At most three quarters full keeps the runs of linear probing short.
+    std::size_t needed = std::bit_ceil(std::max<std::size_t>(16, entries + entries / 3 + 1));
+    if (needed > slots_.size())
+        Rehash(needed);
+}
+
+void TTMTaskList::Rehash(std::size_t slotCount)
+{
+    std::vector<TSlot> old = std::exchange(slots_, std::vector<TSlot>(slotCount));
+    const std::size_t mask = slotCount - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Task == nullptr)
+            continue;
+        std::size_t i = slot.Hash & mask;
+        while (slots_[i].Task != nullptr)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
 
 void TTMTaskList::Index(TTMTask* task)
 {
-    index_.emplace(task->GetID(), task);
+    ReserveIndex(indexed_ + 1);
+    const std::uint64_t hash = HashOf(task->GetID());
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].Task != nullptr)
+        i = (i + 1) & mask;
+    slots_[i] = TSlot{hash, task};
+    ++indexed_;
 }
 
 void TTMTaskList::Unindex(TTMTask* task, const TGUID& id)
 {
-    const auto [first, last] = index_.equal_range(id);
-    for (auto entry = first; entry != last; ++entry) {
-        if (entry->second == task) {
-            index_.erase(entry);
+    if (slots_.empty())
+        return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = HashOf(id) & mask;
+    while (slots_[i].Task != task) {
+        if (slots_[i].Task == nullptr)
             return;
-        }
+        i = (i + 1) & mask;
     }
+    // Backward shift: every later entry of the run that may move into the gap moves, so that
+    // no lookup stops early at a free slot inside a run.
+    std::size_t j = i;
+    while (true) {
+        j = (j + 1) & mask;
+        if (slots_[j].Task == nullptr)
+            break;
+        const std::size_t home = slots_[j].Hash & mask;
+        // Stays when its home lies cyclically in (i, j].
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays)
+            continue;
+        slots_[i] = slots_[j];
+        i = j;
+    }
+    slots_[i] = TSlot{};
+    --indexed_;
 }
 
 void TTMTaskList::Reindex(TTMTask* task, const TGUID& oldId)
 {
-    const auto [first, last] = index_.equal_range(oldId);
-    for (auto entry = first; entry != last; ++entry) {
-        if (entry->second == task) {
-            // The entry itself moves: no allocation for what every task read does once.
-            auto node = index_.extract(entry);
-            node.key() = task->GetID();
-            index_.insert(std::move(node));
-            return;
-        }
-    }
+    Unindex(task, oldId);
     Index(task);
+}
+
+TTMTask* TTMTaskList::Find(const TGUID& id) const
+{
+    if (slots_.empty())
+        return nullptr;
+    const std::uint64_t hash = HashOf(id);
+    const std::size_t mask = slots_.size() - 1;
+    TTMTask* first = nullptr;
+    for (std::size_t i = hash & mask; slots_[i].Task != nullptr; i = (i + 1) & mask) {
+        TTMTask* task = slots_[i].Task;
+        if (slots_[i].Hash == hash && task->GetID() == id && (first == nullptr || task->listIndex_ < first->listIndex_))
+            first = task;
+    }
+    return first;
 }
 
 TTMTask* TTMTaskList::FindByID(const std::string& idText) const
@@ -57,14 +127,7 @@ TTMTask* TTMTaskList::FindByID(const std::string& idText) const
     // identity has.
     const bool lowerCase = std::any_of(idText.begin(), idText.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     const std::optional<TGUID> id = lowerCase ? std::nullopt : TGUID::Parse(idText);
-    if (!id)
-        return nullptr;
-    const auto [first, last] = index_.equal_range(*id);
-    if (first == last)
-        return nullptr;
-    return std::min_element(first, last,
-                            [](const auto& a, const auto& b) { return a.second->listIndex_ < b.second->listIndex_; })
-        ->second;
+    return id ? Find(*id) : nullptr;
 }
 
 int TTMTaskList::IndexOf(const std::string& idText) const
@@ -106,13 +169,12 @@ void TTMTaskList::Move(std::size_t from, std::size_t to)
 
 void TTMTaskList::Clear()
 {
-    // First to last, each index entry before its task.
-    for (auto& task : tasks_) {
-        Unindex(task.get(), task->GetID());
-        task.reset();
-    }
+    // The whole index first: no entry outlives its task, and no task is looked up while the
+    // list is being emptied.
+    slots_.clear();
+    slots_.shrink_to_fit();
+    indexed_ = 0;
     tasks_.clear();
-    index_.clear();
 }
 
 } // namespace orlo

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/tasks/TMTask.h"
@@ -37,17 +37,33 @@ public:
 
 private:
     friend class TTMTask;
+
+    // One entry of the identity index: the task and the hash of the identity it was indexed
+    // under (kept, so that growing and erasing never touch the tasks themselves).
+    struct TSlot {
+        std::uint64_t Hash = 0;
+        TTMTask* Task = nullptr;   // none: the slot is free
+    };
+
     void Index(TTMTask* task);
     void Unindex(TTMTask* task, const TGUID& id);
     // Moves the task's entry from its old identity to its current one.
     void Reindex(TTMTask* task, const TGUID& oldId);
     void Renumber(std::size_t first, std::size_t last);
+    TTMTask* Find(const TGUID& id) const;
+    // Room for `entries` index entries without exceeding the load limit.
+    void ReserveIndex(std::size_t entries);
+    void Rehash(std::size_t slotCount);
+    static std::uint64_t HashOf(const TGUID& id);
 
     ITMTaskManager& manager_;
     std::vector<std::unique_ptr<TTMTask>> tasks_;
-    // Usually one task per identity; a damaged file may hold more. Keyed by the identity
-    // itself: its text would be formatted for every task added.
-    std::unordered_multimap<TGUID, TTMTask*> index_;
+    // The identity index: open addressing with linear probing in a power-of-two table, at most
+    // three quarters full. Usually one task per identity; a damaged file may hold more, which
+    // then lie in the same run of slots. A flat table costs no allocation per task, which a
+    // node-based map would on every task read.
+    std::vector<TSlot> slots_;
+    std::size_t indexed_ = 0;
 };
 
 } // namespace orlo

@@ -98,7 +98,7 @@ std::uint8_t TTMTask::GetFlags() const
         flags |= tfAlarm;
     if (hasDueDate_ && recurrenceKind_ != rkOnce)
         flags |= tfRecurrence;
-    if (!url_.empty())
+    if (!GetURL().empty())
         flags |= tfLink;
     return flags;
 }
@@ -112,7 +112,7 @@ std::string TTMTask::GetFlagsText() const
         text += "Alarm;";
     if (recurrenceKind_ != rkOnce)
         text += "Recurrence;";
-    if (!url_.empty())
+    if (!GetURL().empty())
         text += "Link;";
     return text;
 }

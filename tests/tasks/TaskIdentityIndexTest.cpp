@@ -1,0 +1,80 @@
+#include <map>
+#include <random>
+
+#include "TaskTestFixture.h"
+
+namespace orlo::test {
+namespace {
+
+// The identity index against a plain search of the list, through enough tasks, duplicates,
+// deletes, moves and new identities that entries share runs of the index and are shifted back
+// when one before them goes.
+class TaskIdentityIndex : public TaskFixture {
+protected:
+    // Each identity text of the list with the position of its first task, by walking the list.
+    std::map<std::string, int> FirstPositions() const
+    {
+        std::map<std::string, int> first;
+        for (std::size_t i = 0; i < manager.GetCount(); ++i)
+            first.emplace(manager.GetTask(i)->GetIDString(), static_cast<int>(i));
+        return first;
+    }
+    void ExpectIndexAgreesWithSearch(const std::vector<std::string>& ids, const std::string& step) const
+    {
+        const std::map<std::string, int> first = FirstPositions();
+        for (const std::string& id : ids) {
+            const auto found = first.find(id);
+            const int expected = found == first.end() ? -1 : found->second;
+            ASSERT_EQ(manager.IndexOf(id), expected) << step << " " << id;
+            ASSERT_EQ(manager.FindByID(id), expected < 0 ? nullptr : manager.GetTask(static_cast<std::size_t>(expected)))
+                << step << " " << id;
+        }
+    }
+};
+
+// Identities that differ in one digit only, as a hand-made file may hold them.
+std::string NearIdentity(std::size_t n)
+{
+    std::string text = "{00000000-0000-4000-8000-000000000000}";
+    const std::string digits = std::to_string(n);
+    text.replace(text.size() - 1 - digits.size(), digits.size(), digits);
+    return text;
+}
+
+TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdentities)
+{
+    constexpr std::size_t Count = 600;
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < Count; ++i) {
+        ITMTask* task = AddTask("t" + std::to_string(i));
+        // Every fifth task repeats an earlier identity, as a damaged file may.
+        const std::string id = i % 5 == 4 ? ids[i / 2] : NearIdentity(i);
+        task->SetIDString(id);
+        ids.push_back(id);
+    }
+    ids.push_back(NearIdentity(Count + 1));   // never used
+    ExpectIndexAgreesWithSearch(ids, "after adding");
+
+    std::mt19937 draw(7);
+    const auto below = [&draw](std::size_t n) { return static_cast<int>(draw() % n); };
+    for (int step = 0; step < 300 && manager.GetCount() > 2; ++step) {
+        const std::size_t count = manager.GetCount();
+        switch (step % 3) {
+        case 0:
+            ASSERT_TRUE(manager.DeleteTask(below(count), false));
+            break;
+        case 1:
+            manager.MoveTask(below(count), below(count));   // refused when both are the same
+            break;
+        default:
+            manager.GetTask(static_cast<std::size_t>(below(count)))->SetIDString(ids[static_cast<std::size_t>(below(ids.size()))]);
+            break;
+        }
+        if (step % 25 == 0)
+            ExpectIndexAgreesWithSearch(ids, "step " + std::to_string(step));
+    }
+    ExpectIndexAgreesWithSearch(ids, "at the end");
+}
+
+} // namespace
+} // namespace orlo::test
