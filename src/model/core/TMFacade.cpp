@@ -485,6 +485,8 @@ void TTMFacade::WriteDatabase(ITMDatabaseStore& target)
 
 const std::vector<std::uint8_t>& TTMFacade::SerializeDatabase(TMemoryStream& stream)
 {
+    // Room for the file's last size and a little more: the writer never regrows and copies.
+    stream.Reserve(static_cast<std::size_t>(databaseSize_ + databaseSize_ / 16));
     for (IDatabaseParticipant* p : std::vector(participants_))
         p->BeforeSave(stream);
     WriteModel(stream);

@@ -43,6 +43,14 @@ public:
     void Seek(std::uint64_t position) override;
     std::uint64_t GetSize() const override { return size_; }
 
+    // Room for `size` bytes in all, made at once: a writer that knows about how much it will
+    // write (a database's last size) then never copies what it wrote while the buffer grows.
+    void Reserve(std::size_t size)
+    {
+        if (size > bytes_.size())
+            bytes_.resize(size);
+    }
+
     // The bytes written; the reference is exact until the next write.
     const std::vector<std::uint8_t>& Bytes() const;
     std::vector<std::uint8_t> TakeBytes();

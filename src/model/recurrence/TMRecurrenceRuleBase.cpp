@@ -34,8 +34,8 @@ TTMRecurrenceRuleBase::TTMRecurrenceRuleBase(std::uint8_t kind, TDateTime now)
 
 void TTMRecurrenceRuleBase::Changed()
 {
-    lastDate_.reset();
-    firstOccurrence_.reset();
+    hasLastDate_ = false;
+    hasFirstOccurrence_ = false;
 }
 
 void TTMRecurrenceRuleBase::SetRepeatCount(std::int32_t value)
@@ -60,21 +60,16 @@ void TTMRecurrenceRuleBase::SetStart(TDateTime value)
 
 TDateTime TTMRecurrenceRuleBase::GetLastDate() const
 {
-    if (!lastDate_) {
-        switch (endKind_) {
-        case ekAfterRepeats:
-            lastDate_ = RepeatsLastDate();
-            break;
-        case ekOnDate:
-            lastDate_ = endDate_;
-            break;
-        default:
-            // Never ends, or an end kind no rule writes: no last date.
-            lastDate_ = 0;
-            break;
-        }
+    if (!hasLastDate_) {
+        TDateTime last = 0;   // never ends, or an end kind no rule writes: no last date
+        if (endKind_ == ekAfterRepeats)
+            last = RepeatsLastDate();
+        else if (endKind_ == ekOnDate)
+            last = endDate_;
+        lastDate_ = last;
+        hasLastDate_ = true;
     }
-    return *lastDate_;
+    return lastDate_;
 }
 
 TDateTime TTMRecurrenceRuleBase::RepeatsLastDate() const
@@ -93,8 +88,8 @@ TDateTime TTMRecurrenceRuleBase::RepeatsLastDate() const
 
 TDateTime TTMRecurrenceRuleBase::GetFirstOccurrence() const
 {
-    if (firstOccurrence_)
-        return *firstOccurrence_;
+    if (hasFirstOccurrence_)
+        return firstOccurrence_;
     const TDateTime probe = start_ - OneMinute;
     if (endKind_ == ekAfterRepeats && repeatCount_ >= 1) {
         // The walk to the last date begins with this very step (from the day before the start
@@ -103,11 +98,13 @@ TDateTime TTMRecurrenceRuleBase::GetFirstOccurrence() const
         const TDateTime first = NextAfter(probe);
         if (IsLaterThan(first, start_ - 1)) {
             firstOccurrence_ = first;
+            hasFirstOccurrence_ = true;
             return first;
         }
     }
     firstOccurrence_ = NextOccurrence(probe);
-    return *firstOccurrence_;
+    hasFirstOccurrence_ = true;
+    return firstOccurrence_;
 }
 
 TDateTime TTMRecurrenceRuleBase::NextAfter(TDateTime) const

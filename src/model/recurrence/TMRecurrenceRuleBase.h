@@ -69,14 +69,18 @@ protected:
     virtual void DebugDumpMore(ITMDebugSink&) const {}
 
 private:
+    // Wide fields first, the small ones and the cache flags packed together: every task holds
+    // six rules.
     TDateTime start_;
-    std::uint8_t endKind_ = ekNever;
-    std::int32_t repeatCount_ = 10;
     TDateTime endDate_;
+    // The derived values, valid while their flag is set.
+    mutable TDateTime lastDate_ = 0;
+    mutable TDateTime firstOccurrence_ = 0;
+    std::int32_t repeatCount_ = 10;
+    std::uint8_t endKind_ = ekNever;
     std::uint8_t kind_;
-
-    mutable std::optional<TDateTime> lastDate_;
-    mutable std::optional<TDateTime> firstOccurrence_;
+    mutable bool hasLastDate_ = false;
+    mutable bool hasFirstOccurrence_ = false;
 };
 
 // a is later than b by a minute or more.
