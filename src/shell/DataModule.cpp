@@ -16,6 +16,7 @@
 #include "platform/TMPasswordStore.h"
 #include "platform/TMQtPoster.h"
 #include "settings/TMApplicationPropManager.h"
+#include "shell/DatabaseSaving.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/SMTPSettingsFromOptions.h"
 
@@ -53,6 +54,7 @@ Tdm::~Tdm()
 {
     autoSaveTimer_.stop();
     reminderTimer_.stop();
+    saving_.reset();   // a running compaction ends first
     if (facade_)
         facade_->CloseStream();   // no further save
     facade_.reset();
@@ -99,6 +101,11 @@ bool Tdm::StartUp()
     facade_->SetPasswordQuery([this](bool& refuse) {
         refuse = !(AskPassword && AskPassword(facade_->GetPassword()));
     });
+    saving_ = std::make_unique<TDatabaseSaving>(*facade_, prompt_, this);
+    saving_->ShowStatus = [this](const QString& text) {
+        if (ShowStatus)
+            ShowStatus(text);
+    };
     GuardChangingCommands(*commands_, [this] { return facade_ && facade_->IsReadOnly(); });
     return OpenDatabase(*facade_, *options_, paths_.DatabaseFile);
 }
@@ -115,21 +122,18 @@ void Tdm::ReminderTick()
 
 void Tdm::AutoSaveTick()
 {
-    if (facade_ && facade_->IsOpen() && IsMainWindowActive && IsMainWindowActive())
-        SaveDatabase();
+    if (saving_)
+        saving_->AutoSaveTick();
 }
 
 bool Tdm::SaveDatabase()
 {
-    if (!facade_ || !facade_->IsOpen())
-        return false;
-    try {
-        facade_->Save();
-        return true;
-    } catch (const std::exception& error) {
-        prompt_.Error(std::string("The database could not be saved: ") + error.what());
-        return false;
-    }
+    return saving_ && saving_->SaveEdits();
+}
+
+bool Tdm::SaveDatabaseFile()
+{
+    return saving_ && saving_->SaveWholeFile();
 }
 
 } // namespace orlo

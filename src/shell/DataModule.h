@@ -20,6 +20,7 @@ class TQtLocale;
 class TQtClipboard;
 class TTMNullDebugSink;
 class TCommandSet;
+class TDatabaseSaving;
 
 // The application's data module: it lives for the whole run and owns the options, the command
 // list, the two timers, the mail queue, the facade and the model services. Start-up opens the database;
@@ -45,19 +46,26 @@ public:
 
     // Asks the password of a protected database; set by the main window (it owns the dialog).
     std::function<bool(const std::string& expected)> AskPassword;
-    // Whether the main window is the active window: the auto-save tick saves only then.
-    std::function<bool()> IsMainWindowActive;
     // Applies the view options to the views (set by the main window).
     std::function<void()> ApplyViewOptions;
     // Applies the look-and-feel options to the whole application (set by the program's entry).
     std::function<void()> ApplyLookAndFeel;
-    // The status line of the main window (mail progress).
+    // The status line of the main window (mail progress, a failure to save).
     std::function<void(const QString&)> ShowStatus;
 
     void ReminderTick();
+    // A background compaction when the database file lacks changes that the journal holds.
     void AutoSaveTick();
-    // Saves the database, reporting a failure to the user; true when it was saved.
+    // After an edit: true when every edit is saved. Each completed edit is already in the
+    // journal, so this costs next to nothing; it retries edits a failed append kept in memory
+    // and starts a background compaction when the journal is due for one. Failures are told
+    // to the user in the status bar and once in a message box.
     bool SaveDatabase();
+    // Rewrites the whole database file now (the password's protection is in its header);
+    // true when written.
+    bool SaveDatabaseFile();
+    // Saving's policy, the background compaction and the retries; exists after StartUp.
+    TDatabaseSaving& Saving() { return *saving_; }
 
 private:
     void ApplyGeneralOptions();
@@ -74,6 +82,7 @@ private:
     std::unique_ptr<TTMPasswordStore> passwordStore_;
     std::unique_ptr<TTMMailQueue> mailQueue_;
     std::unique_ptr<TTMFacade> facade_;
+    std::unique_ptr<TDatabaseSaving> saving_;   // goes before the facade
     TCommandSet* commands_;   // a child object
     QTimer reminderTimer_;
     QTimer autoSaveTimer_;

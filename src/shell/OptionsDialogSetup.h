@@ -20,7 +20,8 @@ inline TOptionsDialogSetup OptionsDialogSetup(Tdm& dm, std::function<void()> rel
     TOptionsDialogSetup setup{.Options = dm.Options(), .Prompt = dm.Prompt()};
     setup.Facade = &dm.Facade();
     setup.PasswordStore = &dm.PasswordStore();
-    setup.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
+    // The protection is in the file's header: the whole file is written again.
+    setup.SaveDatabase = [&dm] { return dm.SaveDatabaseFile(); };
     setup.TestSMTP = [](const TTMApplicationPropManager& page, const TOptionsDialogSetup::TProgress& progress,
                         const std::atomic<bool>& cancel) {
         return RunSMTPTest(SMTPSettingsFromOptions(page), progress, &cancel);

@@ -4,19 +4,31 @@
 #include <filesystem>
 
 #include "model/core/TMFacade.h"
+#include "shell/BackgroundCompaction.h"
 #include "storage/DatabaseFile.h"
 
 namespace orlo {
 
 bool TShutdownSave::TrySave(std::string& reason)
 {
-    try {
-        Facade.Save();
-        return true;
-    } catch (const std::exception& error) {
-        reason = error.what();
+    // The final compaction: afterwards the database file alone holds everything. It writes
+    // the edits a failed journal append kept in memory too; should the facade still count
+    // some as unsaved, they are appended once more before anything is given up.
+    reason = CompactInForeground(Facade);
+    if (!reason.empty())
+        return false;
+    if (Facade.GetSaveState().Unsaved && !Facade.RetryUnsaved()) {
+        reason = Facade.GetSaveState().LastError.empty() ? "the changes could not be written"
+                                                         : Facade.GetSaveState().LastError;
         return false;
     }
+    return true;
+}
+
+bool TShutdownSave::EditsInJournal() const
+{
+    const ITMDatabaseStore* store = Facade.GetStream();
+    return store != nullptr && store->HasJournal() && !Facade.GetSaveState().Unsaved;
 }
 
 bool TShutdownSave::SaveCopy(const std::string& file, std::string& reason)
@@ -57,6 +69,17 @@ bool TShutdownSave::Run(IShutdownSaveQuestions* questions)
     std::string reason;
     if (TrySave(reason) || TrySave(reason))
         return true;
+    if (EditsInJournal()) {
+        // Nothing is lost: the journal beside the file holds every edit and the next start
+        // applies it. Only the file is not complete by itself yet.
+        const std::string text = "The database file could not be rewritten (" + reason +
+                                 "). Your changes are kept in its journal and applied when the program starts again.";
+        if (questions != nullptr && !(SignalDriven && SignalDriven()))
+            questions->Error(text);
+        else
+            Err << "orlotask: " << text << "\n";
+        return true;
+    }
     const auto bySignal = [this, questions] { return questions == nullptr || (SignalDriven && SignalDriven()); };
     while (!bySignal()) {
         switch (questions->AskAfterFailedSave(reason)) {

@@ -22,11 +22,14 @@ public:
     virtual void Error(const std::string& text) = 0;
 };
 
-// Saves the database as the program ends. A failed save is tried once more at once (the
-// cause may have gone); if it still fails, an interactive shutdown asks the user to retry, to
-// save a copy elsewhere or to discard the changes, while a shutdown by a signal (or one whose
-// question a signal closed) writes a recovery copy into `recoveryFolder` and says on `err`
-// where it is. True when the database or a copy of it was saved, or the user chose to discard.
+// Saves the database as the program ends: a final compaction, after which the file alone holds
+// everything (a background compaction must have ended before). A failed save is tried once more
+// at once (the cause may have gone). If it still fails while the journal holds every edit, the
+// user is told that the file is not rewritten and nothing is lost. Otherwise, with edits kept
+// only in memory, an interactive shutdown asks the user to retry, to save a copy elsewhere or to
+// discard the changes, while a shutdown by a signal (or one whose question a signal closed)
+// writes a recovery copy into `recoveryFolder` and says on `err` where it is. True when the
+// database or a copy of it was saved, or the user chose to discard.
 struct TShutdownSave {
     TTMFacade& Facade;
     std::string RecoveryFolder;
@@ -37,6 +40,7 @@ struct TShutdownSave {
 
 private:
     bool TrySave(std::string& reason);
+    bool EditsInJournal() const;
     bool SaveCopy(const std::string& file, std::string& reason);
     bool WriteRecoveryCopy(const std::string& reason);
 };

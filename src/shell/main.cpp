@@ -26,6 +26,7 @@
 #include "settings/TMApplicationPropManager.h"
 #include "shell/CommandLine.h"
 #include "shell/DataModule.h"
+#include "shell/DatabaseSaving.h"
 #include "controllers/CommandSet.h"
 #include "shell/OptionsDialogSetup.h"
 #include "shell/OrderlyShutdown.h"
@@ -100,11 +101,11 @@ int main(int argc, char** argv)
     window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
     TShutdownSaveQuestions shutdownQuestions(&window);
     window.SaveAtShutdown = [&dm, &orderlyShutdown, &shutdownQuestions] {
+        dm.Saving().WaitForCompaction();
         TShutdownSave save{dm.Facade(), dm.Paths().SettingsFolder, std::cerr,
                            [&orderlyShutdown] { return orderlyShutdown.SignalDriven(); }};
         return save.Run(orderlyShutdown.SignalDriven() ? nullptr : &shutdownQuestions);
     };
-    dm.IsMainWindowActive = [&window] { return window.isActiveWindow(); };
     dm.ShowStatus = [&window](const QString& text) { window.ShowStatus(text); };
     dm.ApplyViewOptions = [&window] { window.ApplyViewOptions(); };
     instance.OnActivationRequested = [&window] { window.BringToFront(); };

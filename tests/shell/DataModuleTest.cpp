@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "TestDoubles.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
+#include "model/core/TMUpdateBracket.h"
 #include "platform/AutoRun.h"
 #include "settings/TMApplicationPropManager.h"
 #include "shell/DataModule.h"
+#include "shell/DatabaseSaving.h"
 
 using namespace orlo;
 using namespace orlo::test;
@@ -28,22 +33,28 @@ protected:
 
 } // namespace
 
-TEST_F(DataModuleTest, autoSaveSavesOnlyWhileTheMainWindowIsActive)
+TEST_F(DataModuleTest, theAutoSaveTickRewritesTheFileInTheBackground)
 {
     Tdm dm(Paths(), prompt);
     ASSERT_TRUE(dm.StartUp());
     ASSERT_TRUE(dm.Facade().Load(true));
     const auto before = ReadFileBytes(Paths().DatabaseFile);
     ITMCategoryManager& categories = dm.Facade().GetCategoryManager();
-    categories.AddCategory(categories.GetRoot(), "Errands", 2);
-
-    bool active = false;
-    dm.IsMainWindowActive = [&active] { return active; };
+    {
+        TTMUpdateBracket bracket(dm.Facade());
+        categories.AddCategory(categories.GetRoot(), "Errands", 2);
+    }
+    ASSERT_TRUE(dm.SaveDatabase());
     dm.AutoSaveTick();
-    EXPECT_EQ(ReadFileBytes(Paths().DatabaseFile), before);
-    active = true;
-    dm.AutoSaveTick();
-    EXPECT_NE(ReadFileBytes(Paths().DatabaseFile), before);
+    QElapsedTimer clock;
+    clock.start();
+    while ((dm.Saving().Compaction().IsRunning() || dm.Saving().Compaction().IsPending()) && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const auto after = ReadFileBytes(Paths().DatabaseFile);
+    EXPECT_NE(after, before);
+    TMemoryStore model;
+    dm.Facade().SaveCopyTo(model);
+    EXPECT_EQ(after, model.Bytes) << "the database file alone holds the new category";
 }
 
 TEST_F(DataModuleTest, optionGroupsTakeEffectWhenTheyChange)
@@ -68,7 +79,7 @@ TEST_F(DataModuleTest, aRefusedPasswordLeavesTheProgramWithoutADatabase)
         ASSERT_TRUE(first.Facade().Load(true));
         first.Facade().SetPasswordProtected(true);
         first.Facade().SetPassword("pw");
-        ASSERT_TRUE(first.SaveDatabase());
+        ASSERT_TRUE(first.SaveDatabaseFile());   // as the options dialog does
     }
     const auto saved = ReadFileBytes(Paths().DatabaseFile);
     Tdm dm(Paths(), prompt);

@@ -1,0 +1,142 @@
+#include "shell/BackgroundCompaction.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+#include <exception>
+#include <vector>
+
+#include "model/core/TMFacade.h"
+
+namespace orlo {
+namespace {
+
+constexpr int IdlePollMs = 50;
+
+// The store's error in words; an exception without a text still says that writing failed.
+std::string Reason(const std::exception* error)
+{
+    std::string text = error ? error->what() : "";
+    return text.empty() ? std::string("the database file could not be written") : text;
+}
+
+std::string CompactWithStore(ITMDatabaseStore& store, const std::vector<std::uint8_t>& bytes, std::uint64_t through)
+{
+    try {
+        store.Compact(bytes, through);
+        return {};
+    } catch (const std::exception& error) {
+        return Reason(&error);
+    } catch (...) {
+        return Reason(nullptr);
+    }
+}
+
+} // namespace
+
+std::string CompactInForeground(TTMFacade& facade)
+{
+    TTMFacade::TCompactionInput input;
+    try {
+        input = facade.PrepareCompaction();
+    } catch (const std::exception& error) {
+        return Reason(&error);
+    }
+    if (input.Bytes.empty() || facade.GetStream() == nullptr)
+        return {};
+    const std::string error = CompactWithStore(*facade.GetStream(), input.Bytes, input.ThroughSequence);
+    facade.CompactionFinished(input.ThroughSequence, error);
+    return error;
+}
+
+TBackgroundCompaction::TBackgroundCompaction(TTMFacade& facade, QObject* parent) : QObject(parent), facade_(facade) {}
+
+TBackgroundCompaction::~TBackgroundCompaction()
+{
+    // The facade still learns how the last compaction ended; nobody else is told any more.
+    Finished = nullptr;
+    Deliver(false);
+}
+
+void TBackgroundCompaction::Request()
+{
+    if (IsRunning() || waitingForIdle_) {
+        pending_ = true;
+        return;
+    }
+    Start();
+}
+
+void TBackgroundCompaction::StartWhenIdle()
+{
+    waitingForIdle_ = true;
+    QTimer::singleShot(IdlePollMs, this, [this] {
+        waitingForIdle_ = false;
+        if (!IsRunning())
+            Start();
+        else
+            pending_ = true;
+    });
+}
+
+void TBackgroundCompaction::Start()
+{
+    if (!facade_.IsIdle()) {
+        StartWhenIdle();
+        return;
+    }
+    TTMFacade::TCompactionInput input;
+    try {
+        input = facade_.PrepareCompaction();
+    } catch (const std::exception& error) {
+        if (Finished)
+            Finished(Reason(&error));
+        return;
+    }
+    ITMDatabaseStore* store = facade_.GetStream();
+    if (input.Bytes.empty() || store == nullptr)
+        return;   // nothing to write to
+    throughSequence_ = input.ThroughSequence;
+    error_.clear();
+    worker_ = std::thread([this, store, bytes = std::move(input.Bytes), through = input.ThroughSequence]() mutable {
+        std::string error = CompactWithStore(*store, bytes, through);
+        std::vector<std::uint8_t>().swap(bytes);   // the copy of the file is freed here, not on the UI thread
+        error_ = std::move(error);
+        // Back on the UI thread; a compaction waited for meanwhile has already been reported,
+        // and a posted call to an object that is gone is never delivered.
+        QMetaObject::invokeMethod(this, [this] { Deliver(true); }, Qt::QueuedConnection);
+    });
+}
+
+void TBackgroundCompaction::Wait()
+{
+    Deliver(false);
+}
+
+void TBackgroundCompaction::Deliver(bool startPending)
+{
+    if (!worker_.joinable())
+        return;
+    worker_.join();
+    const std::string error = std::move(error_);
+    error_.clear();
+    facade_.CompactionFinished(throughSequence_, error);
+    if (Finished)
+        Finished(error);
+    if (startPending && pending_ && !IsRunning()) {
+        pending_ = false;
+        Start();
+    }
+}
+
+std::string TBackgroundCompaction::RunNow()
+{
+    Wait();
+    pending_ = false;
+    const std::string error = CompactInForeground(facade_);
+    if (Finished)
+        Finished(error);
+    return error;
+}
+
+} // namespace orlo
