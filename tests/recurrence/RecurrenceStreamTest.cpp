@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,55 @@ TEST(RuleList, rulesBeyondTheSixthAreReadAndDropped)
     EXPECT_EQ(list.GetCount(), 6u);
     EXPECT_EQ(list.GetRule(5)->GetStart(), Start + 5);
     EXPECT_EQ(arch.ReadInt(), 12345);
+}
+
+// Lists other than one rule of each kind in kind order (a hand-edited or damaged file) keep
+// their order, their first rule of a kind and their bytes; a break of the usual order after
+// several rules keeps the rules read before it.
+TEST(RuleList, listsInAnotherOrderKeepTheirOrderAndBytes)
+{
+    const std::vector<std::int32_t> orders[] = {
+        {0, 1, 2, 3, 4, 5},
+        {0, 1, 2, 5, 3, 4},
+        {5, 4, 3, 2, 1, 0},
+        {0, 1, 2, 3, 4, 4},
+        {0, 1, 2},
+        {3},
+    };
+    for (const auto& kinds : orders) {
+        TLayout layout;
+        layout.Int(static_cast<std::int32_t>(kinds.size()));
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            auto rule = RecurrenceRuleFactory().CreateRule(kinds[i], Start + static_cast<double>(i));
+            layout.Int(kinds[i]);
+            const Bytes ruleBytes = Written(*rule);
+            layout.bytes.insert(layout.bytes.end(), ruleBytes.begin(), ruleBytes.end());
+        }
+        TMemoryStream stream(layout.bytes);
+        TArch arch(stream);
+        ITMRecurrenceRuleList list;
+        list.ReadFromStream(arch);
+        ASSERT_EQ(list.GetCount(), kinds.size());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            EXPECT_EQ(list.GetRule(i)->GetKind(), kinds[i]);
+            EXPECT_EQ(list.GetRule(i)->GetStart(), Start + static_cast<double>(i));
+        }
+        // The first rule of a kind is the one found.
+        const std::size_t first = static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), kinds.back()) - kinds.begin());
+        EXPECT_EQ(list.FindByKind(kinds.back()), list.GetRule(first));
+
+        TMemoryStream written;
+        TArch writer(written);
+        list.WriteToStream(writer);
+        EXPECT_EQ(written.Bytes(), layout.bytes);
+
+        ITMRecurrenceRuleList copy;
+        copy.Assign(list);
+        TMemoryStream copied;
+        TArch copyWriter(copied);
+        copy.WriteToStream(copyWriter);
+        EXPECT_EQ(copied.Bytes(), layout.bytes);
+    }
 }
 
 class RuleListFile : public ::testing::Test {

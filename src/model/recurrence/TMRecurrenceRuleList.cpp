@@ -8,7 +8,11 @@
 
 #include "model/core/TMContract.h"
 #include "model/fileformat/TArch.h"
+#include "model/recurrence/TMRecurrenceRuleAnnually.h"
 #include "model/recurrence/TMRecurrenceRuleFactory.h"
+#include "model/recurrence/TMRecurrenceRuleFixedStep.h"
+#include "model/recurrence/TMRecurrenceRuleMonthly.h"
+#include "model/recurrence/TMRecurrenceRuleWeekly.h"
 
 namespace orlo {
 namespace {
@@ -20,37 +24,75 @@ constexpr std::size_t MinRuleSize = 4 + 8 + 4 + 4 + 8;
 
 } // namespace
 
+struct ITMRecurrenceRuleList::TFullSet {
+    explicit TFullSet(TDateTime now)
+        : Hourly(now), Daily(now), Weekly(now), Monthly(now), Annually(now), Once(now)
+    {
+    }
+    ITMRecurrenceRule* At(std::size_t index)
+    {
+        ITMRecurrenceRule* const rules[MaxRules] = {&Hourly, &Daily, &Weekly, &Monthly, &Annually, &Once};
+        return index < MaxRules ? rules[index] : nullptr;
+    }
+
+    TTMRecurrenceRuleHourly Hourly;
+    TTMRecurrenceRuleDaily Daily;
+    TTMRecurrenceRuleWeekly Weekly;
+    TTMRecurrenceRuleMonthly Monthly;
+    TTMRecurrenceRuleAnnually Annually;
+    TTMRecurrenceRuleOnce Once;
+};
+static_assert(rkHourly == 0 && rkDaily == 1 && rkWeekly == 2 && rkMonthly == 3 && rkAnnually == 4 && rkOnce == 5 &&
+                  ITMRecurrenceRuleList::MaxRules == 6,
+              "a full set is one rule of each kind in kind order");
+
+void ITMRecurrenceRuleList::TFullSetDeleter::operator()(TFullSet* set) const
+{
+    delete set;
+}
+
 void ITMRecurrenceRuleList::BuildDefaults() const
 {
     defaultsPending_ = false;
     rules_.clear();
-    for (int kind = 0; kind < RecurrenceKindCount; ++kind)
-        rules_.push_back(RecurrenceRuleFactory().CreateRule(kind, defaultsStart_));
+    set_.reset(new TFullSet(defaultsStart_));
+}
+
+std::size_t ITMRecurrenceRuleList::GetCount() const
+{
+    Settle();
+    return set_ ? MaxRules : rules_.size();
 }
 
 ITMRecurrenceRule* ITMRecurrenceRuleList::GetRule(std::size_t index) const
 {
-    const auto& rules = Rules();
-    return index < rules.size() ? rules[index].get() : nullptr;
+    Settle();
+    if (set_)
+        return set_->At(index);
+    return index < rules_.size() ? rules_[index].get() : nullptr;
 }
 
 void ITMRecurrenceRuleList::Add(std::unique_ptr<ITMRecurrenceRule> rule)
 {
-    auto& rules = Rules();
+    Settle();
     TMRequire(rule != nullptr, Unit, "a rule list holds rules, not none");
-    TMRequire(rules.size() < MaxRules, Unit, "a rule list holds at most one rule of each kind");
-    rules.push_back(std::move(rule));
+    TMRequire(!set_ && rules_.size() < MaxRules, Unit, "a rule list holds at most one rule of each kind");
+    rules_.push_back(std::move(rule));
 }
 
 void ITMRecurrenceRuleList::Clear()
 {
     defaultsPending_ = false;
+    set_.reset();
     rules_.clear();
 }
 
 ITMRecurrenceRule* ITMRecurrenceRuleList::FindByKind(int kind) const
 {
-    for (const auto& rule : Rules())
+    Settle();
+    if (set_)
+        return kind >= 0 ? set_->At(static_cast<std::size_t>(kind)) : nullptr;
+    for (const auto& rule : rules_)
         if (rule->GetKind() == kind)
             return rule.get();
     return nullptr;
@@ -67,21 +109,34 @@ void ITMRecurrenceRuleList::Assign(const ITMRecurrenceRuleList& other)
 {
     if (&other == this)
         return;
-    Clear();
-    for (const auto& source : other.Rules()) {
-        auto rule = RecurrenceRuleFactory().CreateRule(source->GetKind(), 0);
-        rule->Assign(*source);
-        Add(std::move(rule));
+    const std::size_t count = other.GetCount();
+    if (count == MaxRules && other.set_) {
+        auto set = std::unique_ptr<TFullSet, TFullSetDeleter>(new TFullSet(0));
+        for (std::size_t i = 0; i < MaxRules; ++i)
+            set->At(i)->Assign(*other.set_->At(i));
+        Clear();
+        set_ = std::move(set);
+        return;
     }
+    std::vector<std::unique_ptr<ITMRecurrenceRule>> copies;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ITMRecurrenceRule& source = *other.GetRule(i);
+        auto rule = RecurrenceRuleFactory().CreateRule(source.GetKind(), 0);
+        rule->Assign(source);
+        copies.push_back(std::move(rule));
+    }
+    Clear();
+    rules_ = std::move(copies);
 }
 
 bool ITMRecurrenceRuleList::IsEqual(const ITMRecurrenceRuleList& other) const
 {
     if (GetCount() != other.GetCount())
         return false;
-    for (const auto& rule : other.Rules()) {
-        const ITMRecurrenceRule* mine = FindByKind(rule->GetKind());
-        if (mine == nullptr || !mine->IsEqual(*rule))
+    for (std::size_t i = 0; i < other.GetCount(); ++i) {
+        const ITMRecurrenceRule& rule = *other.GetRule(i);
+        const ITMRecurrenceRule* mine = FindByKind(rule.GetKind());
+        if (mine == nullptr || !mine->IsEqual(rule))
             return false;
     }
     return true;
@@ -89,31 +144,54 @@ bool ITMRecurrenceRuleList::IsEqual(const ITMRecurrenceRuleList& other) const
 
 void ITMRecurrenceRuleList::ReadFromStream(TArch& arch)
 {
-    std::vector<std::unique_ptr<ITMRecurrenceRule>> read;
     const std::int32_t count = arch.ReadCount(MinRuleSize);
-    // Every task record holds a list: room for it at once, not grown rule by rule.
-    read.reserve(std::min(static_cast<std::size_t>(count), MaxRules));
+    // The usual list, one rule of each kind in kind order, is read straight into one block.
+    std::unique_ptr<TFullSet, TFullSetDeleter> set;
+    if (count == static_cast<std::int32_t>(MaxRules))
+        set.reset(new TFullSet(0));
+    std::vector<std::unique_ptr<ITMRecurrenceRule>> read;
+    if (!set)
+        read.reserve(std::min(static_cast<std::size_t>(count), MaxRules));
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t kind = arch.ReadInt();
+        if (set && kind == i) {
+            set->At(static_cast<std::size_t>(i))->ReadFromStream(arch);
+            continue;
+        }
         auto rule = RecurrenceRuleFactory().CreateRule(kind, 0);
         // The length of a rule depends on its kind: nothing after an unknown kind can be read.
         if (rule == nullptr)
             throw EStreamError("Unknown recurrence kind " + std::to_string(kind));
         rule->ReadFromStream(arch);
+        if (set) {
+            // Not the usual list after all: the rules read so far go on their own.
+            read.reserve(MaxRules);
+            for (std::int32_t k = 0; k < i; ++k) {
+                auto copy = RecurrenceRuleFactory().CreateRule(k, 0);
+                copy->Assign(*set->At(static_cast<std::size_t>(k)));
+                read.push_back(std::move(copy));
+            }
+            set.reset();
+        }
+        // Rules beyond the sixth are read and dropped.
         if (read.size() < MaxRules)
             read.push_back(std::move(rule));
     }
-    rules_ = std::move(read);
-    defaultsPending_ = false;
+    Clear();
+    if (set)
+        set_ = std::move(set);
+    else
+        rules_ = std::move(read);
 }
 
 void ITMRecurrenceRuleList::WriteToStream(TArch& arch) const
 {
-    const auto& rules = Rules();
-    arch.WriteInt(static_cast<std::int32_t>(rules.size()));
-    for (const auto& rule : rules) {
-        arch.WriteInt(rule->GetKind());
-        rule->WriteToStream(arch);
+    const std::size_t count = GetCount();
+    arch.WriteInt(static_cast<std::int32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const ITMRecurrenceRule& rule = *GetRule(i);
+        arch.WriteInt(rule.GetKind());
+        rule.WriteToStream(arch);
     }
 }
 

@@ -17,7 +17,7 @@ public:
     ITMRecurrenceRuleList(const ITMRecurrenceRuleList&) = delete;
     ITMRecurrenceRuleList& operator=(const ITMRecurrenceRuleList&) = delete;
 
-    std::size_t GetCount() const { return Rules().size(); }
+    std::size_t GetCount() const;
     ITMRecurrenceRule* GetRule(std::size_t index) const;
     // Appends; a seventh rule breaks the list's contract.
     void Add(std::unique_ptr<ITMRecurrenceRule> rule);
@@ -42,15 +42,23 @@ public:
     void SaveToFile(const std::string& path) const;
 
 private:
-    // The rules, the pending defaults built first.
-    std::vector<std::unique_ptr<ITMRecurrenceRule>>& Rules() const
+    // One rule of each kind in kind order, the list of nearly every task, held in one block
+    // instead of six allocations of their own.
+    struct TFullSet;
+    struct TFullSetDeleter {
+        void operator()(TFullSet* set) const;
+    };
+
+    // The pending defaults built first.
+    void Settle() const
     {
         if (defaultsPending_)
             BuildDefaults();
-        return rules_;
     }
     void BuildDefaults() const;
 
+    // Either `set_` holds the rules or `rules_` does.
+    mutable std::unique_ptr<TFullSet, TFullSetDeleter> set_;
     mutable std::vector<std::unique_ptr<ITMRecurrenceRule>> rules_;
     // Set by InitDefaults until the defaults are built or replaced.
     mutable bool defaultsPending_ = false;
