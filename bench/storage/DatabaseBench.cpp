@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -75,18 +75,25 @@ const std::string& DatabaseFile(std::size_t tasks)
     return path;
 }
 
-using TClock = std::chrono::steady_clock;
-
-double SecondsSince(TClock::time_point start)
+// The process's processor time (user and system), not the wall clock: the ratio then holds on
+// a machine shared with other work, and both sides run on this one thread from the page cache.
+double CpuSeconds()
 {
-    return std::chrono::duration<double>(TClock::now() - start).count();
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double SecondsSince(double start)
+{
+    return CpuSeconds() - start;
 }
 
 // What `cat FILE > /dev/null` costs: the file read through one small buffer, nothing kept.
 double CatSeconds(const std::string& path)
 {
     static std::vector<char> buffer(128 * 1024);
-    const TClock::time_point start = TClock::now();
+    const double start = CpuSeconds();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
@@ -114,7 +121,7 @@ void LoadDatabase(benchmark::State& state)
         auto facade = std::make_unique<TTMFacade>(services.Get());
         facade->SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadOnly));
         const bench::THeapSnapshot before = bench::HeapNow();
-        const TClock::time_point start = TClock::now();
+        const double start = CpuSeconds();
         state.ResumeTiming();
         if (!facade->Load(false))
             state.SkipWithError("load failed");
@@ -176,6 +183,23 @@ void SaveDatabase(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
+// What a compaction costs the UI thread: the model serialised into the bytes handed to the
+// writer thread (CurrentSections included), nothing written.
+void SerializeForCompaction(benchmark::State& state)
+{
+    const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
+    TServices services;
+    TTMFacade facade(services.Get());
+    facade.SetStream(std::make_unique<TMemoryTarget>(ReadWholeFile(SystemFileSystem(), path)));
+    if (!facade.Load(false))
+        state.SkipWithError("load failed");
+    for (auto _ : state) {
+        TTMFacade::TCompactionInput input = facade.PrepareCompaction();
+        benchmark::DoNotOptimize(input.Bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+
 // The baseline of the save: the same number of bytes put into one contiguous buffer in memory,
 // as a buffered writer holds them before the flush, and handed over whole as the save does.
 void WriteDatabaseBytes(benchmark::State& state)
@@ -196,5 +220,6 @@ BENCHMARK(LoadDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond
 BENCHMARK(FreeLoadedDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteDatabaseBytes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveDatabase)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SerializeForCompaction)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
