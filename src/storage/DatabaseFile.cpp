@@ -176,8 +176,14 @@ void TDatabaseFile::StartJournalLocked()
     const int fd = fs_.Open(journalPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
     if (fd < 0)
         Fail("create", journalPath, errno);
+    std::vector<std::uint8_t> start = EncodeJournalHeader(fileId_);
+    if (pendingMark_) {
+        const std::vector<std::uint8_t> mark =
+            EncodeJournalRecord(TJournalKind::Compaction, lastSequence_, EncodeCompactionMark(*pendingMark_));
+        start.insert(start.end(), mark.begin(), mark.end());
+    }
     try {
-        WriteAllTo(fs_, fd, EncodeJournalHeader(fileId_), journalPath);
+        WriteAllTo(fs_, fd, start, journalPath);
         if (fs_.Fsync(fd) != 0)
             Fail("flush", journalPath, errno);
         // The new file's name must last before any record in it counts as saved.
@@ -187,7 +193,7 @@ void TDatabaseFile::StartJournalLocked()
         throw;
     }
     journalFd_ = fd;
-    journalSize_ = JournalHeaderSize;
+    journalSize_ = start.size();
     journalFresh_ = false;
     truncatePending_ = false;
     state_.Present = true;
@@ -307,12 +313,21 @@ void TDatabaseFile::Compact(const std::vector<std::uint8_t>& bytes, std::uint64_
             SetAsideLocked();
         if (!journalFresh_)
             AppendLocked(TJournalKind::Compaction, EncodeCompactionMark({newFile, throughSequence}));
+        else
+            pendingMark_ = TCompactionMark{newFile, throughSequence};
     } catch (...) {
         fs_.Unlink(temporary);
         throw;
     }
-    ReplaceWithTemporary(fs_, temporary, path_);
+    try {
+        ReplaceWithTemporary(fs_, temporary, path_);
+    } catch (...) {
+        std::lock_guard guard(mutex_);
+        pendingMark_.reset();
+        throw;
+    }
     std::lock_guard guard(mutex_);
+    pendingMark_.reset();
     fileId_ = newFile;
     fileIdKnown_ = true;
     FinishCompactionLocked(throughSequence);

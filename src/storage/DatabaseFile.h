@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "model/core/TMDatabaseStore.h"
@@ -90,6 +91,9 @@ private:
     int journalFd_ = -1;
     std::uint64_t journalSize_ = 0;  // the bytes of the journal that count
     std::uint64_t lastSequence_ = 0;
+    // Set while a compaction without a journal on disk renames its file: a journal started
+    // meanwhile begins with its compaction record, so that its records apply to either file.
+    std::optional<TCompactionMark> pendingMark_;
     TJournalState state_;
 };
 

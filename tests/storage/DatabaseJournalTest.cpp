@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "FailingFileSystem.h"
 #include "TestDoubles.h"
@@ -166,6 +168,59 @@ TEST_F(DatabaseJournalTest, appendsDuringACompactionOnAnotherThreadAreKept)
     for (int i = 6; i <= 41; ++i)
         expected.push_back(Payload(i));
     EXPECT_EQ(journal.Records, expected);
+}
+
+// The real file system, running a hook once just before the next rename.
+class THookedFileSystem final : public IFileSystem {
+public:
+    std::function<void()> BeforeRename;
+
+    int Open(const std::string& p, int flags, mode_t mode) override { return real_.Open(p, flags, mode); }
+    ssize_t Read(int fd, void* buffer, size_t count) override { return real_.Read(fd, buffer, count); }
+    ssize_t Write(int fd, const void* buffer, size_t count) override { return real_.Write(fd, buffer, count); }
+    int Fsync(int fd) override { return real_.Fsync(fd); }
+    int Fchmod(int fd, mode_t mode) override { return real_.Fchmod(fd, mode); }
+    int Close(int fd) override { return real_.Close(fd); }
+    int Rename(const std::string& from, const std::string& to) override
+    {
+        if (auto hook = std::exchange(BeforeRename, nullptr))
+            hook();
+        return real_.Rename(from, to);
+    }
+    int Unlink(const std::string& p) override { return real_.Unlink(p); }
+    int Stat(const std::string& p, struct stat* info) override { return real_.Stat(p, info); }
+
+private:
+    TPosixFileSystem real_;
+};
+
+// A journal started while a compaction without one is about to rename its file begins with
+// that compaction's record: should the process die before the journal is rewritten, its
+// records still apply to the new file.
+TEST_F(DatabaseJournalTest, aJournalStartedDuringACompactionAppliesToTheNewFileToo)
+{
+    const Bytes compacted{22, 0, 0, 0, 4, 4};
+    Bytes journalAtTheRename;
+    {
+        THookedFileSystem fs;
+        TDatabaseFile file(path, TDatabaseFile::TAccess::ReadWrite, fs);
+        file.ReadAll();
+        file.ReadJournal();
+        fs.BeforeRename = [&] {
+            file.AppendJournal(Payload(1));
+            journalAtTheRename = ReadWholeFile(SystemFileSystem(), file.GetJournalPath());
+        };
+        file.Compact(compacted, 0);
+    }
+    for (const bool rewritten : {true, false}) {
+        if (!rewritten)
+            WriteFileAtomically(SystemFileSystem(), path + ".journal", journalAtTheRename);
+        TDatabaseFile file(path, TDatabaseFile::TAccess::ReadOnly);
+        EXPECT_EQ(file.ReadAll(), compacted);
+        const TTMJournalContents journal = file.ReadJournal();
+        EXPECT_FALSE(journal.Foreign) << rewritten;
+        EXPECT_EQ(journal.Records, std::vector<Bytes>{Payload(1)}) << rewritten;
+    }
 }
 
 TEST_F(DatabaseJournalTest, aForeignJournalSetAsideKeepsItsBytesUnderAClearName)
