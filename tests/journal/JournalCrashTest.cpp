@@ -167,12 +167,14 @@ TEST_F(JournalCrash, theCommandLineToolsDoneKilledAtEveryStep)
         TJournalModel model(database, SystemFileSystem(), TDatabaseFile::TAccess::ReadOnly);
         ASSERT_TRUE(model.loaded) << n;
         const bool done = model.facade.GetTaskManager().FindByID(id)->GetDone();
-        if (!killed)
+        if (!killed) {
             EXPECT_TRUE(done);
-        if (done)
+        }
+        if (done) {
             EXPECT_EQ(withoutTheTask(model), rest) << "killed at operation " << n;
-        else
+        } else {
             EXPECT_EQ(model.Bytes(), before) << "killed at operation " << n;
+        }
         EXPECT_EQ(FileBytes(database), file) << n;
         PutFileBytes(Journal(), journal);
         ASSERT_LT(n, 500);
@@ -204,8 +206,9 @@ TEST_F(JournalCrash, theCommandLineToolsAddKilledAtEveryStep)
         TJournalModel model(database, SystemFileSystem(), TDatabaseFile::TAccess::ReadOnly);
         ASSERT_TRUE(model.loaded) << n;
         ITMTaskManager& tasks = model.facade.GetTaskManager();
-        if (!killed)
+        if (!killed) {
             ASSERT_EQ(tasks.GetCount(), count + 1);
+        }
         if (tasks.GetCount() == count + 1) {
             EXPECT_EQ(tasks.GetTask(count)->GetName(), "added before the crash") << n;
             tasks.DeleteTask(static_cast<int>(count), false);   // in memory only: opened read-only

@@ -33,8 +33,9 @@ TEST_F(JournalTest, aFailingFileLayerAtEveryStepOfAnAppend)
                 failed = fs.Operations >= fs.FailAt;
                 saved = !model.facade.GetSaveState().Unsaved;
                 EXPECT_EQ(saved, !failed) << n;
-                if (!saved)
+                if (!saved) {
                     EXPECT_FALSE(model.facade.GetSaveState().LastError.empty()) << n;
+                }
                 if (!saved && mode == TMode::Once) {
                     EXPECT_TRUE(model.facade.RetryUnsaved()) << n;
                     saved = true;

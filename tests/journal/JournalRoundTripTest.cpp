@@ -45,8 +45,9 @@ TEST_F(JournalTest, editsOverSeveralRunsApplyInOrder)
             continue;
         TJournalModel model(database);
         ASSERT_TRUE(model.loaded) << edit.Name << ": " << model.facade.GetLastLoadError();
-        if (!live.empty())
+        if (!live.empty()) {
             EXPECT_EQ(model.Bytes(), live) << "before " << edit.Name;
+        }
         edit.Apply(model.facade);
         live = model.Bytes();
     }

@@ -66,10 +66,12 @@ TEST(JournalFormatTest, recordsCountUpToTheFirstThatIsCutShortDamagedOrOutOfSequ
         const TJournalScan scan = ScanJournal(c.Journal);
         EXPECT_EQ(scan.HeaderValid, c.HeaderValid) << c.Name;
         EXPECT_EQ(scan.Entries.size(), c.Entries) << c.Name;
-        if (c.HeaderValid)
+        if (c.HeaderValid) {
             EXPECT_EQ(scan.Base, base) << c.Name;
-        if (!scan.Entries.empty())
+        }
+        if (!scan.Entries.empty()) {
             EXPECT_EQ(scan.ValidEnd, scan.Entries.back().Offset + scan.Entries.back().Length) << c.Name;
+        }
     }
 }
 
