@@ -42,11 +42,14 @@ public:
     virtual std::uint64_t AppendJournal(const std::vector<std::uint8_t>& /*record*/) { return 0; }
     // Bytes the journal holds now (its size on disk), for the compaction threshold.
     virtual std::uint64_t JournalSize() const { return 0; }
-    // The sequence number of the last record appended (0: none since the last compaction).
+    // The sequence number of the last record appended or read (0: none yet). Numbers go on
+    // rising across compactions while the store is open, so that a compaction's
+    // `throughSequence` always tells the records it includes from those appended meanwhile.
     virtual std::uint64_t LastSequence() const { return 0; }
     // A foreign journal whose changes the file already holds: removed.
     virtual void DiscardJournal() {}
-    // A foreign journal that must not be lost: renamed aside; returns the new path.
+    // A foreign journal that must not be lost: renamed aside; returns the new path (empty
+    // when this store cannot move it, e.g. one opened read-only: it stays where it is).
     virtual std::string SetJournalAside() { return {}; }
     // Compaction: `bytes` is the whole database as it was when the journal's last record was
     // `throughSequence`. Writes the file atomically, then keeps only the records appended
