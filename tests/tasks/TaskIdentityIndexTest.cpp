@@ -46,7 +46,7 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
     constexpr std::size_t Count = 600;
     std::vector<std::string> ids;
     for (std::size_t i = 0; i < Count; ++i) {
-        ITMTask* task = AddTask("t" + std::to_string(i));
+        ITMTask* task = AddTask(std::string("t").append(std::to_string(i)));   // not "t" + ...: a GCC 12 false -Wrestrict
         // Every fifth task repeats an earlier identity, as a damaged file may.
         const std::string id = i % 5 == 4 ? ids[i / 2] : NearIdentity(i);
         task->SetIDString(id);
@@ -71,7 +71,7 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
             break;
         }
         if (step % 25 == 0)
-            ExpectIndexAgreesWithSearch(ids, "step " + std::to_string(step));
+            ExpectIndexAgreesWithSearch(ids, std::string("step ").append(std::to_string(step)));
     }
     ExpectIndexAgreesWithSearch(ids, "at the end");
 }
