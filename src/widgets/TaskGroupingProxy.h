@@ -20,7 +20,8 @@
 // rebuilds, and forwards every other request to the source.
 //
 // Rows that the source inserts, removes, moves or changes are placed one by one: a changed row
-// is filtered again and moved to where the sort puts it (within its group or into another),
+// is filtered again and moved to where the sort puts it (into another group as a row move,
+// within its group as a change of the rows it passes, so that the view keeps its layout),
 // groups appear as they fill and go as they empty, and no reset happens. Each placement reads
 // the keys of a few rows (a binary search) and shifts the position tables, so it costs far less
 // than a rebuild. Changes of presentation only (roles that neither filter, sort nor group)
@@ -113,6 +114,7 @@ private:
     std::size_t slotInLeaf(const Node& leaf, const Keys& sortKeys, int sourceRow, std::size_t skip) const;
     void insertRow(Node& leaf, std::size_t slot, int sourceRow);
     void moveRow(std::size_t position, Node& leaf, std::size_t slot);
+    void shiftWithinLeaf(Node& leaf, std::size_t fromRow, std::size_t toRow);
     void removeRow(std::size_t position);
     void removeEmptyGroups(Node* leaf);
     void renumberRanges();

@@ -312,14 +312,15 @@ void TaskGroupingProxy::moveRow(std::size_t position, Node& leaf, std::size_t sl
 {
     Node* from = leafOf(position);
     const std::size_t fromRow = position - from->begin;
-    const bool sameLeaf = from == &leaf;
-    if (sameLeaf && slot == fromRow) {
-        updateGroupRows(from);
+    if (from == &leaf) {
+        if (slot == fromRow)
+            updateGroupRows(from);
+        else
+            shiftWithinLeaf(leaf, fromRow, slot);
         return;
     }
-    const int destination = static_cast<int>(sameLeaf && slot > fromRow ? slot + 1 : slot);
     beginMoveRows(indexOfNode(*from), static_cast<int>(fromRow), static_cast<int>(fromRow), indexOfNode(leaf),
-                  destination);
+                  static_cast<int>(slot));
     from->end -= 1;
     leaf.end += 1;
     renumberRanges();
@@ -333,9 +334,41 @@ void TaskGroupingProxy::moveRow(std::size_t position, Node& leaf, std::size_t sl
         std::rotate(order + target, order + at, order + at + 1);
     refreshPositions(std::min(position, to), std::max(position, to) + 1);
     endMoveRows();
-    if (!sameLeaf && from->begin != from->end)
+    if (from->begin != from->end)
         updateGroupRows(from);
     removeEmptyGroups(from);
+    updateGroupRows(&leaf);
+}
+
+void TaskGroupingProxy::shiftWithinLeaf(Node& leaf, std::size_t fromRow, std::size_t toRow)
+{
+    // Within one group the rows between the old and the new place each shift by one: the view
+    // needs their new values, not a new layout of every row it shows (which a row move would
+    // cost). Persistent indexes (the current row, the selection) follow their rows.
+    const std::size_t low = std::min(fromRow, toRow);
+    const std::size_t high = std::max(fromRow, toRow);
+    const auto first = m_order.begin() + static_cast<std::ptrdiff_t>(leaf.begin + low);
+    const auto last = m_order.begin() + static_cast<std::ptrdiff_t>(leaf.begin + high) + 1;
+    if (toRow > fromRow)
+        std::rotate(first, first + 1, last);
+    else
+        std::rotate(first, last - 1, last);
+    refreshPositions(leaf.begin + low, leaf.begin + high + 1);
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const QModelIndex& index : persistentIndexList()) {
+        if (index.internalPointer() != &leaf || !leaf.children.empty())
+            continue;
+        const auto row = static_cast<std::size_t>(index.row());
+        if (row < low || row > high)
+            continue;
+        const std::size_t moved = row == fromRow ? toRow : (toRow > fromRow ? row - 1 : row + 1);
+        from << index;
+        to << createIndex(static_cast<int>(moved), index.column(), &leaf);
+    }
+    changePersistentIndexList(from, to);
+    const QModelIndex parent = indexOfNode(leaf);
+    emit dataChanged(index(static_cast<int>(low), 0, parent), index(static_cast<int>(high), columnCount() - 1, parent));
     updateGroupRows(&leaf);
 }
 
