@@ -1,7 +1,7 @@
 // One task's edit reaching the shown task grid over generated databases of 10,000 and 100,000
 // tasks (sorted by due date, grouped by category, all groups open), beside a full refresh of the
-// same grid in the same run: Done ticked, the name changed, the category changed (the row moves
-// to another group). Each edit is measured twice: the update bracket alone (notice, row update,
+// same grid in the same run: Done ticked, the name changed, the due date changed (the row moves
+// within its group), the category changed (the row moves to another group). Each edit is measured twice: the update bracket alone (notice, row update,
 // focus and selection kept), and with the events that follow it handled (the view's deferred
 // layout and one paint). A bracket of MaxRowChanges notices shows what the fallback to one
 // rebuild saves.
@@ -43,7 +43,7 @@ ITMCategory* OtherCategory(ITMTaskManager& manager, const ITMTask& task)
     return task.GetCategory();
 }
 
-enum class TEdit { Done, Name, Category };
+enum class TEdit { Done, Name, DueDate, Category };
 
 void RunEdit(benchmark::State& state, TEdit edit, bool withEvents)
 {
@@ -51,6 +51,8 @@ void RunEdit(benchmark::State& state, TEdit edit, bool withEvents)
     ITMTaskManager& manager = run.facade.GetTaskManager();
     ITMTask* task = MiddleTask(manager);
     ITMCategory* categories[] = {task->GetCategory(), OtherCategory(manager, *task)};
+    // Far apart in the sort: the row moves across much of its group each time.
+    const TDateTime dueDates[] = {GeneratorNow() - 300, GeneratorNow() + 300};
     run.controller->SetFocusedTask(task);
     QCoreApplication::processEvents();
     int round = 0;
@@ -64,6 +66,10 @@ void RunEdit(benchmark::State& state, TEdit edit, bool withEvents)
                 break;
             case TEdit::Name:
                 task->SetName("Edited " + std::to_string(round));
+                break;
+            case TEdit::DueDate:
+                task->SetHasDueDate(true);
+                task->SetDueDate(dueDates[round % 2]);
                 break;
             case TEdit::Category:
                 task->SetCategory(categories[round % 2]);
@@ -94,6 +100,11 @@ void BM_NameChanged(benchmark::State& state)
     RunEdit(state, TEdit::Name, false);
 }
 
+void BM_DueDateChanged(benchmark::State& state)
+{
+    RunEdit(state, TEdit::DueDate, false);
+}
+
 void BM_CategoryChanged(benchmark::State& state)
 {
     RunEdit(state, TEdit::Category, false);
@@ -104,7 +115,8 @@ void BM_CategoryChangedAndPainted(benchmark::State& state)
     RunEdit(state, TEdit::Category, true);
 }
 
-// What every edit cost before: the whole grid read again, with focus and selection kept.
+// What every edit cost before: the whole grid read again, with focus and selection kept, laid
+// out and painted (compare with the painted edits).
 void BM_FullRefresh(benchmark::State& state)
 {
     TBenchTaskGrid run(static_cast<std::size_t>(state.range(0)));
@@ -114,6 +126,7 @@ void BM_FullRefresh(benchmark::State& state)
             TTMUpdateBracket bracket(run.facade); // the bracket's end rebuilds: it told of no task
         }
         QCoreApplication::processEvents();
+        run.grid.view()->viewport()->repaint();
     }
 }
 
@@ -142,6 +155,7 @@ BENCHMARK(BM_BaselineSortDoubles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 BENCHMARK(BM_DoneTicked)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoneTickedAndPainted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameChanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DueDateChanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryChanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryChangedAndPainted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
