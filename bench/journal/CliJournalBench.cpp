@@ -141,6 +141,26 @@ void BM_CliAdd(benchmark::State& state)
     });
 }
 
+// The edit alone in a loaded database: one task ticked done or open again and its record
+// appended and synced, as the program's UI thread pays it.
+void BM_ToggleDoneAppend(benchmark::State& state)
+{
+    const std::string& path = Database(static_cast<std::size_t>(state.range(0)));
+    RemoveJournal(path);
+    {
+        TCliModel model;
+        model.Open(path, &path);
+        ITMTaskManager& tasks = model.Facade().GetTaskManager();
+        int next = 0;
+        for (auto _ : state)
+            tasks.ToggleDone(next++ % 1000);
+        if (model.Facade().GetSaveState().Unsaved)
+            state.SkipWithError("an append failed");
+    }
+    RemoveJournal(path);
+}
+
+BENCHMARK(BM_ToggleDoneAppend)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliLoad)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CliDone)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CliAdd)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
