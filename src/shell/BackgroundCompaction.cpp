@@ -55,6 +55,7 @@ TBackgroundCompaction::~TBackgroundCompaction()
 {
     // The facade still learns how the last compaction ended; nobody else is told any more.
     Finished = nullptr;
+    Ended = nullptr;
     Deliver(false);
 }
 
@@ -85,12 +86,13 @@ void TBackgroundCompaction::Start()
         StartWhenIdle();
         return;
     }
+    if (Preparing)
+        Preparing();
     TTMFacade::TCompactionInput input;
     try {
         input = facade_.PrepareCompaction();
     } catch (const std::exception& error) {
-        if (Finished)
-            Finished(Reason(&error));
+        Report(Reason(&error));
         return;
     }
     ITMDatabaseStore* store = facade_.GetStream();
@@ -121,8 +123,7 @@ void TBackgroundCompaction::Deliver(bool startPending)
     const std::string error = std::move(error_);
     error_.clear();
     facade_.CompactionFinished(throughSequence_, error);
-    if (Finished)
-        Finished(error);
+    Report(error);
     if (startPending && pending_ && !IsRunning()) {
         pending_ = false;
         Start();
@@ -133,10 +134,19 @@ std::string TBackgroundCompaction::RunNow()
 {
     Wait();
     pending_ = false;
+    if (Preparing)
+        Preparing();
     const std::string error = CompactInForeground(facade_);
+    Report(error);
+    return error;
+}
+
+void TBackgroundCompaction::Report(const std::string& error)
+{
+    if (Ended)
+        Ended(error.empty());
     if (Finished)
         Finished(error);
-    return error;
 }
 
 } // namespace orlo

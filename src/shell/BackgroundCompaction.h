@@ -44,11 +44,16 @@ public:
 
     // Told on the UI thread whenever a compaction has ended, with its error (empty: written).
     std::function<void(const std::string& error)> Finished;
+    // For the owner's own bookkeeping: told just before the model is serialised for a
+    // compaction, and when that compaction has ended (true: the file holds the model as it was).
+    std::function<void()> Preparing;
+    std::function<void(bool written)> Ended;
 
 private:
     void Start();
     void StartWhenIdle();
     void Deliver(bool startPending);
+    void Report(const std::string& error);
 
     TTMFacade& facade_;
     std::thread worker_;

@@ -1,22 +1,56 @@
 #include "shell/DatabaseSaving.h"
 
+#include <algorithm>
+
+#include "model/categories/ITMCategory.h"
+#include "model/core/TMEventManager.h"
 #include "model/core/TMKernel.h"
 #include "model/core/TMServices.h"
 
 namespace orlo {
 
-// Hears the end of every outermost update bracket: an edit is complete.
-class TDatabaseSaving::TEditWatcher final : public IDatabaseParticipant {
+// Hears the end of every outermost update bracket (an edit is complete), every change of the
+// categories, and every event of the hub (filters and presets among them).
+class TDatabaseSaving::TEditWatcher final : public IDatabaseParticipant, public ITMCategoryListener {
 public:
-    explicit TEditWatcher(TDatabaseSaving& owner) : owner_(owner) {}
+    explicit TEditWatcher(TDatabaseSaving& owner) : owner_(owner)
+    {
+        hub_.OnEvent = [this](const TTMEvent&) { owner_.Touched(); };
+    }
+    void Attach(TTMFacade& facade)
+    {
+        facade.AddParticipant(this);
+        facade.GetCategoryManager().AddListener(this);
+        hub_.SetEventManager(&facade.GetEventManager());
+    }
+    void Detach(TTMFacade& facade)
+    {
+        hub_.SetEventManager(nullptr);
+        facade.GetCategoryManager().RemoveListener(this);
+        facade.RemoveParticipant(this);
+    }
+
     void BeforeSave(TStream&) override {}
     void AfterSave(TStream&) override {}
-    void AfterLoad(TStream*, bool) override {}
+    void AfterLoad(TStream*, bool) override { owner_.Loaded(); }
     void BeginUpdate() override {}
-    void EndUpdate() override { owner_.AfterEdit(); }
+    // Before the facade writes the bracket's record.
+    void EndUpdate() override
+    {
+        owner_.BracketClosing();
+        owner_.AfterEdit();
+    }
+
+    void ItemAdded(TTMBaseItem*, int) override { owner_.CategoriesChanged(); }
+    void ItemDeleted(int) override { owner_.CategoriesChanged(); }
+    void ItemDeleting(TTMBaseItem*, int) override {}
+    void ItemChanged(TTMBaseItem*, int) override { owner_.CategoriesChanged(); }
+    void CategoryMoved(ITMCategory*, int, int) override { owner_.CategoriesChanged(); }
+    void CategoriesSorted(ITMCategory*) override { owner_.CategoriesChanged(); }
 
 private:
     TDatabaseSaving& owner_;
+    TTMEventListener hub_;
 };
 
 TDatabaseSaving::TDatabaseSaving(TTMFacade& facade, ITMUserPrompt& prompt, QObject* parent)
@@ -26,15 +60,33 @@ TDatabaseSaving::TDatabaseSaving(TTMFacade& facade, ITMUserPrompt& prompt, QObje
     retryTimer_.setInterval(DefaultRetryMs);
     connect(&retryTimer_, &QTimer::timeout, this, &TDatabaseSaving::Retry);
     facade_.SetSaveStateHandler([this](const TTMFacade::TSaveState& state) { SaveStateChanged(state); });
-    facade_.AddParticipant(watcher_.get());
+    watcher_->Attach(facade_);
+    compaction_.Preparing = [this] {
+        preparedOutside_ = outsideChanges_;
+        preparedChanges_ = changes_;
+    };
+    compaction_.Ended = [this](bool written) {
+        if (!written)
+            return;
+        savedOutside_ = std::max(savedOutside_, preparedOutside_);
+        compactedChanges_ = preparedChanges_;
+    };
 }
 
 TDatabaseSaving::~TDatabaseSaving()
 {
-    facade_.RemoveParticipant(watcher_.get());
+    watcher_->Detach(facade_);
     facade_.SetSaveStateHandler({});
+    compaction_.Ended = nullptr;
     compaction_.Finished = nullptr;
     compaction_.Wait();
+}
+
+void TDatabaseSaving::CategoriesChanged()
+{
+    ++changes_;
+    if (facade_.IsIdle())
+        ++outsideChanges_;
 }
 
 bool TDatabaseSaving::SaveEdits()
@@ -47,6 +99,10 @@ bool TDatabaseSaving::SaveEdits()
         return SaveWholeFile();
     if (facade_.GetSaveState().Unsaved && !facade_.RetryUnsaved())
         return false;
+    // The last bracket's record holds what changed outside brackets before it.
+    savedOutside_ = std::max(savedOutside_, journaledOutside_);
+    if (outsideChanges_ != savedOutside_)
+        return SaveWholeFile();
     if (facade_.CompactionDue())
         compaction_.Request();
     return !facade_.GetSaveState().Unsaved;
@@ -65,7 +121,7 @@ bool TDatabaseSaving::FileLacksChanges() const
     if (!store->HasJournal())
         return true;   // only a whole save keeps anything
     const TTMFacade::TSaveState& state = facade_.GetSaveState();
-    return state.Unsaved || !state.LastError.empty() || store->JournalSize() > 0;
+    return state.Unsaved || !state.LastError.empty() || store->JournalSize() > 0 || changes_ != compactedChanges_;
 }
 
 void TDatabaseSaving::AutoSaveTick()

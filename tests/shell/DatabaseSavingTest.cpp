@@ -143,6 +143,24 @@ TEST_F(DatabaseSavingTest, aBackgroundCompactionLeavesTheFileCompleteAndTheJourn
     EXPECT_TRUE(services.Prompt.Errors.empty());
 }
 
+TEST_F(DatabaseSavingTest, aSaveAfterAnEditInABracketLeavesTheFile_categoriesChangedOutsideOneAreWrittenWhole)
+{
+    const auto before = ReadFileBytes(path);
+    ASSERT_TRUE(Edit("Buy milk"));
+    if (Store().HasJournal()) {
+        EXPECT_EQ(ReadFileBytes(path), before) << "the journal holds the edit";
+    }
+    ITMCategoryManager& categories = facade.GetCategoryManager();
+    categories.AddCategory(categories.GetRoot(), "Errands", 2);
+    ASSERT_TRUE(saving->SaveEdits());
+    TTestServices otherServices;
+    TTMFacade other(otherServices.Get());
+    other.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadOnly));
+    ASSERT_TRUE(other.Load(true));
+    EXPECT_EQ(other.GetCategoryManager().GetRoot()->GetChildCount(), 2u);
+    EXPECT_EQ(other.GetTaskManager().GetCount(), 1u);
+}
+
 TEST_F(DatabaseSavingTest, theAutoSaveTickCompactsWhateverWindowIsActive_andOnlyWhenTheFileLacksChanges)
 {
     ASSERT_TRUE(Edit("Buy milk"));
