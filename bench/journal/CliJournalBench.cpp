@@ -20,6 +20,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliDatabase.h"
 #include "model/categories/ITMCategory.h"
+#include "model/recurrence/ITMRecurrenceRule.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 
@@ -142,25 +143,37 @@ void BM_CliAdd(benchmark::State& state)
 }
 
 // The edit alone in a loaded database: one task ticked done or open again and its record
-// appended and synced, as the program's UI thread pays it.
+// appended and synced, as the program's UI thread pays it. Argument 1: tasks that do not
+// recur (the record holds the task); 2: recurring ones (completing one adds a done copy with
+// the task's assignments, and the record holds the assignments whole).
 void BM_ToggleDoneAppend(benchmark::State& state)
 {
     const std::string& path = Database(static_cast<std::size_t>(state.range(0)));
+    const bool recurring = state.range(1) == 2;
     RemoveJournal(path);
     {
         TCliModel model;
         model.Open(path, &path);
         ITMTaskManager& tasks = model.Facade().GetTaskManager();
-        int next = 0;
+        std::vector<std::string> chosen;
+        for (std::size_t i = 0; i < tasks.GetCount() && chosen.size() < 1000; ++i)
+            if ((tasks.GetTask(i)->GetRecurrenceKind() != rkOnce) == recurring)
+                chosen.push_back(tasks.GetTask(i)->GetIDString());
+        std::size_t next = 0;
         for (auto _ : state)
-            tasks.ToggleDone(next++ % 1000);
+            tasks.ToggleDone(tasks.IndexOf(chosen[next++ % chosen.size()]));
         if (model.Facade().GetSaveState().Unsaved)
             state.SkipWithError("an append failed");
     }
     RemoveJournal(path);
 }
 
-BENCHMARK(BM_ToggleDoneAppend)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToggleDoneAppend)
+    ->Args({10'000, 1})
+    ->Args({100'000, 1})
+    ->Args({10'000, 2})
+    ->Args({100'000, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliLoad)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CliDone)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CliAdd)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -12,6 +12,7 @@
 #include "model/core/TMUpdateBracket.h"
 #include "model/filters/ITMFilter.h"
 #include "model/layouts/STColumnList.h"
+#include "model/recurrence/ITMRecurrenceRule.h"
 #include "model/resources/ITMResource.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
@@ -71,6 +72,22 @@ inline std::vector<TJournalEdit> JournalEdits()
              ITMAssignment* assignment = f.GetAssignmentManager().GetItem(0);
              const int index = f.GetTaskManager().IndexOf(assignment->GetTask()->GetIDString());
              f.GetTaskManager().ToggleDone(index);
+         }},
+        {"completeARecurringTaskWithResources",
+         [](TTMFacade& f) {
+             ITMTaskManager& tasks = f.GetTaskManager();
+             int index = 0;
+             while (tasks.GetTask(static_cast<std::size_t>(index))->GetRecurrenceKind() == rkOnce ||
+                    tasks.GetTask(static_cast<std::size_t>(index))->GetDone())
+                 ++index;
+             ITMTask* task = tasks.GetTask(static_cast<std::size_t>(index));
+             {
+                 TTMUpdateBracket bracket(f);
+                 f.GetAssignmentManager().AssignResource(task, f.GetResourceManager().GetItem(0));
+                 f.GetAssignmentManager().AssignResource(task, f.GetResourceManager().GetItem(1));
+             }
+             // Its done copy gets assignments of its own, appended to the list.
+             tasks.ToggleDone(index);
          }},
         {"savePreset",
          [](TTMFacade& f) {

@@ -1,5 +1,6 @@
 #include "model/core/TMChangeTracker.h"
 
+#include "model/resources/ITMResource.h"
 #include "model/tasks/ITMTask.h"
 
 namespace orlo {
@@ -12,6 +13,7 @@ void TTMChangeTracker::Reset()
     added_.clear();
     orderChanged_ = false;
     resourcesChanged_ = false;
+    assignmentsAppended_ = false;
 }
 
 bool TTMChangeTracker::HasChanges() const
@@ -75,9 +77,14 @@ void TTMChangeTracker::TasksCleared()
     Changed();
 }
 
-void TTMChangeTracker::ItemAdded(TTMBaseItem*, int)
+void TTMChangeTracker::ItemAdded(TTMBaseItem* item, int index)
 {
-    resourcesChanged_ = resourcesChanged_ || active_;
+    if (active_) {
+        if (dynamic_cast<ITMAssignment*>(item) != nullptr && index >= static_cast<int>(assignmentBase_))
+            assignmentsAppended_ = true;
+        else
+            resourcesChanged_ = true;
+    }
     Changed();
 }
 
@@ -92,9 +99,11 @@ void TTMChangeTracker::ItemDeleting(TTMBaseItem*, int)
     resourcesChanged_ = resourcesChanged_ || active_;
 }
 
-void TTMChangeTracker::ItemChanged(TTMBaseItem*, int)
+void TTMChangeTracker::ItemChanged(TTMBaseItem* item, int index)
 {
-    resourcesChanged_ = resourcesChanged_ || active_;
+    // An appended assignment is written as it is at the end of the edit.
+    if (active_ && (dynamic_cast<ITMAssignment*>(item) == nullptr || index < static_cast<int>(assignmentBase_)))
+        resourcesChanged_ = true;
     Changed();
 }
 

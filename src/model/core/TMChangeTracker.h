@@ -31,7 +31,14 @@ public:
     const std::unordered_set<ITMTask*>& ChangedTasks() const { return changed_; }
     const std::unordered_set<ITMTask*>& AddedTasks() const { return added_; }
     bool OrderChanged() const { return orderChanged_; }
+    // Resources or assignments changed other than by appending assignments: both go whole.
     bool ResourcesChanged() const { return resourcesChanged_; }
+    // Only assignments were appended (as completing a recurring task does): those from the
+    // base count on go into the record.
+    bool AssignmentsAppended() const { return assignmentsAppended_ && !resourcesChanged_; }
+    // The number of assignments as last saved.
+    void SetAssignmentBase(std::size_t count) { assignmentBase_ = count; }
+    std::size_t AssignmentBase() const { return assignmentBase_; }
 
     // ITaskEventListener.
     void TaskAdded(ITMTask* task, int index) override;
@@ -58,6 +65,8 @@ private:
     std::unordered_set<ITMTask*> added_;     // new since the last saved change
     bool orderChanged_ = false;
     bool resourcesChanged_ = false;
+    bool assignmentsAppended_ = false;
+    std::size_t assignmentBase_ = 0;
 };
 
 } // namespace orlo

@@ -462,8 +462,7 @@ void TTMFacade::Save()
     databaseSize_ = bytes.size();
     NotifyAfterSave(stream);
     if (journaling_) {
-        tracker_->Reset();
-        saved_ = CurrentSections();
+        MarkSaved(CurrentSections());
         SetSaveState({});
     }
 }
@@ -561,8 +560,7 @@ void TTMFacade::CompactionFinished(std::uint64_t, const std::string& error)
     // Edits whose append had failed before the compaction was prepared are in the file now;
     // one that failed since is still only in memory.
     if (saveState_.Unsaved && unsavedEdits_ == preparedUnsavedEdits_) {
-        tracker_->Reset();
-        saved_ = prepared_;
+        MarkSaved(prepared_);
         SetSaveState({});
     } else {
         SetSaveState({saveState_.Unsaved, saveState_.Unsaved ? saveState_.LastError : std::string()});
@@ -577,11 +575,19 @@ bool TTMFacade::CompactionDue() const
     return journal >= CompactionMinimum && journal > databaseSize_ / 4;
 }
 
+void TTMFacade::MarkSaved(TSections sections)
+{
+    tracker_->Reset();
+    tracker_->SetAssignmentBase(assignmentManager_->GetCount());
+    saved_ = std::move(sections);
+}
+
 void TTMFacade::StartJournaling(bool on)
 {
     journaling_ = on;
     tracker_->SetActive(on);
     tracker_->Reset();
+    tracker_->SetAssignmentBase(assignmentManager_->GetCount());
     if (on)
         saved_ = CurrentSections();
 }
@@ -648,11 +654,25 @@ bool TTMFacade::BuildRecord(TTMJournalRecord& record, const TSections& now)
             order.push_back(taskManager_->GetTask(i)->GetIDString());
         record.Order = std::move(order);
     }
-    if (changes.ResourcesChanged())
+    if (changes.ResourcesChanged()) {
         record.Resources = Written([this](TTMArch& arch) {
             resourceManager_->SaveResources(arch);
             assignmentManager_->SaveAssignments(arch);
         });
+    } else if (changes.AssignmentsAppended() && assignmentManager_->GetCount() > changes.AssignmentBase()) {
+        // Each as the assignment section stores it: identity, name, resource, task.
+        record.AppendedAssignments = Written([&](TTMArch& arch) {
+            const std::size_t first = changes.AssignmentBase();
+            arch.WriteInt(static_cast<std::int32_t>(assignmentManager_->GetCount() - first));
+            for (std::size_t i = first; i < assignmentManager_->GetCount(); ++i) {
+                const ITMAssignment* a = assignmentManager_->GetItem(i);
+                arch.WriteString(a->GetIDString());
+                arch.WriteString(a->GetName());
+                arch.WriteString(a->GetResource() != nullptr ? a->GetResource()->GetIDString() : std::string());
+                arch.WriteString(a->GetTask() != nullptr ? a->GetTask()->GetIDString() : std::string());
+            }
+        });
+    }
     return !record.IsEmpty();
 }
 
@@ -666,8 +686,7 @@ void TTMFacade::WriteChanges()
         if (!BuildRecord(record, now))
             return;
         store_->AppendJournal(WriteJournalRecord(record));
-        tracker_->Reset();
-        saved_ = std::move(now);
+        MarkSaved(std::move(now));
         SetSaveState({});
     } catch (const std::exception& error) {
         // Kept in memory (the tracker and the sections still differ) and merged with the
@@ -782,6 +801,18 @@ void TTMFacade::ApplyRecord(const std::vector<std::uint8_t>& bytes)
         ReadPiece(*record.Resources, record, [this](TTMArch& arch) {
             resourceManager_->LoadResources(arch);
             assignmentManager_->LoadAssignments(arch);
+        });
+    if (record.AppendedAssignments)
+        ReadPiece(*record.AppendedAssignments, record, [this](TTMArch& arch) {
+            // As the assignment section is read, one assignment after the other.
+            const std::int32_t count = arch.ReadCount(16);
+            for (std::int32_t i = 0; i < count; ++i) {
+                ITMAssignment* assignment = assignmentManager_->CreateAssignment();
+                assignment->SetIDString(arch.ReadString());
+                assignment->SetName(arch.ReadString());
+                assignment->SetResource(resourceManager_->FindByID(arch.ReadString()));
+                assignment->SetTask(taskManager_->FindByID(arch.ReadString()));
+            }
         });
     if (record.Layouts)
         ReadPiece(*record.Layouts, record, [this](TTMArch& arch) { columnLayouts_->LoadLayouts(arch); });

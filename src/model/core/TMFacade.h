@@ -140,6 +140,8 @@ private:
     bool BuildRecord(TTMJournalRecord& record, const TSections& now);
     void WriteChanges();
     void StartJournaling(bool on);
+    // The edits so far are saved: nothing is pending, the sections are as `sections`.
+    void MarkSaved(TSections sections);
     void ClearForReading();
     void ReadCurrentLayout(TTMArch& arch);
     void ReadLegacyLayout(TTMArch& arch);

@@ -16,6 +16,7 @@ enum TPiece : std::uint8_t {
     ptOrder = 7,
     ptResources = 8,
     ptLayouts = 9,
+    ptAppendedAssignments = 10,
 };
 
 class TWriter {
@@ -128,6 +129,8 @@ std::vector<std::uint8_t> WriteJournalRecord(const TTMJournalRecord& record)
         out.Texts(ptOrder, *record.Order);
     if (record.Resources)
         out.Piece(ptResources, *record.Resources);
+    if (record.AppendedAssignments)
+        out.Piece(ptAppendedAssignments, *record.AppendedAssignments);
     if (record.Layouts)
         out.Piece(ptLayouts, *record.Layouts);
     return out.Take();
@@ -169,6 +172,9 @@ TTMJournalRecord ReadJournalRecord(const std::vector<std::uint8_t>& bytes)
             break;
         case ptLayouts:
             record.Layouts = in.Blob();
+            break;
+        case ptAppendedAssignments:
+            record.AppendedAssignments = in.Blob();
             break;
         default:
             throw EStreamError("Unknown piece " + std::to_string(tag) + " in a change record");

@@ -29,12 +29,15 @@ struct TTMJournalRecord {
     std::optional<std::vector<std::string>> Order;
     // The resources followed by the assignments (assignments point at both).
     std::optional<std::vector<std::uint8_t>> Resources;
+    // Assignments appended to the list (count and records as the assignment section holds
+    // them), when nothing else of resources and assignments changed.
+    std::optional<std::vector<std::uint8_t>> AppendedAssignments;
     std::optional<std::vector<std::uint8_t>> Layouts;
 
     bool IsEmpty() const
     {
         return !TasksCleared && DeletedTasks.empty() && !Header && !Categories && !Filters && !Tasks && !Order &&
-               !Resources && !Layouts;
+               !Resources && !AppendedAssignments && !Layouts;
     }
 };
 
