@@ -40,6 +40,7 @@ struct TContext {
     std::ostream& Out;
     std::ostream& Err;
     IFileSystem& Fs;
+    TCliModels& Models;
 };
 
 void RequireArgs(const TContext& c, std::size_t count)
@@ -67,7 +68,7 @@ int LoadFailed(const TContext& c, TCliModel& model, const std::string& path)
 int Dump(const TContext& c)
 {
     RequireArgs(c, 1);
-    TCliModel model(nullptr, c.Fs);
+    TCliModel& model = c.Models.New(c.Fs);
     if (!model.Open(c.Args[0], nullptr))
         return LoadFailed(c, model, c.Args[0]);
     c.Out << DumpDatabase(model.Facade()) << "\n";
@@ -77,7 +78,7 @@ int Dump(const TContext& c)
 int Check(const TContext& c)
 {
     RequireArgs(c, 1);
-    TCliModel model(nullptr, c.Fs);
+    TCliModel& model = c.Models.New(c.Fs);
     if (!model.Open(c.Args[0], nullptr))
         return LoadFailed(c, model, c.Args[0]);
     c.Out << SummaryLine(model.Facade()) << "\n";
@@ -101,7 +102,7 @@ int FinishEdit(const TContext& c, TTMFacade& facade)
 int Convert(const TContext& c)
 {
     RequireArgs(c, 2);
-    TCliModel model(nullptr, c.Fs);
+    TCliModel& model = c.Models.New(c.Fs);
     if (!model.Open(c.Args[0], &c.Args[1]))
         return LoadFailed(c, model, c.Args[0]);
     model.Facade().Save();
@@ -139,7 +140,7 @@ int Generate(const TContext& c)
 int List(const TContext& c)
 {
     RequireArgs(c, 1);
-    TCliModel model(nullptr, c.Fs);
+    TCliModel& model = c.Models.New(c.Fs);
     if (!model.Open(c.Args[0], nullptr))
         return LoadFailed(c, model, c.Args[0]);
     for (const std::string& line : FilteredTaskLines(model.Facade()))
@@ -164,7 +165,7 @@ int Add(const TContext& c)
 {
     if (c.Args.size() != 4 || c.Args[1] != "--category")
         throw EUsage{"add needs FILE --category NAME TEXT"};
-    TCliModel model(nullptr, c.Fs);
+    TCliModel& model = c.Models.New(c.Fs);
     if (!model.Open(c.Args[0], &c.Args[0]))
         return LoadFailed(c, model, c.Args[0]);
     TTMFacade& facade = model.Facade();
@@ -185,7 +186,7 @@ int Add(const TContext& c)
 int Done(const TContext& c)
 {
     RequireArgs(c, 2);
-    TCliModel model(nullptr, c.Fs);
+    TCliModel& model = c.Models.New(c.Fs);
     if (!model.Open(c.Args[0], &c.Args[0]))
         return LoadFailed(c, model, c.Args[0]);
     TTMFacade& facade = model.Facade();
@@ -205,7 +206,8 @@ int Done(const TContext& c)
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, IFileSystem& fs)
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, IFileSystem& fs,
+           bool keepModelsUntilExit)
 {
     static const std::map<std::string, std::function<int(const TContext&)>> commands = {
         {"dump", Dump}, {"check", Check}, {"convert", Convert}, {"generate", Generate},
@@ -225,8 +227,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return ceUsage;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    TCliModels models(keepModelsUntilExit);
     try {
-        return command->second(TContext{rest, out, err, fs});
+        return command->second(TContext{rest, out, err, fs, models});
     } catch (const EUsage& usage) {
         err << "orlotask-cli: " << args[0] << ": " << usage.Message << "\n" << Usage;
         return ceUsage;

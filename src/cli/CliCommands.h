@@ -20,7 +20,9 @@ enum TCliExit : int {
 // Runs one command of orlotask-cli (arguments without the program name); results go to
 // `out`, reasons of failure to `err`. Returns the exit code. The database files are read and
 // written through `fs` (the crash tests kill the command at each of its file operations).
+// `keepModelsUntilExit`: the process ends right after the run, so the loaded database is not
+// freed piece by piece (see TCliModels).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           IFileSystem& fs = SystemFileSystem());
+           IFileSystem& fs = SystemFileSystem(), bool keepModelsUntilExit = false);
 
 } // namespace orlo

@@ -83,4 +83,23 @@ std::string TCliModel::LoadError() const
     return reason.empty() ? std::string("the file could not be read") : reason;
 }
 
+TCliModel& TCliModels::New(IFileSystem& fs)
+{
+    models_.push_back(std::make_unique<TCliModel>(nullptr, fs));
+    return *models_.back();
+}
+
+TCliModels::~TCliModels()
+{
+    if (!keep_)
+        return;
+    // Kept reachable from here, so that a leak check before the exit does not count them.
+    static std::vector<TCliModel*> kept;
+    for (std::unique_ptr<TCliModel>& model : models_) {
+        model->Facade().CloseStream();
+        kept.push_back(model.release());
+    }
+}
+
 } // namespace orlo
+

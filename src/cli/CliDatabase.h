@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/core/TMDatabaseStore.h"
 #include "model/core/TMFacade.h"
@@ -83,6 +84,24 @@ private:
     TTMUnattendedPrompt prompt_{sink_, false};
     TTMMemoryClipboard clipboard_;
     TTMFacade facade_;
+};
+
+// The models of one run of the tool. A process that ends right after the run may keep them:
+// their stores are closed (the lock and the files are let go at once) and the many thousands
+// of pieces of a loaded database are left to the operating system, which takes them back at
+// exit in one go instead of one by one.
+class TCliModels {
+public:
+    explicit TCliModels(bool keepUntilExit) : keep_(keepUntilExit) {}
+    ~TCliModels();
+    TCliModels(const TCliModels&) = delete;
+    TCliModels& operator=(const TCliModels&) = delete;
+
+    TCliModel& New(IFileSystem& fs);
+
+private:
+    std::vector<std::unique_ptr<TCliModel>> models_;
+    bool keep_;
 };
 
 } // namespace orlo

@@ -49,5 +49,5 @@ namespace {
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    Finish(orlo::RunCli(args, std::cout, std::cerr));
+    Finish(orlo::RunCli(args, std::cout, std::cerr, orlo::SystemFileSystem(), true));
 }

@@ -45,6 +45,21 @@ inline std::vector<TJournalEdit> JournalEdits()
              task->SetName("renamed in place");
              f.GetTaskManager().NotifyChanged(task);
          }},
+        {"changeSeveralTasksAndAddOne",
+         [](TTMFacade& f) {
+             // Replaced in place while one added after them stays last.
+             TTMUpdateBracket bracket(f);
+             ITMTaskManager& tasks = f.GetTaskManager();
+             for (std::size_t index : {30, 2, 17}) {
+                 ITMTask* task = tasks.GetTask(index);
+                 task->SetName("changed at " + std::to_string(index));
+                 tasks.NotifyChanged(task);
+             }
+             tasks.CreateTasksFromText(FirstCategory(f)->GetIDString(), "added after the changes");
+             ITMTask* first = tasks.GetTask(0);
+             first->SetPriority(first->GetPriority() == 0 ? 1 : 0);
+             tasks.NotifyChanged(first);
+         }},
         {"addCategoryAndTaskInIt",
          [](TTMFacade& f) {
              TTMUpdateBracket bracket(f);

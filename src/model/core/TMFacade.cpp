@@ -829,18 +829,18 @@ void TTMFacade::ReloadWithCategories(const TTMJournalRecord& record)
 
 void TTMFacade::ApplyTasks(const TTMJournalRecord& record)
 {
+    const std::size_t firstRead = taskManager_->GetCount();
     std::vector<ITMTask*> read;
     ReadPiece(*record.Tasks, record, [&](TTMArch& arch) { taskManager_->ReadTasks(arch, false, nullptr, read); });
     // A task read again replaces the one of its identity where that one stands, with its
-    // assignments; the others stay appended.
-    std::vector<std::pair<ITMTask*, ITMTask*>> replaced;
+    // assignments; the others stay appended. (A damaged record naming one identity twice
+    // replaces it once; the second stays appended, as in a damaged file.)
     std::unordered_map<const ITMTask*, ITMTask*> successor;
+    std::vector<std::pair<ITMTask*, ITMTask*>> replaced;
     for (ITMTask* task : read) {
         ITMTask* old = taskManager_->FindByID(task->GetIDString());
-        if (old != nullptr && old != task) {
+        if (old != nullptr && old != task && successor.emplace(old, task).second)
             replaced.emplace_back(old, task);
-            successor[old] = task;
-        }
     }
     if (replaced.empty())
         return;
@@ -850,12 +850,22 @@ void TTMFacade::ApplyTasks(const TTMJournalRecord& record)
         if (found != successor.end())
             assignment->SetTask(found->second);
     }
+    // Each new version changes places with its earlier one, which so ends among the tasks
+    // just read and goes from there: only that short tail shifts, never the long list before
+    // it (a long journal replaces many tasks of a long list).
+    std::unordered_map<const ITMTask*, std::size_t> position;
+    for (std::size_t i = firstRead; i < taskManager_->GetCount(); ++i)
+        position[taskManager_->GetTask(i)] = i;
     for (const auto& [old, task] : replaced) {
-        const std::string id = task->GetIDString();
-        const int at = taskManager_->IndexOf(id);
-        taskManager_->DeleteTask(at, false);
-        taskManager_->MoveTask(taskManager_->IndexOf(id), at);
+        const std::size_t oldAt = static_cast<std::size_t>(taskManager_->IndexOf(old->GetIDString()));
+        TMRequire(taskManager_->GetTask(oldAt) == old, Unit, "a replaced task is found by its identity");
+        const std::size_t newAt = position.at(task);
+        taskManager_->SwapTasks(oldAt, newAt);
+        position[old] = newAt;
     }
+    for (std::size_t i = taskManager_->GetCount(); i-- > firstRead;)
+        if (successor.count(taskManager_->GetTask(i)) != 0)
+            taskManager_->DeleteTask(static_cast<int>(i), false);
 }
 
 void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)

@@ -167,6 +167,15 @@ void TTMTaskList::Move(std::size_t from, std::size_t to)
     Renumber(std::min(from, to), std::max(from, to));
 }
 
+void TTMTaskList::Swap(std::size_t a, std::size_t b)
+{
+    if (a >= tasks_.size() || b >= tasks_.size())
+        return;
+    std::swap(tasks_[a], tasks_[b]);
+    Renumber(a, a);
+    Renumber(b, b);
+}
+
 void TTMTaskList::Clear()
 {
     // The whole index first: no entry outlives its task, and no task is looked up while the

@@ -33,6 +33,8 @@ public:
     void Delete(std::size_t index);
     // Takes the task at `from` out and inserts it at `to`.
     void Move(std::size_t from, std::size_t to);
+    // The tasks at `a` and `b` change places; nothing else moves.
+    void Swap(std::size_t a, std::size_t b);
     void Clear();
 
 private:

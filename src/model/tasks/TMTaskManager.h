@@ -56,6 +56,9 @@ public:
     // TaskAdded for a task at a known list position: after several tasks were appended in one
     // go, NotifyAdded's "last position" is right for the last one only.
     void NotifyAddedAt(ITMTask* task, int index);
+    // While a journal is applied: two tasks change places, without notice (a task read again
+    // takes the place of its earlier version without shifting the list).
+    void SwapTasks(std::size_t a, std::size_t b) { tasks_.Swap(a, b); }
 
 private:
     TTMTask* NewOwnTask() { return tasks_.AddNew(); }
