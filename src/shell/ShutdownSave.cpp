@@ -25,12 +25,6 @@ bool TShutdownSave::TrySave(std::string& reason)
     return true;
 }
 
-bool TShutdownSave::EditsInJournal() const
-{
-    const ITMDatabaseStore* store = Facade.GetStream();
-    return store != nullptr && store->HasJournal() && !Facade.GetSaveState().Unsaved;
-}
-
 bool TShutdownSave::SaveCopy(const std::string& file, std::string& reason)
 {
     try {
@@ -69,17 +63,6 @@ bool TShutdownSave::Run(IShutdownSaveQuestions* questions)
     std::string reason;
     if (TrySave(reason) || TrySave(reason))
         return true;
-    if (EditsInJournal()) {
-        // Nothing is lost: the journal beside the file holds every edit and the next start
-        // applies it. Only the file is not complete by itself yet.
-        const std::string text = "The database file could not be rewritten (" + reason +
-                                 "). Your changes are kept in its journal and applied when the program starts again.";
-        if (questions != nullptr && !(SignalDriven && SignalDriven()))
-            questions->Error(text);
-        else
-            Err << "orlotask: " << text << "\n";
-        return true;
-    }
     const auto bySignal = [this, questions] { return questions == nullptr || (SignalDriven && SignalDriven()); };
     while (!bySignal()) {
         switch (questions->AskAfterFailedSave(reason)) {

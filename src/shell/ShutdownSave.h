@@ -23,12 +23,12 @@ public:
 };
 
 // Saves the database as the program ends: a final compaction, after which the file alone holds
-// everything (a background compaction must have ended before). A failed save is tried once more
-// at once (the cause may have gone). If it still fails while the journal holds every edit, the
-// user is told that the file is not rewritten and nothing is lost. Otherwise, with edits kept
-// only in memory, an interactive shutdown asks the user to retry, to save a copy elsewhere or to
+// everything (a background compaction must have ended before), and any edit a failed journal
+// append kept in memory. A failed save is tried once more at once (the cause may have gone); if
+// it still fails, an interactive shutdown asks the user to retry, to save a copy elsewhere or to
 // discard the changes, while a shutdown by a signal (or one whose question a signal closed)
-// writes a recovery copy into `recoveryFolder` and says on `err` where it is. True when the
+// writes a recovery copy into `recoveryFolder` and says on `err` where it is. The journal is
+// not trusted to keep the edits then: the file it continues may be what failed. True when the
 // database or a copy of it was saved, or the user chose to discard.
 struct TShutdownSave {
     TTMFacade& Facade;
@@ -40,7 +40,6 @@ struct TShutdownSave {
 
 private:
     bool TrySave(std::string& reason);
-    bool EditsInJournal() const;
     bool SaveCopy(const std::string& file, std::string& reason);
     bool WriteRecoveryCopy(const std::string& reason);
 };

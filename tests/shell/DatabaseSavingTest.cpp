@@ -369,16 +369,17 @@ TEST_F(DatabaseSavingTest, shuttingDownWithEditsKeptOnlyInMemoryAsksBeforeDiscar
         EXPECT_EQ(ReadFileBytes(path), ModelBytes(facade)) << "the file alone holds everything";
         EXPECT_EQ(TaskNamesAfterLoad(), (std::vector<std::string>{"Buy milk", "Post the letter"}));
     }
-    if (Store().HasJournal()) {
-        SCOPED_TRACE("edits safe in the journal: the user is told, not asked");
+    {
+        SCOPED_TRACE("a failed final rewrite asks too; discarding keeps what the journal holds");
         ASSERT_TRUE(Edit("Return the books"));
         FailFromNowOn();
         TQuestions questions;
+        questions.Choices = {TShutdownSaveChoice::Discard};
         EXPECT_TRUE(shutDown(questions));
-        EXPECT_TRUE(questions.Asked.empty());
-        ASSERT_EQ(questions.Errors.size(), 1u);
-        EXPECT_NE(questions.Errors[0].find("journal"), std::string::npos) << questions.Errors[0];
+        EXPECT_EQ(questions.Asked.size(), 1u);
         Heal();
-        EXPECT_EQ(TaskNamesAfterLoad(), (std::vector<std::string>{"Buy milk", "Post the letter", "Return the books"}));
+        if (Store().HasJournal()) {
+            EXPECT_EQ(TaskNamesAfterLoad(), (std::vector<std::string>{"Buy milk", "Post the letter", "Return the books"}));
+        }
     }
 }
