@@ -29,9 +29,9 @@ TaskGrid::TaskGrid(QWidget* parent) : QWidget(parent)
     // Before the view hears of it: a removed focused row leaves the grid without focus, as a
     // reset that no longer finds it does, rather than handing the focus to a neighbour.
     connect(m_proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex& parent, int first, int last) {
+            [this](const QModelIndex& removedFrom, int first, int last) {
                 for (QModelIndex row = m_view->currentIndex(); row.isValid(); row = row.parent()) {
-                    if (row.parent() == parent && row.row() >= first && row.row() <= last) {
+                    if (row.parent() == removedFrom && row.row() >= first && row.row() <= last) {
                         m_view->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
                         return;
                     }
@@ -57,11 +57,12 @@ TaskGrid::TaskGrid(QWidget* parent) : QWidget(parent)
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &TaskGrid::restoreViewState);
     // Rows placed one by one: a new group row spans the row and opens as it was last left; a
     // group that receives rows opens when it is remembered open.
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        for (int row = first; row <= last; ++row)
-            setUpNewGroupRow(m_proxy->index(row, 0, parent));
-        openIfRemembered(parent);
-    });
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& insertedInto, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    setUpNewGroupRow(m_proxy->index(row, 0, insertedInto));
+                openIfRemembered(insertedInto);
+            });
     connect(m_proxy, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int, int, const QModelIndex& destination, int) { openIfRemembered(destination); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {

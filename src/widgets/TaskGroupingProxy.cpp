@@ -152,12 +152,12 @@ void TaskGroupingProxy::rebuildTree()
             m_order.push_back(row);
 
     // Keys are read once per row and column, then compared as plain values.
-    struct KeyColumn {
+    struct OrderColumn {
         int column;
         bool descending;
         bool group;
     };
-    std::vector<KeyColumn> keyColumns;
+    std::vector<OrderColumn> keyColumns;
     for (int column : m_grouping)
         if (column >= 0 && column < columns)
             keyColumns.push_back({column, groupOrder(column) == TaskGridSortOrder::Descending, true});
@@ -165,7 +165,7 @@ void TaskGroupingProxy::rebuildTree()
     m_groupColumns.clear();
     m_groupDescending.clear();
     m_rowKeyColumns.clear();
-    for (const KeyColumn& key : keyColumns) {
+    for (const OrderColumn& key : keyColumns) {
         m_groupColumns.push_back(key.column);
         m_groupDescending.push_back(key.descending);
     }

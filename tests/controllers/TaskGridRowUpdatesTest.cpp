@@ -54,7 +54,9 @@ public:
     {
         for (int i = 0; i < 40; ++i) {
             ITMCategory* category = i % 3 == 0 ? myTasks : (i % 3 == 1 ? work : home);
-            tasks.push_back(AddTask("T" + std::to_string(i), i % 5, category, At(2024, 3, 1 + i / 3, 9, 0)));
+            // Appended: GCC 12 warns falsely about "T" + std::string.
+            tasks.push_back(AddTask(std::string("T").append(std::to_string(i)), i % 5, category,
+                                    At(2024, 3, 1 + i / 3, 9, 0)));
         }
         grid.beginArrangement();
         grid.groupBy(Column(TaskColumn::CategoryId));
@@ -225,12 +227,12 @@ TEST(TaskGridRowUpdatesTest, manyNoticesInOneBracket_rebuildOnce)
     {
         TTMUpdateBracket bracket(t.facade);
         for (int i = 0; i <= TTMTaskViewController::MaxRowChanges; ++i)
-            all.push_back(t.AddTask("More " + std::to_string(i), 1, t.home)->GetIDString());
+            all.push_back(t.AddTask(std::string("More ").append(std::to_string(i)), 1, t.home)->GetIDString());
     }
     t.Arrange();
     std::vector<std::string> few;
     for (int i = 0; i < 10; ++i)
-        few.push_back(t.Task("T" + std::to_string(i))->GetIDString());
+        few.push_back(t.Task(std::string("T").append(std::to_string(i)))->GetIDString());
 
     // Each changed task takes the focus in turn, as an edited task does; the selection stays.
     t.manager.SetStatusForTasks(tsWaiting, few);

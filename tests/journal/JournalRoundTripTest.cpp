@@ -35,7 +35,7 @@ TEST_P(JournalRoundTrip, anEditLoadsBackAsTheLiveModelHadIt_andCompactsIntoTheFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, JournalRoundTrip, ::testing::ValuesIn(JournalEdits()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& edit) { return std::string(edit.param.Name); });
 
 TEST_F(JournalTest, editsOverSeveralRunsApplyInOrder)
 {
