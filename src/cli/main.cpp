@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "storage/HugePageHeap.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
@@ -48,6 +49,7 @@ namespace {
 
 int main(int argc, char** argv)
 {
+    orlo::RestartWithHugePageHeap(argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
     Finish(orlo::RunCli(args, std::cout, std::cerr, orlo::SystemFileSystem(), true));
 }
