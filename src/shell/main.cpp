@@ -32,7 +32,6 @@
 #include "shell/OrderlyShutdown.h"
 #include "shell/ShutdownSave.h"
 #include "shell/ShutdownSaveQuestions.h"
-#include "storage/HugePageHeap.h"
 #include "widgets/FrmBase.h"
 
 namespace {
@@ -48,7 +47,6 @@ bool SameFile(const std::string& a, const std::string& b)
 int main(int argc, char** argv)
 {
     using namespace orlo;
-    RestartWithHugePageHeap(argv);
     // Answered before Qt starts: printing and a wrong command line need no display.
     const TCommandLine commandLine = TCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.Action == TCommandLine::TAction::Error) {
