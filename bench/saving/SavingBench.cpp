@@ -1,7 +1,8 @@
 // Saving in the program over generated databases of 10,000 and 100,000 tasks: a Done tick in
 // the task grid from the data source's edit until the edit is durable (the journal record
-// synced, the window's save answered), and the UI thread's share of a compaction (serialising
-// the model; the file itself is written on a worker). The yardstick in the same run: one small
+// synced, the window's save answered), and the UI thread's share of a compaction: serialising
+// the model there, against making the forked copy of the process that serialises it instead (the
+// file itself is written on a worker). The yardstick in the same run: one small
 // write synced to a file in the same folder, which is what durability costs at the least, and
 // the task-grid benchmarks' sort of as many doubles as there are tasks.
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "shell/DatabaseSaving.h"
+#include "storage/ProcessSnapshot.h"
 
 namespace {
 
@@ -94,10 +97,32 @@ void BM_PrepareCompaction(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+// The UI thread's share when the model is serialised in a forked copy: the participants, the
+// fork and the bookkeeping. Waiting for the copy's bytes (the worker's part) is not timed; its
+// mean is the counter copy_ms.
+void BM_PrepareCompactionInSnapshot(benchmark::State& state)
+{
+    TBenchTaskGrid run(static_cast<std::size_t>(state.range(0)));
+    std::size_t bytes = 0;
+    double copyMs = 0;
+    for (auto _ : state) {
+        std::optional<TProcessSnapshot> snapshot;
+        run.facade.PrepareCompaction([&snapshot](const TTMFacade::TModelWriter& write) { snapshot.emplace(TProcessSnapshot::Start(write)); });
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        bytes = snapshot->Wait().size();
+        copyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["copy_ms"] = copyMs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+
 BENCHMARK(BM_BaselineSyncedSmallWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineSortDoubles)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoneTickUntilDurable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrepareCompaction)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareCompaction)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareCompactionInSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,9 +4,12 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "model/core/TMFacade.h"
+#include "storage/ProcessSnapshot.h"
 
 namespace orlo {
 namespace {
@@ -45,7 +48,7 @@ std::string CompactInForeground(TTMFacade& facade)
     if (input.Bytes.empty() || facade.GetStream() == nullptr)
         return {};
     const std::string error = CompactWithStore(*facade.GetStream(), input.Bytes, input.ThroughSequence);
-    facade.CompactionFinished(input.ThroughSequence, error);
+    facade.CompactionFinished(input.ThroughSequence, input.Bytes.size(), error);
     return error;
 }
 
@@ -88,20 +91,43 @@ void TBackgroundCompaction::Start()
     }
     if (Preparing)
         Preparing();
-    TTMFacade::TCompactionInput input;
+    // The model is serialised in a copy of the process made at this moment (fork): the window
+    // pays for making the copy, not for serialising a large model. Where no copy can be made,
+    // it is serialised here as before.
+    std::optional<TProcessSnapshot> snapshot;
+    std::vector<std::uint8_t> bytes;
+    std::optional<std::uint64_t> through;
     try {
-        input = facade_.PrepareCompaction();
+        through = facade_.PrepareCompaction([&snapshot, &bytes](const TTMFacade::TModelWriter& write) {
+            try {
+                snapshot.emplace(TProcessSnapshot::Start(write));
+            } catch (const std::system_error&) {
+                bytes = write();
+            }
+        });
     } catch (const std::exception& error) {
         Report(Reason(&error));
         return;
     }
     ITMDatabaseStore* store = facade_.GetStream();
-    if (input.Bytes.empty() || store == nullptr)
+    if (!through || store == nullptr)
         return;   // nothing to write to
-    throughSequence_ = input.ThroughSequence;
+    throughSequence_ = *through;
+    fileSize_ = 0;
     error_.clear();
-    worker_ = std::thread([this, store, bytes = std::move(input.Bytes), through = input.ThroughSequence]() mutable {
-        std::string error = CompactWithStore(*store, bytes, through);
+    worker_ = std::thread([this, store, snapshot = std::move(snapshot), bytes = std::move(bytes), through = *through]() mutable {
+        std::string error;
+        if (snapshot) {
+            try {
+                bytes = snapshot->Wait();
+            } catch (const std::exception& failure) {
+                error = Reason(&failure);
+            }
+            snapshot.reset();
+        }
+        if (error.empty())
+            error = CompactWithStore(*store, bytes, through);
+        fileSize_ = bytes.size();
         std::vector<std::uint8_t>().swap(bytes);   // the copy of the file is freed here, not on the UI thread
         error_ = std::move(error);
         // Back on the UI thread; a compaction waited for meanwhile has already been reported,
@@ -122,7 +148,7 @@ void TBackgroundCompaction::Deliver(bool startPending)
     worker_.join();
     const std::string error = std::move(error_);
     error_.clear();
-    facade_.CompactionFinished(throughSequence_, error);
+    facade_.CompactionFinished(throughSequence_, fileSize_, error);
     Report(error);
     if (startPending && pending_ && !IsRunning()) {
         pending_ = false;

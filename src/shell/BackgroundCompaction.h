@@ -16,11 +16,12 @@ class TTMFacade;
 // when there is nothing to write to (no database, or a read-only one).
 std::string CompactInForeground(TTMFacade& facade);
 
-// Rewrites the whole database file (a compaction) with the bytes written and synced on a worker
-// thread, so that the window goes on while a large file reaches the disk. The model is
-// serialised on the UI thread first (the facade is not shared with the worker, only the store,
-// which guards itself against the journal appends of the UI thread); the end is reported back on
-// the UI thread through its event loop. At most one runs at a time: requests made while one runs
+// Rewrites the whole database file (a compaction) off the UI thread, so that the window goes on
+// while a large file is serialised and reaches the disk. The model is serialised in a forked copy
+// of the process, which sees it exactly as it was when the compaction started; a worker thread
+// waits for the bytes and writes and syncs them through the open store (the facade is not shared
+// with the worker, only the store, which guards itself against the journal appends of the UI
+// thread); the end is reported back on the UI thread through its event loop. At most one runs at a time: requests made while one runs
 // are kept and start one more compaction when it ends.
 class TBackgroundCompaction : public QObject {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     bool pending_ = false;
     bool waitingForIdle_ = false;
     std::uint64_t throughSequence_ = 0;
+    std::uint64_t fileSize_ = 0;   // set by the worker before it ends, read after the join
     std::string error_;   // set by the worker before it ends, read after the join
 };
 

@@ -65,7 +65,7 @@ TEST_F(JournalTest, aDatabaseLoadedAndCompactedWithoutEditsKeepsItsBytes)
         const TTMFacade::TCompactionInput input = model.facade.PrepareCompaction();
         EXPECT_EQ(input.Bytes, before);
         model.store->Compact(input.Bytes, input.ThroughSequence);
-        model.facade.CompactionFinished(input.ThroughSequence, {});
+        model.facade.CompactionFinished(input.ThroughSequence, input.Bytes.size(), {});
     }
     EXPECT_EQ(FileBytes(database), before);
     EXPECT_FALSE(FileExists(Journal()));
@@ -79,7 +79,7 @@ TEST_F(JournalTest, aCompactionKeepsTheEditsAppendedWhileItWrote)
     // Appended after the bytes were taken, before they reach the disk.
     model.facade.GetTaskManager().ToggleDone(2);
     model.store->Compact(input.Bytes, input.ThroughSequence);
-    model.facade.CompactionFinished(input.ThroughSequence, {});
+    model.facade.CompactionFinished(input.ThroughSequence, input.Bytes.size(), {});
     model.facade.GetTaskManager().ToggleDone(3);
     const std::vector<std::uint8_t> live = model.Bytes();
     EXPECT_EQ(FileBytes(database), input.Bytes);

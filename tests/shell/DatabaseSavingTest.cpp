@@ -235,6 +235,20 @@ private:
     bool open_ = false;
 };
 
+TEST_F(DatabaseSavingTest, aCompactionWritesTheModelAsItWasWhenRequested_editsMadeMeanwhileStayInTheJournal)
+{
+    ASSERT_TRUE(Edit("Buy milk"));
+    const std::vector<std::uint8_t> whenRequested = ModelBytes(facade);
+    saving->Compaction().Request();
+    ASSERT_TRUE(Edit("Post the letter"));
+    facade.GetTaskManager().GetTask(0)->SetName("Buy oat milk");   // unnotified: lives only in memory
+    ASSERT_TRUE(CompactionsDone(*saving));
+    EXPECT_EQ(ReadFileBytes(path), whenRequested);
+    EXPECT_GT(Store().JournalSize(), 0u);
+    EXPECT_EQ(TaskNamesAfterLoad(), (std::vector<std::string>{"Buy milk", "Post the letter"}));
+    EXPECT_TRUE(services.Prompt.Errors.empty());
+}
+
 TEST(BackgroundCompactionTest, requestsWhileOneRunsMakeOneMoreCompactionAfterIt)
 {
     TTestServices services;

@@ -509,28 +509,45 @@ bool TTMFacade::RetryUnsaved()
 
 TTMFacade::TCompactionInput TTMFacade::PrepareCompaction()
 {
-    if (!store_ || busy_ || store_->IsReadOnly())
+    TCompactionInput input;
+    const std::optional<std::uint64_t> through = PrepareCompaction([&input](const TModelWriter& write) { input.Bytes = write(); });
+    if (!through)
         return {};
-    TFlagGuard busy(busy_);
-    // The participants hear AfterSave here: the bytes leave the model now, and a failed
-    // compaction is reported through the save state.
-    TMemoryStream stream;
-    SerializeDatabase(stream);
-    NotifyAfterSave(stream);
-    TCompactionInput input{stream.TakeBytes(), store_->LastSequence()};
-    prepared_ = CurrentSections();
-    preparedUnsavedEdits_ = unsavedEdits_;
-    preparedSize_ = input.Bytes.size();
+    input.ThroughSequence = *through;
     return input;
 }
 
-void TTMFacade::CompactionFinished(std::uint64_t, const std::string& error)
+std::optional<std::uint64_t> TTMFacade::PrepareCompaction(const std::function<void(const TModelWriter&)>& serialise)
+{
+    if (!store_ || busy_ || store_->IsReadOnly())
+        return std::nullopt;
+    TFlagGuard busy(busy_);
+    // The participants store what they keep outside the model (view states) before it is
+    // serialised, and hear AfterSave right after: the bytes leave the model now, and a failed
+    // compaction is reported through the save state. None of them writes to the stream.
+    TMemoryStream participantStream;
+    for (IDatabaseParticipant* p : std::vector(participants_))
+        p->BeforeSave(participantStream);
+    const std::size_t expectedSize = static_cast<std::size_t>(databaseSize_ + databaseSize_ / 16);
+    serialise([this, expectedSize] {
+        TMemoryStream stream;
+        stream.Reserve(expectedSize);
+        WriteModel(stream);
+        return stream.TakeBytes();
+    });
+    NotifyAfterSave(participantStream);
+    prepared_ = CurrentSections();
+    preparedUnsavedEdits_ = unsavedEdits_;
+    return store_->LastSequence();
+}
+
+void TTMFacade::CompactionFinished(std::uint64_t, std::uint64_t fileSize, const std::string& error)
 {
     if (!error.empty()) {
         SetSaveState({saveState_.Unsaved, error});
         return;
     }
-    databaseSize_ = preparedSize_;
+    databaseSize_ = fileSize;
     // Edits whose append had failed before the compaction was prepared are in the file now;
     // one that failed since is still only in memory.
     if (saveState_.Unsaved && unsavedEdits_ == preparedUnsavedEdits_) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,16 @@ public:
         std::uint64_t ThroughSequence = 0;
     };
     TCompactionInput PrepareCompaction();
+    // The same with the serialising left to `serialise`, which is handed the function that
+    // serialises the model and returns its bytes. It may call it at once, or in a copy of the
+    // model as it is at this moment (a forked process): the function changes nothing in the
+    // model. Returns the last journal sequence the bytes include, nothing when there is nothing
+    // to write to; an exception of `serialise` leaves the facade as it was before.
+    using TModelWriter = std::function<std::vector<std::uint8_t>()>;
+    std::optional<std::uint64_t> PrepareCompaction(const std::function<void(const TModelWriter&)>& serialise);
     // Called on the model's thread when the store's Compact, run on another thread with
-    // PrepareCompaction's input, has ended; `error` is empty after a success.
-    void CompactionFinished(std::uint64_t throughSequence, const std::string& error);
+    // PrepareCompaction's input of `fileSize` bytes, has ended; `error` is empty after a success.
+    void CompactionFinished(std::uint64_t throughSequence, std::uint64_t fileSize, const std::string& error);
     // True when the journal has grown past its share of the database's size: at least 1 MiB
     // and more than a quarter of the database file.
     bool CompactionDue() const;
@@ -190,7 +198,6 @@ private:
     std::uint64_t preparedUnsavedEdits_ = 0;
     TSections prepared_;             // the sections of the last PrepareCompaction
     std::uint64_t databaseSize_ = 0; // the database file's bytes, for CompactionDue
-    std::uint64_t preparedSize_ = 0;
     TJournalLoad journalLoad_;
 };
 
