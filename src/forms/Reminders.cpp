@@ -54,7 +54,7 @@ void TReminders::Remind(ITMTask* task)
             PlaySoundInBackground(QString::fromStdString(task->GetReminderSoundFile()));
     }
     if (setup_.QueueMail && !task->GetReminderEMail().empty())
-        setup_.QueueMail(task->GetReminderEMail(), MailSubject(*task), task->GetNote());
+        setup_.QueueMail(task->GetReminderEMail(), MailSubject(*task), task->GetNote().ToStrings());
     if (!setup_.ShowNotifications || setup_.ShowNotifications()) {
         const std::string due = task->GetDueDateText();
         QString body = QString::fromStdString(task->GetName());

@@ -13,7 +13,7 @@
 namespace orlo {
 namespace {
 
-QString JoinLines(const std::vector<std::string>& lines)
+QString JoinLines(const TTMLines& lines)
 {
     QStringList joined;
     joined.reserve(static_cast<qsizetype>(lines.size()));

@@ -61,6 +61,8 @@ TEST_P(StoredTextPaths, readTheSameFromMemoryAndFromAnotherStream)
         EXPECT_EQ(arch.ReadString(), c.Text);
         stream.Seek(0);
         EXPECT_EQ(arch.ReadLines(), c.Lines);
+        stream.Seek(0);
+        EXPECT_EQ(arch.ReadNoteLines().ToStrings(), c.Lines);
         EXPECT_EQ(stream.Remaining(), 0u);
     }
 }

@@ -93,6 +93,18 @@ std::vector<std::string> TArch::ReadLines()
     return SplitLines(DecodeStoredText(std::move(bytes)));
 }
 
+TTMLines TArch::ReadNoteLines()
+{
+    const std::size_t length = ReadTextLength();
+    if (const std::uint8_t* at = ReadInPlace(length)) {
+        const std::string_view bytes(reinterpret_cast<const char*>(at), length);
+        return IsValidUtf8(bytes) ? TTMLines::Split(bytes) : TTMLines::Split(Windows1252ToUtf8(bytes));
+    }
+    std::string bytes(length, '\0');
+    ReadExact(bytes.data(), bytes.size());
+    return TTMLines::Split(DecodeStoredText(std::move(bytes)));
+}
+
 std::int32_t TArch::ReadCount(std::size_t minItemSize)
 {
     const std::int32_t count = ReadInt();
@@ -125,6 +137,12 @@ void TArch::WriteLines(const std::vector<std::string>& lines)
         WriteBytes(line.data(), line.size());
         WriteBytes(LineEnd, sizeof LineEnd);
     }
+}
+
+void TArch::WriteNoteLines(const TTMLines& lines)
+{
+    // Held in the stored form already: each line followed by CR LF.
+    WriteString(lines.Joined());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/fileformat/TMStream.h"
+#include "model/tasks/TMLines.h"
 
 namespace orlo {
 
@@ -32,6 +33,8 @@ public:
     // texts handed on to a setter that copies them) allocates once instead of per text.
     void ReadString(std::string& into);
     std::vector<std::string> ReadLines();
+    // The same text as a note's lines, all in one block.
+    TTMLines ReadNoteLines();
 
     void WriteByte(std::uint8_t value) { WriteBytes(&value, sizeof value); }
     void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
@@ -39,6 +42,7 @@ public:
     void WriteDouble(double value) { WriteBytes(&value, sizeof value); }
     void WriteString(std::string_view value);
     void WriteLines(const std::vector<std::string>& lines);
+    void WriteNoteLines(const TTMLines& lines);
 
     // A count read from the data that must not promise more items than `minItemSize`-byte
     // items left in the stream; checked before anything is allocated for them.

@@ -42,7 +42,7 @@ void ReadLegacyTask(TTMArch& arch, ITMTask& task, const std::unordered_map<std::
     const std::int32_t version = arch.FileVersion;
     arch.ReadInt();   // unused
     task.SetName(arch.ReadString());
-    task.SetNote(arch.ReadLines());
+    task.SetNote(arch.ReadNoteLines());
     task.SetPriority(LegacyPriority(arch.ReadByte()));
     task.SetHasDueDate(arch.ReadBool());
     task.SetDueDate(arch.ReadDouble());

@@ -59,7 +59,7 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
     arch.ReadString(text);
     task.SetName(text);
     // Taken over, not copied: the record scope leaves the stamp alone, as SetNote would.
-    task.GetNote() = arch.ReadLines();
+    task.GetNote() = arch.ReadNoteLines();
     task.SetPriority(arch.ReadByte());
     task.SetHasDueDate(arch.ReadBool());
     const TDateTime due = arch.ReadDouble();
@@ -109,7 +109,7 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
     if (version >= DueDateValueFrom)
         task.StoreDueDateValue(arch.ReadDouble());
     if (version >= RichNoteFrom)
-        task.GetNoteRTF() = arch.ReadLines();
+        task.GetNoteRTF() = arch.ReadNoteLines();
     if (version >= TimesFrom) {
         task.SetEstimatedTime(arch.ReadDouble());
         task.SetActualTime(arch.ReadDouble());
@@ -134,7 +134,7 @@ void WriteTaskRecord(TTMArch& arch, TTMTask& task)
 {
     arch.WriteString(TIdentityText(task.GetID()).View());
     arch.WriteString(task.GetName());
-    arch.WriteLines(task.GetNote());
+    arch.WriteNoteLines(task.GetNote());
     arch.WriteByte(task.GetPriority());
     arch.WriteBool(task.GetHasDueDate());
     arch.WriteDouble(task.GetDueDate());
@@ -165,7 +165,7 @@ void WriteTaskRecord(TTMArch& arch, TTMTask& task)
     arch.WriteDouble(task.GetAlarmDueDate());
     arch.WriteDouble(task.GetAlarmTime());
     arch.WriteDouble(task.GetDueDateValue());
-    arch.WriteLines(task.GetNoteRTF());
+    arch.WriteNoteLines(task.GetNoteRTF());
     arch.WriteDouble(task.GetEstimatedTime());
     arch.WriteDouble(task.GetActualTime());
 }

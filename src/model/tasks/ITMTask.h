@@ -6,14 +6,13 @@
 
 #include "model/core/TMBaseItem.h"
 #include "model/core/TMServices.h"
+#include "model/tasks/TMLines.h"
 
 namespace orlo {
 
 class ITMCategory;
 class ITMTaskManager;
 class ITMRecurrenceRuleList;
-
-using TTMLines = std::vector<std::string>;
 
 // A task as views and controllers see it. Setters compare with the current value and do
 // nothing when it is unchanged; those that change stored data stamp the modification time,

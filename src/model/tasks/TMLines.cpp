@@ -1,0 +1,264 @@
+#include "model/tasks/TMLines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+namespace orlo {
+namespace {
+
+constexpr char LineEnd[] = {'\r', '\n'};
+constexpr std::size_t LineEndSize = sizeof LineEnd;
+constexpr std::size_t Limit = std::numeric_limits<std::uint32_t>::max();
+
+constexpr std::uint64_t Ones = 0x0101010101010101u;
+constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Fu;
+
+// One high bit for each byte of `word` equal to `byte`, none elsewhere.
+std::uint64_t BytesEqual(std::uint64_t word, char byte)
+{
+    const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>(byte));
+    return ~(((x & Lows) + Lows) | x | Lows);
+}
+
+bool HasLineBreak(const char* at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (BytesEqual(word, '\r') | BytesEqual(word, '\n')) != 0;
+}
+
+// Where the next CR or LF at or after `i` is; text.size() when there is none. Long lines go
+// eight bytes at a time.
+std::size_t NextBreak(std::string_view text, std::size_t i)
+{
+    while (i + 8 <= text.size() && !HasLineBreak(text.data() + i))
+        i += 8;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+        ++i;
+    return i;
+}
+
+std::uint32_t Narrow(std::size_t value)
+{
+    if (value > Limit)
+        throw std::length_error("TTMLines: note too long");
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
+TTMLines::TBlock* TTMLines::Allocate(std::size_t lineRoom, std::size_t textRoom)
+{
+    const std::size_t bytes = sizeof(TBlock) + lineRoom * sizeof(std::uint32_t) + textRoom;
+    auto* block = static_cast<TBlock*>(::operator new(bytes));
+    block->Count = 0;
+    block->LineRoom = Narrow(lineRoom);
+    block->TextSize = 0;
+    block->TextRoom = Narrow(textRoom);
+    return block;
+}
+
+TTMLines::TTMLines(std::initializer_list<std::string_view> lines)
+{
+    std::size_t text = 0;
+    for (std::string_view line : lines)
+        text += line.size() + LineEndSize;
+    if (lines.size() == 0)
+        return;
+    block_ = Allocate(lines.size(), text);
+    for (std::string_view line : lines)
+        Append(line);
+}
+
+TTMLines::TTMLines(const std::vector<std::string>& lines)
+{
+    std::size_t text = 0;
+    for (const std::string& line : lines)
+        text += line.size() + LineEndSize;
+    if (lines.empty())
+        return;
+    block_ = Allocate(lines.size(), text);
+    for (const std::string& line : lines)
+        Append(line);
+}
+
+TTMLines::TTMLines(const TTMLines& other)
+{
+    if (other.empty())
+        return;
+    // The copy is made to measure: copies are what tasks keep.
+    const TBlock* from = other.block_;
+    block_ = Allocate(from->Count, from->TextSize);
+    block_->Count = from->Count;
+    block_->TextSize = from->TextSize;
+    std::memcpy(Ends(block_), Ends(from), from->Count * sizeof(std::uint32_t));
+    std::memcpy(Text(block_), Text(from), from->TextSize);
+}
+
+TTMLines& TTMLines::operator=(const TTMLines& other)
+{
+    if (this != &other)
+        *this = TTMLines(other);
+    return *this;
+}
+
+TTMLines& TTMLines::operator=(TTMLines&& other) noexcept
+{
+    if (this != &other) {
+        ::operator delete(block_);
+        block_ = other.block_;
+        other.block_ = nullptr;
+    }
+    return *this;
+}
+
+TTMLines::~TTMLines()
+{
+    ::operator delete(block_);
+}
+
+TTMLines TTMLines::Split(std::string_view text)
+{
+    TTMLines lines;
+    if (text.empty())
+        return lines;
+    // Counted first, so that the block is made once: a lone CR or LF takes one byte more in
+    // the stored form, a last line without a break two.
+    std::size_t count = 0;
+    std::size_t grows = 0;
+    for (std::size_t i = NextBreak(text, 0); i < text.size(); i = NextBreak(text, i)) {
+        ++count;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            i += 2;
+        } else {
+            ++grows;
+            ++i;
+        }
+    }
+    const char last = text.back();
+    const bool unterminated = last != '\r' && last != '\n';
+    if (unterminated) {
+        ++count;
+        grows += LineEndSize;
+    }
+    lines.block_ = Allocate(count, text.size() + grows);
+    if (grows == 0) {
+        // Every line already ends in CR LF: the text is the stored form as it is.
+        std::memcpy(Text(lines.block_), text.data(), text.size());
+        lines.block_->TextSize = Narrow(text.size());
+        std::uint32_t* ends = Ends(lines.block_);
+        std::size_t n = 0;
+        for (std::size_t i = NextBreak(text, 0); i < text.size(); i = NextBreak(text, i + 2))
+            ends[n++] = static_cast<std::uint32_t>(i + 2);
+        lines.block_->Count = static_cast<std::uint32_t>(n);
+        return lines;
+    }
+    std::size_t start = 0;
+    for (std::size_t i = NextBreak(text, 0); i < text.size(); i = NextBreak(text, start)) {
+        lines.Append(text.substr(start, i - start));
+        start = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    if (unterminated)
+        lines.Append(text.substr(start));
+    return lines;
+}
+
+TTMLine TTMLines::operator[](std::size_t index) const
+{
+    const std::uint32_t* ends = Ends(block_);
+    const std::size_t start = index == 0 ? 0 : ends[index - 1];
+    return TTMLine(std::string_view(Text(block_) + start, ends[index] - start - LineEndSize));
+}
+
+void TTMLines::Append(std::string_view line)
+{
+    char* text = Text(block_) + block_->TextSize;
+    if (!line.empty())
+        std::memcpy(text, line.data(), line.size());
+    std::memcpy(text + line.size(), LineEnd, LineEndSize);
+    block_->TextSize += static_cast<std::uint32_t>(line.size() + LineEndSize);
+    Ends(block_)[block_->Count++] = block_->TextSize;
+}
+
+void TTMLines::MakeRoom(std::size_t length)
+{
+    const std::size_t count = size();
+    const std::size_t textSize = block_ != nullptr ? block_->TextSize : 0;
+    const std::size_t textNeeded = textSize + length + LineEndSize;
+    if (block_ != nullptr && count < block_->LineRoom && textNeeded <= block_->TextRoom)
+        return;
+    const std::size_t lineRoom = block_ != nullptr ? std::max<std::size_t>(block_->LineRoom, 2 * count) : 0;
+    const std::size_t textRoom = block_ != nullptr ? std::max<std::size_t>(block_->TextRoom, 2 * textSize) : 0;
+    TBlock* grown = Allocate(std::max(lineRoom, count + 1), std::max(textRoom, textNeeded));
+    if (block_ != nullptr) {
+        grown->Count = block_->Count;
+        grown->TextSize = block_->TextSize;
+        std::memcpy(Ends(grown), Ends(block_), count * sizeof(std::uint32_t));
+        std::memcpy(Text(grown), Text(block_), textSize);
+        ::operator delete(block_);
+    }
+    block_ = grown;
+}
+
+void TTMLines::push_back(std::string_view line)
+{
+    Narrow((block_ != nullptr ? block_->TextSize : 0) + line.size() + LineEndSize);
+    MakeRoom(line.size());
+    Append(line);
+}
+
+void TTMLines::reserve(std::size_t count)
+{
+    if (count <= (block_ != nullptr ? block_->LineRoom : 0))
+        return;
+    const std::size_t textSize = block_ != nullptr ? block_->TextSize : 0;
+    TBlock* grown = Allocate(count, block_ != nullptr ? block_->TextRoom : 0);
+    if (block_ != nullptr) {
+        grown->Count = block_->Count;
+        grown->TextSize = block_->TextSize;
+        std::memcpy(Ends(grown), Ends(block_), block_->Count * sizeof(std::uint32_t));
+        std::memcpy(Text(grown), Text(block_), textSize);
+        ::operator delete(block_);
+    }
+    block_ = grown;
+}
+
+void TTMLines::clear()
+{
+    ::operator delete(block_);
+    block_ = nullptr;
+}
+
+std::string_view TTMLines::Joined() const
+{
+    if (block_ == nullptr)
+        return {};
+    return {Text(block_), block_->TextSize};
+}
+
+std::vector<std::string> TTMLines::ToStrings() const
+{
+    std::vector<std::string> strings;
+    strings.reserve(size());
+    for (TTMLine line : *this)
+        strings.emplace_back(line);
+    return strings;
+}
+
+bool operator==(const TTMLines& a, const TTMLines& b)
+{
+    const std::size_t count = a.size();
+    if (count != b.size())
+        return false;
+    if (count == 0)
+        return true;
+    // Same line ends and same bytes: a line holds no CR LF of its own unless one was put in it,
+    // and then the ends tell the lines apart.
+    return a.Joined() == b.Joined() &&
+           std::memcmp(TTMLines::Ends(a.block_), TTMLines::Ends(b.block_), count * sizeof(std::uint32_t)) == 0;
+}
+
+} // namespace orlo
