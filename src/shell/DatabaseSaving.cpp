@@ -1,7 +1,5 @@
 #include "shell/DatabaseSaving.h"
 
-#include <algorithm>
-
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMEventManager.h"
 #include "model/core/TMKernel.h"
@@ -35,18 +33,14 @@ public:
     void AfterLoad(TStream*, bool) override { owner_.Loaded(); }
     void BeginUpdate() override {}
     // Before the facade writes the bracket's record.
-    void EndUpdate() override
-    {
-        owner_.BracketClosing();
-        owner_.AfterEdit();
-    }
+    void EndUpdate() override { owner_.AfterEdit(); }
 
-    void ItemAdded(TTMBaseItem*, int) override { owner_.CategoriesChanged(); }
-    void ItemDeleted(int) override { owner_.CategoriesChanged(); }
+    void ItemAdded(TTMBaseItem*, int) override { owner_.Touched(); }
+    void ItemDeleted(int) override { owner_.Touched(); }
     void ItemDeleting(TTMBaseItem*, int) override {}
-    void ItemChanged(TTMBaseItem*, int) override { owner_.CategoriesChanged(); }
-    void CategoryMoved(ITMCategory*, int, int) override { owner_.CategoriesChanged(); }
-    void CategoriesSorted(ITMCategory*) override { owner_.CategoriesChanged(); }
+    void ItemChanged(TTMBaseItem*, int) override { owner_.Touched(); }
+    void CategoryMoved(ITMCategory*, int, int) override { owner_.Touched(); }
+    void CategoriesSorted(ITMCategory*) override { owner_.Touched(); }
 
 private:
     TDatabaseSaving& owner_;
@@ -61,15 +55,10 @@ TDatabaseSaving::TDatabaseSaving(TTMFacade& facade, ITMUserPrompt& prompt, QObje
     connect(&retryTimer_, &QTimer::timeout, this, &TDatabaseSaving::Retry);
     facade_.SetSaveStateHandler([this](const TTMFacade::TSaveState& state) { SaveStateChanged(state); });
     watcher_->Attach(facade_);
-    compaction_.Preparing = [this] {
-        preparedOutside_ = outsideChanges_;
-        preparedChanges_ = changes_;
-    };
+    compaction_.Preparing = [this] { preparedChanges_ = changes_; };
     compaction_.Ended = [this](bool written) {
-        if (!written)
-            return;
-        savedOutside_ = std::max(savedOutside_, preparedOutside_);
-        compactedChanges_ = preparedChanges_;
+        if (written)
+            compactedChanges_ = preparedChanges_;
     };
 }
 
@@ -82,13 +71,6 @@ TDatabaseSaving::~TDatabaseSaving()
     compaction_.Wait();
 }
 
-void TDatabaseSaving::CategoriesChanged()
-{
-    ++changes_;
-    if (facade_.IsIdle())
-        ++outsideChanges_;
-}
-
 bool TDatabaseSaving::SaveEdits()
 {
     if (!facade_.IsOpen())
@@ -99,10 +81,9 @@ bool TDatabaseSaving::SaveEdits()
         return SaveWholeFile();
     if (facade_.GetSaveState().Unsaved && !facade_.RetryUnsaved())
         return false;
-    // The last bracket's record holds what changed outside brackets before it.
-    savedOutside_ = std::max(savedOutside_, journaledOutside_);
-    if (outsideChanges_ != savedOutside_)
-        return SaveWholeFile();
+    // Categories changed outside an update bracket are in no record yet.
+    if (!facade_.JournalPendingChanges())
+        return false;
     if (facade_.CompactionDue())
         compaction_.Request();
     return !facade_.GetSaveState().Unsaved;

@@ -60,15 +60,9 @@ private:
     void SaveStateChanged(const TTMFacade::TSaveState& state);
     void Retry();
     void AfterEdit();
-    void BracketClosing() { journaledOutside_ = outsideChanges_; }
-    void CategoriesChanged();
     void Touched() { ++changes_; }
     // What a load announced is what the file (and its journal) holds.
-    void Loaded()
-    {
-        compactedChanges_ = changes_;
-        savedOutside_ = outsideChanges_;
-    }
+    void Loaded() { compactedChanges_ = changes_; }
     bool FileLacksChanges() const;
     bool EditsAtRisk(const TTMFacade::TSaveState& state) const;
 
@@ -77,13 +71,6 @@ private:
     TBackgroundCompaction compaction_;
     QTimer retryTimer_;
     std::unique_ptr<TEditWatcher> watcher_;
-    // Categories changed outside an update bracket reach the journal only with the next
-    // bracket's record; until then, or a compaction, a save after them writes the whole file.
-    // Counted: changes made, those a closing bracket took into its record, those in the file.
-    std::uint64_t outsideChanges_ = 0;
-    std::uint64_t journaledOutside_ = 0;
-    std::uint64_t preparedOutside_ = 0;
-    std::uint64_t savedOutside_ = 0;
     // Any change the model announced (filters and presets included), and those in the file.
     std::uint64_t changes_ = 0;
     std::uint64_t preparedChanges_ = 0;

@@ -143,16 +143,16 @@ TEST_F(DatabaseSavingTest, aBackgroundCompactionLeavesTheFileCompleteAndTheJourn
     EXPECT_TRUE(services.Prompt.Errors.empty());
 }
 
-TEST_F(DatabaseSavingTest, aSaveAfterAnEditInABracketLeavesTheFile_categoriesChangedOutsideOneAreWrittenWhole)
+TEST_F(DatabaseSavingTest, aSaveAfterAnEditLeavesTheFile_inABracketOrOutsideOne)
 {
+    ASSERT_TRUE(Store().HasJournal());
     const auto before = ReadFileBytes(path);
     ASSERT_TRUE(Edit("Buy milk"));
-    if (Store().HasJournal()) {
-        EXPECT_EQ(ReadFileBytes(path), before) << "the journal holds the edit";
-    }
+    // The category dialog changes the tree outside any bracket.
     ITMCategoryManager& categories = facade.GetCategoryManager();
     categories.AddCategory(categories.GetRoot(), "Errands", 2);
     ASSERT_TRUE(saving->SaveEdits());
+    EXPECT_EQ(ReadFileBytes(path), before) << "the journal holds both edits";
     TTestServices otherServices;
     TTMFacade other(otherServices.Get());
     other.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadOnly));

@@ -507,6 +507,13 @@ bool TTMFacade::RetryUnsaved()
     return !saveState_.Unsaved;
 }
 
+bool TTMFacade::JournalPendingChanges()
+{
+    if (updateCount_ == 0)
+        WriteChanges();
+    return !saveState_.Unsaved;
+}
+
 TTMFacade::TCompactionInput TTMFacade::PrepareCompaction()
 {
     TCompactionInput input;

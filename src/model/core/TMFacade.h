@@ -73,6 +73,10 @@ public:
     void SetSaveStateHandler(std::function<void(const TSaveState&)> handler) { saveStateHandler_ = std::move(handler); }
     // Appends the edits kept in memory after a failed append; true when they are saved now.
     bool RetryUnsaved();
+    // Appends what changed and is in no record yet as a record of its own, as the end of an
+    // update bracket does: for changes made outside any bracket (the category dialog edits the
+    // tree directly). Does nothing inside a bracket, whose end will. True when everything is saved.
+    bool JournalPendingChanges();
     // The whole database for a compaction, serialised on the calling thread, and the last
     // journal sequence it includes. Empty bytes when there is nothing to write to.
     struct TCompactionInput {
