@@ -8,17 +8,27 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "widgets/TaskGridColumn.h"
+#include "widgets/TaskGridSummaryTotals.h"
 
 class QAbstractItemModel;
 class QModelIndex;
 
 // Footer and group summaries of the task grid: per column a kind (none, sum, minimum,
 // maximum, count, average) for the footer and one for the groups, computed over the shown rows
-// from TaskGridRole::SummaryValue and written with the prefixes "Count: ", "Min: ", "Max: " and
-// "AVG: " (a sum has none). A column may have a formatter for its values (durations, for
-// instance); counts are always whole numbers. Results are cached until the rows change.
+// from TaskGridRole::SummaryValue (else Qt::EditRole; a value that is no finite number counts
+// as none) and written with the prefixes "Count: ", "Min: ", "Max: " and "AVG: " (a sum has
+// none). A column may have a formatter for its values (durations, for instance); counts are
+// always whole numbers.
+//
+// The totals are kept up to date row by row: each shown row's value of each summed column is
+// remembered, and a row that changes, arrives, leaves or moves to another group adjusts the
+// totals of the footer and of its groups by the difference. Changes of other columns, or of
+// looks only, cost nothing. A reset of the grid's rows computes everything again, when it is
+// next asked for. Sums are exact (see SummarySum), so the totals always equal a computation
+// afresh over the same rows.
 
 namespace orlo {
 
@@ -39,9 +49,15 @@ public:
 
     QString footerText(int column) const;
     QString groupText(const QModelIndex& groupRow, int column) const;
+    // The value behind footerText or groupText (an invalid index for the footer); none when
+    // there is nothing to sum.
+    std::optional<double> value(const QModelIndex& groupRow, int column, TaskGridSummaryKind kind) const;
+    // Everything is read again when next asked for (the source's values changed in ways it
+    // did not announce, a formatter's options changed).
     void invalidate();
 
-    // The value of a summary over the given source rows; none when there is nothing to sum.
+    // The value of a summary over the given source rows, computed afresh; none when there is
+    // nothing to sum.
     static std::optional<double> compute(const QAbstractItemModel& source, int column,
                                          TaskGridSummaryKind kind, std::span<const int> rows);
     QString format(int column, TaskGridSummaryKind kind, std::optional<double> value) const;
@@ -50,14 +66,52 @@ signals:
     void changed();
 
 private:
-    QString cached(const QString& path, int column, TaskGridSummaryKind kind,
-                   std::span<const int> rows) const;
+    // One entry per group path ("" is the footer): its row count and per summed column the
+    // totals of its rows.
+    struct GroupTotals {
+        std::int64_t rows = 0;
+        std::vector<SummaryTotals> columns;
+    };
+    static std::optional<double> readValue(const QAbstractItemModel& source, int row, int column);
+    static std::optional<double> result(const SummaryTotals& totals, TaskGridSummaryKind kind);
+
+    void trackColumns();
+    void ensureFresh() const;
+    void recomputeAll() const;
+    void findExtremes(SummaryTotals& totals, std::size_t summed, std::span<const int> rows) const;
+    int summedIndex(int column) const; // -1 when the column has no value kind
+    GroupTotals& totalsOf(const QString& path) const;
+
+    // Row-level upkeep (TaskGridSummaryUpdates.cpp).
+    void connectSource();
+    void forget();
+    void onRowsInserted(const QModelIndex& parent, int first, int last);
+    void onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
+    void onRowsAboutToBeMoved(const QModelIndex& parent, int first, int last);
+    void onRowsMoved();
+    void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void onSourceRowsAboutToBeInserted(const QModelIndex& parent, int first, int last);
+    void onSourceRowsRemoved(const QModelIndex& parent, int first, int last);
+    void onSourceRowsAboutToBeMoved(const QModelIndex& parent, int first, int last, const QModelIndex& destination,
+                                    int row);
+    void sourceRowsUnder(const QModelIndex& index, std::vector<int>& rows) const;
+    // Adds (+1) or takes away (-1) one shown row in the footer and in each of its groups;
+    // `read` reads its values first, otherwise the remembered ones are used.
+    void applyRow(int sourceRow, int sign, bool read);
 
     TaskGroupingProxy& m_proxy;
     QHash<int, TaskGridSummaryKind> m_footerKinds;
     QHash<int, TaskGridSummaryKind> m_groupKinds;
     QHash<int, Formatter> m_formatters;
-    mutable QHash<QString, QString> m_cache; // group path + column -> text
+    std::vector<int> m_summed; // columns with a kind that needs values (not none or count)
+
+    QPointer<QAbstractItemModel> m_source;
+    std::vector<QMetaObject::Connection> m_sourceConnections;
+    std::vector<int> m_movingRows; // source rows of a move in progress
+
+    mutable bool m_fresh = false;
+    mutable std::vector<std::vector<double>> m_values; // [summed column][source row], NaN: none
+    mutable QHash<QString, GroupTotals> m_totals;
 };
 
 } // namespace orlo

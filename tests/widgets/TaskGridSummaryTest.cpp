@@ -1,8 +1,10 @@
-// Footer and group summaries: the kinds, their prefixes, the formatter callback, and empty grids.
+// Footer and group summaries: the kinds, their prefixes, the formatter callback, empty grids,
+// and totals kept row by row that always equal a computation afresh.
 
 #include <gtest/gtest.h>
 
 #include "GridTestModel.h"
+#include "widgets/TaskGridRoles.h"
 #include "widgets/TaskGridSummary.h"
 #include "widgets/TaskGroupingProxy.h"
 
@@ -11,6 +13,8 @@ namespace {
 
 using test::GridTask;
 using test::GridTestModel;
+
+const QString categoryNames[] = {"My Tasks", "My Tasks / Work", "My Tasks / Home", "My Tasks / Garden"};
 
 std::vector<GridTask> estimates(std::initializer_list<std::pair<double, int>> values)
 {
@@ -93,6 +97,120 @@ TEST(TaskGridSummaries, groupSummaries_coverTheGroupAndFollowChanges)
 
     proxy.setRowFilter([](int row) { return row != 1; });
     EXPECT_EQ(summaries.footerText(GridTestModel::Name), "Count: 2");
+}
+
+// Every summary the grid shows (the footer's and each group's, for each kind) equals the same
+// summary computed afresh over the rows now under it.
+void expectAsComputedAfresh(const TaskGridSummaries& summaries, const TaskGroupingProxy& proxy,
+                            const GridTestModel& model, TaskGridSummaryKind kind)
+{
+    for (int column : {int(GridTestModel::Estimated), int(GridTestModel::Complete)}) {
+        EXPECT_EQ(summaries.value({}, column, kind),
+                  TaskGridSummaries::compute(model, column, kind, proxy.rowsUnder({})))
+            << "footer, column " << column;
+        for (const QModelIndex& group : proxy.groupRows()) {
+            EXPECT_EQ(summaries.value(group, column, kind),
+                      TaskGridSummaries::compute(model, column, kind, proxy.rowsUnder(group)))
+                << proxy.groupPath(group).toStdString() << ", column " << column;
+        }
+    }
+}
+
+TEST(TaskGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdits)
+{
+    const TaskGridSummaryKind kinds[] = {TaskGridSummaryKind::Sum, TaskGridSummaryKind::Min, TaskGridSummaryKind::Max,
+                                         TaskGridSummaryKind::Average, TaskGridSummaryKind::Count};
+    for (TaskGridSummaryKind kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::vector<test::GridTask> tasks = test::generateTasks(120);
+        unsigned state = 11;
+        auto next = [&state](unsigned range) { return state = state * 1103515245u + 12345u, (state >> 16) % range; };
+        // Values whose double sums depend on the order of the additions.
+        auto fraction = [&next] { return static_cast<double>(next(100000)) / 7.0 - 3000.0; };
+        for (GridTask& t : tasks)
+            t.estimated = fraction();
+        GridTestModel model(std::move(tasks));
+        auto notDone = [&model](int row) { return !model.tasks()[static_cast<std::size_t>(row)].done; };
+        TaskGroupingProxy proxy;
+        proxy.setSourceModel(&model);
+        proxy.setRowFilter(notDone);
+        proxy.setArrangement({GridTestModel::Category, GridTestModel::Due},
+                             {{GridTestModel::Estimated, TaskGridSortOrder::Ascending}});
+        TaskGridSummaries summaries(proxy);
+        for (int column : {int(GridTestModel::Estimated), int(GridTestModel::Complete)}) {
+            summaries.setFooterKind(column, kind);
+            summaries.setGroupKind(column, kind);
+        }
+        // The footer shows a different kind than the groups for one column.
+        summaries.setFooterKind(GridTestModel::Name, TaskGridSummaryKind::Count);
+        expectAsComputedAfresh(summaries, proxy, model, kind);
+        int resets = 0;
+        QObject::connect(&proxy, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+        for (int step = 0; step < 250 && !testing::Test::HasFailure(); ++step) {
+            const int row = static_cast<int>(next(static_cast<unsigned>(model.rowCount())));
+            switch (next(8)) {
+            case 0:
+                model.changeTask(row, [&](GridTask& t) { t.done = !t.done; });
+                break;
+            case 1:
+                model.changeTask(row, [&](GridTask& t) {
+                    t.categoryOrder = static_cast<int>(next(4));
+                    t.category = categoryNames[t.categoryOrder];
+                });
+                break;
+            case 2:
+                model.changeTask(row, [&](GridTask& t) { t.due = QDateTime(QDate(2024, 3, 1 + static_cast<int>(next(25))), QTime(9, 0)); });
+                break;
+            case 3:
+                model.changeTask(row, [&](GridTask& t) { t.estimated = fraction(); });
+                break;
+            case 4:
+                model.changeTask(row, [&](GridTask& t) { t.complete = static_cast<int>(next(101)); });
+                break;
+            case 5: {
+                GridTask added = test::generateTasks(step + 1).back();
+                added.estimated = fraction();
+                model.insertTask(row, added);
+                break;
+            }
+            case 6:
+                model.moveTask(row, static_cast<int>(next(static_cast<unsigned>(model.rowCount()))));
+                break;
+            default:
+                model.removeTask(row);
+                break;
+            }
+            if (step % 4 == 3) // a wrong total stays wrong: no need to look after every step
+                expectAsComputedAfresh(summaries, proxy, model, kind);
+        }
+        expectAsComputedAfresh(summaries, proxy, model, kind);
+        EXPECT_EQ(resets, 0);
+    }
+}
+
+TEST(TaskGridSummaries, changesOfOtherColumnsOrOfLooks_leaveTheSummariesAlone)
+{
+    GridTestModel model(estimates({{0.25, 0}, {0.5, 1}, {0.125, 1}}));
+    TaskGroupingProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.setGrouping({GridTestModel::Category});
+    TaskGridSummaries summaries(proxy);
+    summaries.setFooterKind(GridTestModel::Estimated, TaskGridSummaryKind::Sum);
+    summaries.setGroupKind(GridTestModel::Estimated, TaskGridSummaryKind::Max);
+    EXPECT_EQ(summaries.footerText(GridTestModel::Estimated), QLocale().toString(0.875));
+    int changes = 0;
+    QObject::connect(&summaries, &TaskGridSummaries::changed, [&changes] { ++changes; });
+
+    model.changeTask(1, [](GridTask& t) { t.name = "Renamed"; });
+    emit model.dataChanged(model.index(0, GridTestModel::Estimated), model.index(2, GridTestModel::Estimated),
+                           {Qt::CheckStateRole, TaskGridRole::StrikeOut});
+    EXPECT_EQ(changes, 0);
+
+    model.changeTask(1, [](GridTask& t) { t.estimated = 0.0625; });
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(summaries.footerText(GridTestModel::Estimated), QLocale().toString(0.4375));
+    // The group's maximum left; the next one is found over the group's rows.
+    EXPECT_EQ(summaries.groupText(proxy.index(1, 0), GridTestModel::Estimated), "Max: " + QLocale().toString(0.125));
 }
 
 } // namespace
