@@ -61,19 +61,22 @@ void RemoveJournal(const std::string& path)
     std::filesystem::remove(path + ".journal");
 }
 
-// The load alone, as done and add do it before their edit.
+// The load alone, as done and add do it before their edit (the model freed at the end, as the
+// command run in process frees its own).
 double LoadMilliseconds(const std::string& path)
 {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = TClock::now();
-        {
-            TCliModel model;
-            model.Open(path, &path);
-        }
-        best = std::min(best, std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+    const auto start = TClock::now();
+    {
+        TCliModel model;
+        model.Open(path, &path);
     }
-    return best;
+    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void BM_CliLoad(benchmark::State& state)
@@ -85,29 +88,34 @@ void BM_CliLoad(benchmark::State& state)
     }
 }
 
-// Runs one edit per iteration and reports the load alone and the edit's cost over it.
+// Runs one edit per iteration and reports the load alone and the edit's cost over it. Each
+// iteration also loads the database alone (untimed), right before the command, so that both
+// see the same state of the machine; the medians are compared, which a slow outlier run (the
+// kernel zeroing fresh pages, another process) does not move.
 void MeasureEdit(benchmark::State& state, const std::function<std::vector<std::string>(std::size_t)>& command)
 {
     const std::string& path = Database(static_cast<std::size_t>(state.range(0)));
     RemoveJournal(path);
-    const double load = LoadMilliseconds(path);
-    double total = 0;
-    std::size_t runs = 0;
+    std::vector<double> loads;
+    std::vector<double> commands;
     for (auto _ : state) {
+        state.PauseTiming();
+        loads.push_back(LoadMilliseconds(path));
+        state.ResumeTiming();
         const auto start = TClock::now();
-        if (Cli(command(runs)) != ceOk) {
+        if (Cli(command(commands.size())) != ceOk) {
             state.SkipWithError("the command failed");
             break;
         }
-        total += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-        ++runs;
+        commands.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
         state.PauseTiming();
         RemoveJournal(path);
         state.ResumeTiming();
     }
-    if (runs > 0) {
-        state.counters["load_ms"] = load;
-        state.counters["over_load_ms"] = total / static_cast<double>(runs) - load;
+    if (!commands.empty()) {
+        state.counters["load_ms"] = Median(loads);
+        state.counters["command_ms"] = Median(commands);
+        state.counters["over_load_ms"] = Median(commands) - Median(loads);
     }
 }
 
