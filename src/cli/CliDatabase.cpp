@@ -18,6 +18,11 @@ std::vector<std::uint8_t> TCliStore::ReadAll()
     return Source().ReadAll();
 }
 
+TLoadedBytes TCliStore::ReadForLoad()
+{
+    return Source().ReadForLoad();
+}
+
 void TCliStore::ReplaceAll(const std::vector<std::uint8_t>& bytes)
 {
     if (target_)

@@ -20,6 +20,7 @@ class TCliStore final : public ITMDatabaseStore {
 public:
     TCliStore(std::string readPath, std::unique_ptr<TDatabaseFile> target, IFileSystem& fs = SystemFileSystem());
     std::vector<std::uint8_t> ReadAll() override;
+    TLoadedBytes ReadForLoad() override;
     void ReplaceAll(const std::vector<std::uint8_t>& bytes) override;
     bool IsReadOnly() const override { return target_ == nullptr; }
 

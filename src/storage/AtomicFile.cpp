@@ -127,14 +127,11 @@ void WriteFileAtomically(IFileSystem& fs, const std::string& path, const std::ve
     ReplaceWithTemporary(fs, WriteTemporaryBeside(fs, path, bytes, newFileMode), path);
 }
 
-std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path)
+namespace {
+
+// The rest of ReadWholeFile, on the file opened and examined: closes it.
+std::vector<std::uint8_t> ReadOpenFile(IFileSystem& fs, int fd, const struct stat& info, const std::string& path)
 {
-    const int fd = fs.Open(path, O_RDONLY, 0);
-    if (fd < 0)
-        Fail("open", path, errno);
-    struct stat info {};
-    if (fs.Fstat(fd, &info) != 0)
-        FailClosing(fs, fd, "examine", path);
     // One buffer of the file's size, filled by one read. The size is only a hint: a file that
     // grows meanwhile, or one that reports no size (a pipe, a /proc file), is read on to its end.
     std::vector<std::uint8_t> bytes(S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size)
@@ -164,6 +161,41 @@ std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path
     bytes.resize(done);
     fs.Close(fd);
     return bytes;
+}
+
+// The file at `path` opened for reading and examined; throws EStreamError.
+int OpenExamined(IFileSystem& fs, const std::string& path, struct stat& info)
+{
+    const int fd = fs.Open(path, O_RDONLY, 0);
+    if (fd < 0)
+        Fail("open", path, errno);
+    if (fs.Fstat(fd, &info) != 0)
+        FailClosing(fs, fd, "examine", path);
+    return fd;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path)
+{
+    struct stat info {};
+    const int fd = OpenExamined(fs, path, info);
+    return ReadOpenFile(fs, fd, info, path);
+}
+
+TLoadedBytes ReadWholeFileForLoad(IFileSystem& fs, const std::string& path)
+{
+    struct stat info {};
+    const int fd = OpenExamined(fs, path, info);
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        if (std::shared_ptr<const std::uint8_t> mapped = fs.MapForReading(fd, size)) {
+            fs.Close(fd);
+            const std::uint8_t* data = mapped.get();
+            return TLoadedBytes(std::move(mapped), data, size);
+        }
+    }
+    return TLoadedBytes(ReadOpenFile(fs, fd, info, path));
 }
 
 } // namespace orlo

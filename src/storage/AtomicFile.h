@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fileformat/TMStream.h"
 #include "storage/FileSystem.h"
 
 namespace orlo {
@@ -28,5 +29,8 @@ void SyncFolderOf(IFileSystem& fs, const std::string& path);
 
 // The whole content of a file; throws EStreamError when it cannot be read.
 std::vector<std::uint8_t> ReadWholeFile(IFileSystem& fs, const std::string& path);
+// The same for a reader that only reads them: a regular file is mapped into memory where the
+// file layer can (see IFileSystem::MapForReading), otherwise read as above.
+TLoadedBytes ReadWholeFileForLoad(IFileSystem& fs, const std::string& path);
 
 } // namespace orlo

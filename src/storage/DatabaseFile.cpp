@@ -85,6 +85,16 @@ std::vector<std::uint8_t> TDatabaseFile::ReadAll()
     return bytes;
 }
 
+TLoadedBytes TDatabaseFile::ReadForLoad()
+{
+    TLoadedBytes bytes = ReadWholeFileForLoad(fs_, path_);
+    const TFileIdentity identity = TFileIdentity::Of(bytes.data(), bytes.size());
+    std::lock_guard guard(mutex_);
+    fileId_ = identity;
+    fileIdKnown_ = true;
+    return bytes;
+}
+
 void TDatabaseFile::ReplaceAll(const std::vector<std::uint8_t>& bytes)
 {
     Compact(bytes, LastSequence());

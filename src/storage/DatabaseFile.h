@@ -37,6 +37,8 @@ public:
     TDatabaseFile& operator=(const TDatabaseFile&) = delete;
 
     std::vector<std::uint8_t> ReadAll() override;
+    // Mapped into memory where the file layer can: see ReadWholeFileForLoad.
+    TLoadedBytes ReadForLoad() override;
     void ReplaceAll(const std::vector<std::uint8_t>& bytes) override;
 
     bool HasJournal() const override { return true; }

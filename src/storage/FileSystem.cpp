@@ -1,6 +1,7 @@
 #include "storage/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,27 @@ int TPosixFileSystem::Fstat(int fd, struct stat* info)
 int IFileSystem::Ftruncate(int fd, off_t length)
 {
     return ::ftruncate(fd, length);
+}
+
+std::shared_ptr<const std::uint8_t> IFileSystem::MapForReading(int /*fd*/, std::size_t /*size*/)
+{
+    return nullptr;
+}
+
+std::shared_ptr<const std::uint8_t> TPosixFileSystem::MapForReading(int fd, std::size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    // Private and read-only: the pages of the page cache are mapped, none is copied or
+    // zero-filled. All of them at once (populate): the reader goes through every byte, and
+    // one call costs less than a fault per page. Nothing changes the file in place (a save
+    // writes another file and renames it over this one), so the bytes stay as they are.
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (at == MAP_FAILED)
+        return nullptr;
+    return std::shared_ptr<const std::uint8_t>(static_cast<const std::uint8_t*>(at), [size](const std::uint8_t* bytes) {
+        ::munmap(const_cast<std::uint8_t*>(bytes), size);
+    });
 }
 
 int TPosixFileSystem::Ftruncate(int fd, off_t length)

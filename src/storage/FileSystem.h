@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace orlo {
@@ -26,6 +28,10 @@ public:
     virtual int Fstat(int fd, struct stat* info);
     // Cuts an open file back to `length` bytes (a record cut short, an append that failed).
     virtual int Ftruncate(int fd, off_t length);
+    // The first `size` bytes of an open regular file mapped read-only into memory, unmapped
+    // when the last owner lets go; nullptr when the mapping cannot be made, and always in
+    // layers that do not override it: the caller then reads the file instead.
+    virtual std::shared_ptr<const std::uint8_t> MapForReading(int fd, std::size_t size);
 };
 
 class TPosixFileSystem final : public IFileSystem {
@@ -41,6 +47,7 @@ public:
     int Stat(const std::string& path, struct stat* info) override;
     int Fstat(int fd, struct stat* info) override;
     int Ftruncate(int fd, off_t length) override;
+    std::shared_ptr<const std::uint8_t> MapForReading(int fd, std::size_t size) override;
 };
 
 // The process-wide real file system.

@@ -167,6 +167,26 @@ TEST(MemoryStream, writesOverwriteInPlaceAppendPastTheEndAndKeepTheBytesExact)
     EXPECT_TRUE(stream.Bytes().empty());
 }
 
+TEST(MemoryStream, loadedBytesAreReadWhereTheyLieAndCopiedBeforeAWrite)
+{
+    auto owner = std::make_shared<Bytes>(Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
+    TMemoryStream stream(TLoadedBytes(owner, owner->data(), owner->size()));
+    EXPECT_EQ(stream.GetSize(), 8u);
+    EXPECT_EQ(stream.Consume(2), owner->data());
+    char read[3] = {};
+    EXPECT_EQ(stream.Read(read, sizeof read), 3u);
+    EXPECT_EQ(std::string(read, 3), "cde");
+    stream.Write("XY", 2);
+    EXPECT_EQ(stream.Bytes(), (Bytes{'a', 'b', 'c', 'd', 'e', 'X', 'Y', 'h'}));
+    EXPECT_EQ(*owner, (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}));
+
+    // Bytes held in a vector are taken over as before.
+    TMemoryStream held(TLoadedBytes(Bytes{1, 2, 3}));
+    EXPECT_EQ(held.Bytes(), (Bytes{1, 2, 3}));
+    TMemoryStream borrowed(TLoadedBytes(owner, owner->data() + 6, 2));
+    EXPECT_EQ(borrowed.TakeBytes(), (Bytes{'g', 'h'}));
+}
+
 TEST(MemoryStream, manySmallWritesKeepEveryByte)
 {
     TMemoryStream stream;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,53 @@ TEST_P(ReadWholeFileSizes, giveExactlyTheFileContent)
     WriteFileBytes(path, content);
     TMisreportingFileSystem fs(c.Reported);
     EXPECT_EQ(ReadWholeFile(fs, path), content);
+    // A layer that maps nothing: the load reads the same way.
+    TLoadedBytes loaded = ReadWholeFileForLoad(fs, path);
+    EXPECT_FALSE(loaded.IsBorrowed());
+    EXPECT_EQ(Bytes(loaded.data(), loaded.data() + loaded.size()), content);
+}
+
+TEST(ReadWholeFileForLoad, aRegularFileIsMappedAndReadsExactlyItsContent)
+{
+    TTempDir dir;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{300001}}) {
+        const std::string path = dir.File("db" + std::to_string(size));
+        const Bytes content = Pattern(size);
+        WriteFileBytes(path, content);
+        TLoadedBytes loaded = ReadWholeFileForLoad(SystemFileSystem(), path);
+        EXPECT_TRUE(loaded.IsBorrowed()) << size;
+        ASSERT_EQ(loaded.size(), size);
+        EXPECT_EQ(Bytes(loaded.data(), loaded.data() + loaded.size()), content);
+        // Still readable after a move and after the file is gone: the mapping keeps the pages.
+        TLoadedBytes moved = std::move(loaded);
+        std::filesystem::remove(path);
+        EXPECT_EQ(Bytes(moved.data(), moved.data() + moved.size()), content);
+    }
+    // Nothing to map: an empty file, and one that reports no size.
+    const std::string empty = dir.File("empty");
+    WriteFileBytes(empty, {});
+    EXPECT_TRUE(ReadWholeFileForLoad(SystemFileSystem(), empty).empty());
+    TLoadedBytes status = ReadWholeFileForLoad(SystemFileSystem(), "/proc/self/status");
+    EXPECT_FALSE(status.IsBorrowed());
+    ASSERT_GT(status.size(), 5u);
+    EXPECT_EQ(std::string(status.data(), status.data() + 5), "Name:");
+}
+
+TEST(ReadWholeFileForLoad, aLayerThatDoesNotMapTakesTheSameStepsAsAPlainRead)
+{
+    TTempDir dir;
+    const std::string path = dir.File("db");
+    WriteFileBytes(path, Pattern(100));
+    TFailingFileSystem fs;
+    fs.FailAt = 2;   // the read after the open
+    fs.Error = EIO;
+    EXPECT_THROW(ReadWholeFileForLoad(fs, path), EStreamError);
+    const int failedAfter = fs.Operations;
+    TFailingFileSystem plain;
+    plain.FailAt = 2;
+    plain.Error = EIO;
+    EXPECT_THROW(ReadWholeFile(plain, path), EStreamError);
+    EXPECT_EQ(failedAfter, plain.Operations);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadWholeFileSizes,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/fileformat/TMStream.h"
+
 namespace orlo {
 
 // What a store's change journal adds to the file its ReadAll just returned.
@@ -27,6 +29,10 @@ class ITMDatabaseStore {
 public:
     virtual ~ITMDatabaseStore() = default;
     virtual std::vector<std::uint8_t> ReadAll() = 0;
+    // The same bytes for a load, which only reads them: a store may hand them over where they
+    // lie (a file mapped into memory) instead of copying them into a buffer of their own.
+    // Whatever it returns also counts as ReadAll's result for the journal below.
+    virtual TLoadedBytes ReadForLoad() { return TLoadedBytes(ReadAll()); }
     // The full atomic save; the journal is emptied after it (everything is in the file).
     virtual void ReplaceAll(const std::vector<std::uint8_t>& bytes) = 0;
     // True when the database may not be written: it is shown, never changed or replaced.

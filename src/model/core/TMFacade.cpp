@@ -274,12 +274,12 @@ bool TTMFacade::Load(bool upgrade)
     lastLoadError_.clear();
     lastLoadMessage_.clear();
     bool result = false;
-    std::vector<std::uint8_t> bytes;
+    TLoadedBytes bytes;
     TTMJournalContents journal;
     bool unreadable = false;
     if (store_) {
         try {
-            bytes = store_->ReadAll();
+            bytes = store_->ReadForLoad();
             if (store_->HasJournal())
                 journal = store_->ReadJournal();
         } catch (const EStreamError& error) {
@@ -329,7 +329,7 @@ bool TTMFacade::Load(bool upgrade)
     return result;
 }
 
-bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade, const TTMJournalContents& journal)
+bool TTMFacade::LoadFrom(TLoadedBytes bytes, bool upgrade, const TTMJournalContents& journal)
 {
     TTMUpdateBracket bracket(*this);
     TMemoryStream stream(std::move(bytes));
@@ -356,7 +356,9 @@ bool TTMFacade::LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade, const TT
             ReadCurrentLayout(arch);
         }
         // Before anything may write the file: a conversion below empties the journal.
-        ApplyJournal(journal, stream.Bytes());
+        // Only a foreign journal needs the file's bytes again: a mapped file is copied for it alone.
+        static const std::vector<std::uint8_t> Unused;
+        ApplyJournal(journal, journal.Foreign ? stream.Bytes() : Unused);
         if (QueryPassword()) {
             Clear();
             NotifyAfterLoad(&stream, false);

@@ -137,7 +137,7 @@ public:
     const std::string& GetLastLoadMessage() const { return lastLoadMessage_; }
 
 private:
-    bool LoadFrom(std::vector<std::uint8_t> bytes, bool upgrade, const TTMJournalContents& journal);
+    bool LoadFrom(TLoadedBytes bytes, bool upgrade, const TTMJournalContents& journal);
     // The small sections compared as bytes at the end of each edit.
     struct TSections {
         std::vector<std::uint8_t> Header, Categories, Filters, Layouts;

@@ -13,12 +13,31 @@ std::uint64_t TStream::Remaining() const
     return position < size ? size - position : 0;
 }
 
+TMemoryStream::TMemoryStream(TLoadedBytes bytes) : size_(bytes.size())
+{
+    if (bytes.IsBorrowed()) {
+        loaded_ = std::move(bytes);
+        borrowed_ = loaded_.data();
+    } else {
+        bytes_ = bytes.TakeVector();
+    }
+}
+
+void TMemoryStream::CopyBorrowed() const
+{
+    if (borrowed_ == nullptr)
+        return;
+    bytes_.assign(borrowed_, borrowed_ + size_);
+    borrowed_ = nullptr;
+    loaded_ = TLoadedBytes();
+}
+
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
 {
     const std::size_t available = position_ < size_ ? size_ - position_ : 0;
     const std::size_t n = std::min(count, available);
     if (n > 0)
-        std::memcpy(buffer, bytes_.data() + position_, n);
+        std::memcpy(buffer, (borrowed_ != nullptr ? borrowed_ : bytes_.data()) + position_, n);
     position_ += n;
     return n;
 }
@@ -37,6 +56,7 @@ void TMemoryStream::Seek(std::uint64_t position)
 
 const std::vector<std::uint8_t>& TMemoryStream::Bytes() const
 {
+    CopyBorrowed();
     // Shrinking keeps the capacity: writing on costs no new allocation.
     bytes_.resize(size_);
     return bytes_;
@@ -44,6 +64,7 @@ const std::vector<std::uint8_t>& TMemoryStream::Bytes() const
 
 std::vector<std::uint8_t> TMemoryStream::TakeBytes()
 {
+    CopyBorrowed();
     bytes_.resize(size_);
     position_ = 0;
     size_ = 0;
