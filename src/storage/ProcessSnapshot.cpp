@@ -39,13 +39,15 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
 
 [[noreturn]] void RunCopy(int memoryFile, pid_t parent, const TProcessSnapshot::TProducer& produce)
 {
-    // The copy must not outlive the program, nor act on the signals the program handles (a
-    // handler would report to the program's event loop, which the copy does not run).
+    // The copy must not outlive the program, and ignores the signals that end or notify the
+    // program: a handler would report to an event loop the copy does not run, and a signal sent
+    // to the whole process group (Ctrl+C, a session ending) must not fail the compaction the
+    // program is about to wait for. The program itself ends the copy (SIGKILL) when it must.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent)
         ::_exit(ExitOrphan);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2})
-        ::signal(signal, SIG_DFL);
+        ::signal(signal, SIG_IGN);
     int status = ExitDone;
     try {
         if (!WriteAll(memoryFile, produce()))

@@ -37,6 +37,17 @@ TEST(ProcessSnapshotTest, CopySeesMemoryAsItWasWhenMade)
     EXPECT_EQ(snapshot.Wait(), before);
 }
 
+TEST(ProcessSnapshotTest, SignalsSentToTheProcessGroupDoNotEndTheCopy)
+{
+    TProcessSnapshot snapshot = TProcessSnapshot::Start([] {
+        ::kill(::getpid(), SIGINT);
+        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), SIGHUP);
+        return Bytes{1, 2, 3};
+    });
+    EXPECT_EQ(snapshot.Wait(), (Bytes{1, 2, 3}));
+}
+
 TEST(ProcessSnapshotTest, EmptyBytesComeBackEmpty)
 {
     TProcessSnapshot snapshot = TProcessSnapshot::Start([] { return Bytes{}; });
