@@ -2,6 +2,8 @@
 #include <random>
 
 #include "TaskTestFixture.h"
+#include "model/core/TMProduct.h"
+#include "model/fileformat/TArch.h"
 
 namespace orlo::test {
 namespace {
@@ -74,6 +76,49 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
             ExpectIndexAgreesWithSearch(ids, std::string("step ").append(std::to_string(step)));
     }
     ExpectIndexAgreesWithSearch(ids, "at the end");
+}
+
+// Tasks read from the file are indexed together once the block is read: the same, with every
+// task read a second time (each identity twice, as a damaged file may hold it), through a read
+// that fails half-way, and afterwards when identities change and tasks go.
+TEST_F(TaskIdentityIndex, tasksReadAreFoundFirstInListOrderAndStayIndexed)
+{
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < 300; ++i) {
+        AddTask(std::string("t").append(std::to_string(i)))->SetIDString(NearIdentity(i));
+        ids.push_back(NearIdentity(i));
+    }
+    ids.push_back(NearIdentity(1000));   // never used
+    std::vector<ITMTask*> all;
+    for (std::size_t i = 0; i < manager.GetCount(); ++i)
+        all.push_back(manager.GetTask(i));
+    TMemoryStream stream;
+    TTMArch arch(stream);
+    arch.FileVersion = DatabaseVersion;
+    manager.WriteTasks(arch, all);
+    const std::vector<std::uint8_t> block = stream.Bytes();
+
+    std::vector<ITMTask*> read;
+    stream.Seek(0);
+    manager.ReadTasks(arch, false, nullptr, read);
+    ASSERT_EQ(read.size(), 300u);
+    ExpectIndexAgreesWithSearch(ids, "read again");
+
+    // Cut short in its last record: nothing of that block stays, the index still agrees.
+    TMemoryStream cut(std::vector<std::uint8_t>(block.begin(), block.end() - 5));
+    TTMArch cutArch(cut);
+    cutArch.FileVersion = DatabaseVersion;
+    EXPECT_THROW(manager.ReadTasks(cutArch, false, nullptr, read), EStreamError);
+    EXPECT_EQ(manager.GetCount(), 600u);
+    ExpectIndexAgreesWithSearch(ids, "after a failed read");
+
+    // The originals go: the copies read are found in their place.
+    for (int i = 0; i < 300; i += 2)
+        ASSERT_TRUE(manager.DeleteTask(300 - 1 - i, false));
+    ExpectIndexAgreesWithSearch(ids, "after deleting");
+    read.back()->SetIDString(NearIdentity(2000));
+    ids.push_back(NearIdentity(2000));
+    ExpectIndexAgreesWithSearch(ids, "after a new identity");
 }
 
 } // namespace

@@ -30,6 +30,42 @@ TTMTask* TTMTaskList::AddNew()
     return task;
 }
 
+TTMTask* TTMTaskList::AddUnindexed()
+{
+    // No owner list yet: a new identity does not reach the index.
+    tasks_.push_back(std::make_unique<TTMTask>(manager_, nullptr));
+    TTMTask* task = tasks_.back().get();
+    task->listIndex_ = tasks_.size() - 1;
+    return task;
+}
+
+void TTMTaskList::IndexFrom(std::size_t first)
+{
+    if (first >= tasks_.size())
+        return;
+    const std::size_t count = tasks_.size() - first;
+    ReserveIndex(indexed_ + count);
+    std::vector<std::uint64_t> hashes(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        TTMTask* task = tasks_[first + k].get();
+        task->ownerList_ = this;
+        hashes[k] = HashOf(task->GetID());
+    }
+    // The table of a large database is far larger than the caches, and each task lands in a
+    // random slot: fetched some tasks ahead, the misses overlap instead of following each other.
+    constexpr std::size_t Ahead = 16;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + Ahead < count)
+            __builtin_prefetch(&slots_[hashes[k + Ahead] & mask]);
+        std::size_t i = hashes[k] & mask;
+        while (slots_[i].Task != nullptr)
+            i = (i + 1) & mask;
+        slots_[i] = TSlot{hashes[k], tasks_[first + k].get()};
+    }
+    indexed_ += count;
+}
+
 void TTMTaskList::Reserve(std::size_t count)
 {
     tasks_.reserve(tasks_.size() + count);

@@ -20,6 +20,11 @@ public:
 
     // Creates a task with defaults, appends and indexes it.
     TTMTask* AddNew();
+    // The same without indexing it, for a reader that sets the identity next: IndexFrom then
+    // indexes all the tasks read at once (each one once, under the identity it was given).
+    // Until then, FindByID does not find them.
+    TTMTask* AddUnindexed();
+    void IndexFrom(std::size_t first);
     // Room for `count` more tasks, before a known number is added.
     void Reserve(std::size_t count);
     std::size_t GetCount() const { return tasks_.size(); }

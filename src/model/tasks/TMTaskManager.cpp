@@ -288,10 +288,11 @@ void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* categ
         for (std::int32_t left = count; left > 0; --left) {
             if (debug.IsEnabled())
                 debug.Write("Reading Task #" + std::to_string(left));
-            TTMTask* task = NewOwnTask();
+            TTMTask* task = tasks_.AddUnindexed();
             ReadTaskRecord(arch, *task, target);
             tasks.push_back(task);
         }
+        tasks_.IndexFrom(countBefore);
     } catch (...) {
         // All or nothing: the tasks of a block that could not be read whole go again.
         tasks.resize(resultBefore);
