@@ -1,6 +1,7 @@
 #include "model/tasks/TMLines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -125,44 +126,64 @@ TTMLines TTMLines::Split(std::string_view text)
     TTMLines lines;
     if (text.empty())
         return lines;
-    // Counted first, so that the block is made once: a lone CR or LF takes one byte more in
-    // the stored form, a last line without a break two.
-    std::size_t count = 0;
-    std::size_t grows = 0;
-    for (std::size_t i = NextBreak(text, 0); i < text.size(); i = NextBreak(text, i)) {
-        ++count;
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+    // One pass finds the line ends as they lie in the stored form, eight bytes at a time and
+    // straight to the first break in a word. The text usually is that form already (every
+    // line ends in CR LF, as this program and its predecessors write notes): then the block
+    // is made to measure and the text copied whole.
+    thread_local std::vector<std::uint32_t> ends;
+    ends.clear();
+    std::size_t stored = 0;   // bytes of the stored form so far
+    bool asStored = true;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (true) {
+        if (i + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            const std::uint64_t breaks = BytesEqual(word, '\r') | BytesEqual(word, '\n');
+            if (breaks == 0) {
+                i += 8;
+                continue;
+            }
+            i += static_cast<std::size_t>(std::countr_zero(breaks)) / 8;
+        } else {
+            while (i < size && text[i] != '\r' && text[i] != '\n')
+                ++i;
+            if (i == size)
+                break;
+        }
+        stored += i - start + LineEndSize;
+        ends.push_back(Narrow(stored));
+        if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') {
             i += 2;
         } else {
-            ++grows;
+            asStored = false;
             ++i;
         }
+        start = i;
     }
-    const char last = text.back();
-    const bool unterminated = last != '\r' && last != '\n';
-    if (unterminated) {
-        ++count;
-        grows += LineEndSize;
+    if (start < size) {
+        asStored = false;
+        stored += size - start + LineEndSize;
+        ends.push_back(Narrow(stored));
     }
-    lines.block_ = Allocate(count, text.size() + grows);
-    if (grows == 0) {
-        // Every line already ends in CR LF: the text is the stored form as it is.
-        std::memcpy(Text(lines.block_), text.data(), text.size());
-        lines.block_->TextSize = Narrow(text.size());
-        std::uint32_t* ends = Ends(lines.block_);
-        std::size_t n = 0;
-        for (std::size_t i = NextBreak(text, 0); i < text.size(); i = NextBreak(text, i + 2))
-            ends[n++] = static_cast<std::uint32_t>(i + 2);
-        lines.block_->Count = static_cast<std::uint32_t>(n);
+    lines.block_ = Allocate(ends.size(), stored);
+    if (!asStored) {
+        // Lone CRs or LFs, or a last line without a break: line by line.
+        std::size_t from = 0;
+        for (std::size_t at = NextBreak(text, 0); at < size; at = NextBreak(text, from)) {
+            lines.Append(text.substr(from, at - from));
+            from = text[at] == '\r' && at + 1 < size && text[at + 1] == '\n' ? at + 2 : at + 1;
+        }
+        if (from < size)
+            lines.Append(text.substr(from));
         return lines;
     }
-    std::size_t start = 0;
-    for (std::size_t i = NextBreak(text, 0); i < text.size(); i = NextBreak(text, start)) {
-        lines.Append(text.substr(start, i - start));
-        start = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
-    }
-    if (unterminated)
-        lines.Append(text.substr(start));
+    std::memcpy(Ends(lines.block_), ends.data(), ends.size() * sizeof(std::uint32_t));
+    std::memcpy(Text(lines.block_), text.data(), size);
+    lines.block_->Count = static_cast<std::uint32_t>(ends.size());
+    lines.block_->TextSize = static_cast<std::uint32_t>(size);
     return lines;
 }
 
