@@ -278,7 +278,7 @@ void TTMTaskViewController::DoBeginUpdate()
         savedSelection_.push_back(task->GetIDString());
     if (OfferNoteSave)
         OfferNoteSave();
-    view.setUpdatesEnabled(false);
+    view.setPaintingHeld(true);
     updatingView_ = true;
 }
 
@@ -308,7 +308,7 @@ void TTMTaskViewController::DoEndUpdate()
     if (rebuild)
         Refresh();
     if (updatingView_) {
-        grid_->view()->setUpdatesEnabled(true);
+        grid_->view()->setPaintingHeld(false); // repaints what changed, not the whole grid
         updatingView_ = false;
     }
     // The focus goes to the task the change named, else stays on the task it was on, and

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QTreeView>
+
+#include <vector>
 
 #include "widgets/TaskGridColumn.h"
 
@@ -40,7 +43,17 @@ public:
     // Ticks or clears the first check-box column of a data row through the model.
     bool toggleCheck(const QModelIndex& row);
 
+    // While held the rows paint nothing (their model may be out of step with what it shows
+    // in the middle of a change); what they would have painted is painted when the hold ends.
+    // Unlike disabled updates, a hold keeps the areas marked for repainting, so that a change of
+    // one row repaints that row and not the whole view.
+    void setPaintingHeld(bool held);
+    bool isPaintingHeld() const { return m_paintingHeld; }
+
     void keyboardSearch(const QString& search) override;
+    void setModel(QAbstractItemModel* model) override;
+    void doItemsLayout() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
 
 signals:
     void rowActivated(const QModelIndex& index); // Enter on a row
@@ -49,14 +62,25 @@ signals:
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The viewport area of the rows from `top` to `bottom` (siblings); empty when they are not
+    // laid out (inside a closed group).
+    QRect rowsArea(const QModelIndex& top, const QModelIndex& bottom) const;
+
     const TaskGridColumnList& m_columns;
     int m_previewColumn = -1;
     bool m_previewVisible = true;
     int m_rowHeight = 0;
     int m_searchColumn = -1;
+    bool m_paintingHeld = false;
+    // Rows were inserted, removed or moved and the view has not laid them out again yet: the
+    // layout repaints everything, and asking where a row is now would lay out at once.
+    bool m_layoutPending = true;
+    std::vector<QMetaObject::Connection> m_modelConnections;
+    QRegion m_heldRegion; // asked to paint while held
     QString m_search;
     QElapsedTimer m_searchClock;
 };
