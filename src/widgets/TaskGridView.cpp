@@ -50,31 +50,6 @@ void TaskGridView::setRowHeight(int height)
     scheduleDelayedItemsLayout();
 }
 
-void TaskGridView::setModel(QAbstractItemModel* model)
-{
-    for (const auto& connection : m_modelConnections)
-        disconnect(connection);
-    m_modelConnections.clear();
-    QTreeView::setModel(model);
-    m_layoutPending = true;
-    if (!model)
-        return;
-    auto pending = [this] { m_layoutPending = true; };
-    m_modelConnections = {
-        connect(model, &QAbstractItemModel::rowsInserted, this, pending),
-        connect(model, &QAbstractItemModel::rowsRemoved, this, pending),
-        connect(model, &QAbstractItemModel::rowsMoved, this, pending),
-        connect(model, &QAbstractItemModel::layoutChanged, this, pending),
-        connect(model, &QAbstractItemModel::modelReset, this, pending),
-    };
-}
-
-void TaskGridView::doItemsLayout()
-{
-    m_layoutPending = false;
-    QTreeView::doItemsLayout();
-}
-
 void TaskGridView::setPaintingHeld(bool held)
 {
     if (held == m_paintingHeld)
@@ -92,43 +67,7 @@ bool TaskGridView::viewportEvent(QEvent* event)
         m_heldRegion += static_cast<QPaintEvent*>(event)->region();
         return true;
     }
-    const bool handled = QTreeView::viewportEvent(event);
-    if (event->type() == QEvent::Paint)
-        m_layoutPending = false; // painting lays out first (rows inserted into a closed group
-                                 // schedule nothing and would otherwise count as pending)
-    return handled;
-}
-
-void TaskGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
-{
-    // Qt repaints the whole viewport for a change of more than one cell, and a task's edit
-    // changes its whole row: repaint just the rows that changed. Beyond a screenful of rows the
-    // whole viewport costs no more.
-    constexpr int MaxRowsRepainted = 128;
-    if (m_layoutPending || !topLeft.isValid() || topLeft == bottomRight || topLeft.parent() != bottomRight.parent()
-        || bottomRight.row() - topLeft.row() >= MaxRowsRepainted || roles.contains(Qt::SizeHintRole)) {
-        QTreeView::dataChanged(topLeft, bottomRight, roles);
-        return;
-    }
-    QTreeView::dataChanged(topLeft, topLeft, roles); // the view's own upkeep; repaints one cell
-    if (const QRect area = rowsArea(topLeft, bottomRight); !area.isEmpty())
-        viewport()->update(area);
-}
-
-QRect TaskGridView::rowsArea(const QModelIndex& top, const QModelIndex& bottom) const
-{
-    const QHeaderView* columns = header();
-    for (int visual = 0; visual < columns->count(); ++visual) {
-        const int column = columns->logicalIndex(visual);
-        if (columns->isSectionHidden(column))
-            continue;
-        const QRect first = visualRect(top.siblingAtColumn(column));
-        const QRect last = visualRect(bottom.siblingAtColumn(column));
-        if (first.height() <= 0 || last.height() <= 0)
-            return {};
-        return QRect(0, first.top(), viewport()->width(), last.bottom() - first.top() + 1);
-    }
-    return {};
+    return QTreeView::viewportEvent(event);
 }
 
 int TaskGridView::cellHeight() const

@@ -4,8 +4,6 @@
 #include <QRegion>
 #include <QTreeView>
 
-#include <vector>
-
 #include "widgets/TaskGridColumn.h"
 
 // The tree view at the heart of the task grid: whole-row focus, multi-row selection, uniform
@@ -51,9 +49,6 @@ public:
     bool isPaintingHeld() const { return m_paintingHeld; }
 
     void keyboardSearch(const QString& search) override;
-    void setModel(QAbstractItemModel* model) override;
-    void doItemsLayout() override;
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
 
 signals:
     void rowActivated(const QModelIndex& index); // Enter on a row
@@ -66,20 +61,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // The viewport area of the rows from `top` to `bottom` (siblings); empty when they are not
-    // laid out (inside a closed group).
-    QRect rowsArea(const QModelIndex& top, const QModelIndex& bottom) const;
-
     const TaskGridColumnList& m_columns;
     int m_previewColumn = -1;
     bool m_previewVisible = true;
     int m_rowHeight = 0;
     int m_searchColumn = -1;
     bool m_paintingHeld = false;
-    // Rows were inserted, removed or moved and the view has not laid them out again yet: the
-    // layout repaints everything, and asking where a row is now would lay out at once.
-    bool m_layoutPending = true;
-    std::vector<QMetaObject::Connection> m_modelConnections;
     QRegion m_heldRegion; // asked to paint while held
     QString m_search;
     QElapsedTimer m_searchClock;
