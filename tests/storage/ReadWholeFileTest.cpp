@@ -53,6 +53,13 @@ Bytes Pattern(std::size_t size)
     return bytes;
 }
 
+// A file layer whose first read (the operation after the open) fails.
+void FailFirstRead(TFailingFileSystem& fs)
+{
+    fs.FailAt = 2;
+    fs.Error = EIO;
+}
+
 struct TSizeCase {
     const char* Name;
     std::size_t Content;
@@ -113,13 +120,11 @@ TEST(ReadWholeFileForLoad, aLayerThatDoesNotMapTakesTheSameStepsAsAPlainRead)
     const std::string path = dir.File("db");
     WriteFileBytes(path, Pattern(100));
     TFailingFileSystem fs;
-    fs.FailAt = 2;   // the read after the open
-    fs.Error = EIO;
+    FailFirstRead(fs);
     EXPECT_THROW(ReadWholeFileForLoad(fs, path), EStreamError);
     const int failedAfter = fs.Operations;
     TFailingFileSystem plain;
-    plain.FailAt = 2;
-    plain.Error = EIO;
+    FailFirstRead(plain);
     EXPECT_THROW(ReadWholeFile(plain, path), EStreamError);
     EXPECT_EQ(failedAfter, plain.Operations);
 }
@@ -149,8 +154,7 @@ TEST(ReadWholeFile, aFailedReadIsReportedAndClosesTheFile)
     const std::string path = dir.File("db");
     WriteFileBytes(path, Pattern(100));
     TFailingFileSystem fs;
-    fs.FailAt = 2;   // the read after the open
-    fs.Error = EIO;
+    FailFirstRead(fs);
     try {
         ReadWholeFile(fs, path);
         FAIL() << "expected a failure";

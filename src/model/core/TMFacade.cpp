@@ -31,6 +31,21 @@ constexpr const char* Unit = "TMFacade";
 // database is not rewritten for a few edits.
 constexpr std::uint64_t CompactionMinimum = 1u << 20;
 
+// Room for the file's last size and a little more: a writer that reserves it never regrows
+// and copies what it wrote.
+std::size_t ExpectedFileSize(std::uint64_t lastSize)
+{
+    return static_cast<std::size_t>(lastSize + lastSize / 16);
+}
+
+// The participants store what they keep outside the model (view states) before it is
+// serialised; a copy of the list, as one may leave meanwhile.
+void TellBeforeSave(const std::vector<IDatabaseParticipant*>& participants, TStream& stream)
+{
+    for (IDatabaseParticipant* p : std::vector(participants))
+        p->BeforeSave(stream);
+}
+
 // Sets a flag for the lifetime of the guard, also when an error escapes.
 class TFlagGuard {
 public:
@@ -460,10 +475,8 @@ void TTMFacade::WriteDatabase(ITMDatabaseStore& target)
 
 const std::vector<std::uint8_t>& TTMFacade::SerializeDatabase(TMemoryStream& stream)
 {
-    // Room for the file's last size and a little more: the writer never regrows and copies.
-    stream.Reserve(static_cast<std::size_t>(databaseSize_ + databaseSize_ / 16));
-    for (IDatabaseParticipant* p : std::vector(participants_))
-        p->BeforeSave(stream);
+    stream.Reserve(ExpectedFileSize(databaseSize_));
+    TellBeforeSave(participants_, stream);
     WriteModel(stream);
     return stream.Bytes();
 }
@@ -531,13 +544,12 @@ std::optional<std::uint64_t> TTMFacade::PrepareCompaction(const std::function<vo
     if (!store_ || busy_ || store_->IsReadOnly())
         return std::nullopt;
     TFlagGuard busy(busy_);
-    // The participants store what they keep outside the model (view states) before it is
-    // serialised, and hear AfterSave right after: the bytes leave the model now, and a failed
-    // compaction is reported through the save state. None of them writes to the stream.
+    // The participants hear AfterSave right after the serialising: the bytes leave the model
+    // now, and a failed compaction is reported through the save state. None of them writes to
+    // the stream they are handed.
     TMemoryStream participantStream;
-    for (IDatabaseParticipant* p : std::vector(participants_))
-        p->BeforeSave(participantStream);
-    const std::size_t expectedSize = static_cast<std::size_t>(databaseSize_ + databaseSize_ / 16);
+    TellBeforeSave(participants_, participantStream);
+    const std::size_t expectedSize = ExpectedFileSize(databaseSize_);
     serialise([this, expectedSize] {
         TMemoryStream stream;
         stream.Reserve(expectedSize);
