@@ -169,4 +169,28 @@ std::vector<GridTask> generateTasks(int count)
     return tasks;
 }
 
+const QString categoryNames[4] = {"My Tasks", "My Tasks / Work", "My Tasks / Home", "My Tasks / Garden"};
+
+bool GridRandomEdits::applySharedEdit(GridTestModel& model, int row, unsigned kind, int dueDays)
+{
+    switch (kind) {
+    case 0:
+        model.changeTask(row, [](GridTask& t) { t.done = !t.done; });
+        return true;
+    case 1:
+        model.changeTask(row, [this](GridTask& t) {
+            t.categoryOrder = static_cast<int>(next(4));
+            t.category = categoryNames[t.categoryOrder];
+        });
+        return true;
+    case 2:
+        model.changeTask(row, [this, dueDays](GridTask& t) {
+            t.due = QDateTime(QDate(2024, 3, 1 + static_cast<int>(next(static_cast<unsigned>(dueDays)))), QTime(9, 0));
+        });
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace orlo::test

@@ -59,4 +59,25 @@ private:
 // `count` tasks spread over categories, priorities and days, in a fixed pseudo-random order.
 std::vector<GridTask> generateTasks(int count);
 
+// The category paths the tests' tasks use, by position in the category tree.
+extern const QString categoryNames[4];
+
+// A repeatable series of pseudo-random numbers, and the edits the grid's random runs share.
+class GridRandomEdits {
+public:
+    explicit GridRandomEdits(unsigned seed) : m_state(seed) {}
+    unsigned next(unsigned range)
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return (m_state >> 16) % range;
+    }
+    // Edit `kind` of the task at `row`: 0 ticks or clears it, 1 moves it to another category,
+    // 2 gives it another due day among the first `dueDays` of March 2024. False for any other
+    // kind, which the caller makes itself.
+    bool applySharedEdit(GridTestModel& model, int row, unsigned kind, int dueDays);
+
+private:
+    unsigned m_state;
+};
+
 } // namespace orlo::test

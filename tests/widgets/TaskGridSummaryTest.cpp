@@ -14,7 +14,7 @@ namespace {
 using test::GridTask;
 using test::GridTestModel;
 
-const QString categoryNames[] = {"My Tasks", "My Tasks / Work", "My Tasks / Home", "My Tasks / Garden"};
+using test::categoryNames;
 
 std::vector<GridTask> estimates(std::initializer_list<std::pair<double, int>> values)
 {
@@ -123,8 +123,8 @@ TEST(TaskGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdit
     for (TaskGridSummaryKind kind : kinds) {
         SCOPED_TRACE(static_cast<int>(kind));
         std::vector<test::GridTask> tasks = test::generateTasks(120);
-        unsigned state = 11;
-        auto next = [&state](unsigned range) { return state = state * 1103515245u + 12345u, (state >> 16) % range; };
+        test::GridRandomEdits edits(11);
+        auto next = [&edits](unsigned range) { return edits.next(range); };
         // Values whose double sums depend on the order of the additions.
         auto fraction = [&next] { return static_cast<double>(next(100000)) / 7.0 - 3000.0; };
         for (GridTask& t : tasks)
@@ -148,18 +148,11 @@ TEST(TaskGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdit
         QObject::connect(&proxy, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
         for (int step = 0; step < 250 && !testing::Test::HasFailure(); ++step) {
             const int row = static_cast<int>(next(static_cast<unsigned>(model.rowCount())));
-            switch (next(8)) {
+            switch (const unsigned edit = next(8)) {
             case 0:
-                model.changeTask(row, [&](GridTask& t) { t.done = !t.done; });
-                break;
             case 1:
-                model.changeTask(row, [&](GridTask& t) {
-                    t.categoryOrder = static_cast<int>(next(4));
-                    t.category = categoryNames[t.categoryOrder];
-                });
-                break;
             case 2:
-                model.changeTask(row, [&](GridTask& t) { t.due = QDateTime(QDate(2024, 3, 1 + static_cast<int>(next(25))), QTime(9, 0)); });
+                edits.applySharedEdit(model, row, edit, 25);
                 break;
             case 3:
                 model.changeTask(row, [&](GridTask& t) { t.estimated = fraction(); });

@@ -24,7 +24,7 @@ using Sort = TaskGroupingProxy::SortColumn;
 constexpr auto Ascending = TaskGridSortOrder::Ascending;
 constexpr auto Descending = TaskGridSortOrder::Descending;
 
-const QString categoryNames[] = {"My Tasks", "My Tasks / Work", "My Tasks / Home", "My Tasks / Garden"};
+using test::categoryNames;
 
 GridTask task(QString key, QString name, int priority, int order, QDateTime due, bool done = false)
 {
@@ -211,30 +211,16 @@ TEST(TaskGroupingProxyRowUpdates, changesInARow_stayEqualToARebuild)
                          {{GridTestModel::Due, Descending}, {GridTestModel::Estimated, Ascending}});
     int resets = 0;
     QObject::connect(&proxy, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
-    unsigned state = 7;
-    auto next = [&state](unsigned range) { return state = state * 1103515245u + 12345u, (state >> 16) % range; };
+    test::GridRandomEdits edits(7);
     for (int step = 0; step < 300; ++step) {
-        const int row = static_cast<int>(next(static_cast<unsigned>(model.rowCount())));
-        switch (next(5)) {
-        case 0:
-            model.changeTask(row, [&](GridTask& t) { t.done = !t.done; });
-            break;
-        case 1:
-            model.changeTask(row, [&](GridTask& t) {
-                t.categoryOrder = static_cast<int>(next(4));
-                t.category = categoryNames[t.categoryOrder];
-            });
-            break;
-        case 2:
-            model.changeTask(row, [&](GridTask& t) { t.due = QDateTime(QDate(2024, 3, 1 + static_cast<int>(next(40))), QTime(9, 0)); });
-            break;
-        case 3:
+        const int row = static_cast<int>(edits.next(static_cast<unsigned>(model.rowCount())));
+        const unsigned kind = edits.next(5);
+        if (edits.applySharedEdit(model, row, kind, 40))
+            continue;
+        if (kind == 3)
             model.insertTask(row, test::generateTasks(step + 1).back());
-            break;
-        default:
+        else
             model.removeTask(row);
-            break;
-        }
     }
     EXPECT_EQ(resets, 0);
     expectConsistent(proxy, model);
