@@ -140,6 +140,22 @@ TEST(StoredText, utf8ValidationRejectsMalformedSequences)
     EXPECT_FALSE(IsValidUtf8("\x80"));
 }
 
+// Long runs of ASCII are passed over in blocks: a bad or a good multi-byte sequence is found
+// wherever it falls, also across the end of a block.
+TEST(StoredText, utf8ValidationFindsASequenceAnywhereInALongText)
+{
+    for (std::size_t at = 0; at < 150; ++at) {
+        SCOPED_TRACE(at);
+        std::string text(160, 'a');
+        text.replace(at, 2, "\xC3\xA9");
+        EXPECT_TRUE(IsValidUtf8(text));
+        text[at + 1] = 'b';   // a lead byte without its continuation
+        EXPECT_FALSE(IsValidUtf8(text));
+        text[at] = '\x80';    // a continuation without its lead byte
+        EXPECT_FALSE(IsValidUtf8(text));
+    }
+}
+
 TEST(ModelArch, settingTheModeResetsTheFileVersion)
 {
     TMemoryStream stream;

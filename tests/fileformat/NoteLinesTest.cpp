@@ -59,6 +59,38 @@ TEST(NoteLines, splitLikeTheLineListAndStoreTheSameBytes)
     }
 }
 
+// Long texts are scanned in blocks of 64 bytes: a CR LF split across two blocks, a break as the
+// first or last byte of a block, and one stray CR or LF anywhere make the same lines as the
+// line list makes.
+TEST(NoteLines, longTextsSplitAlikeWhereverTheirBreaksFall)
+{
+    for (std::size_t length = 1; length <= 200; length += 7) {
+        for (std::size_t breakAt = 0; breakAt + 1 < length; breakAt += 3) {
+            std::string stored(length, 'x');
+            for (std::size_t i = 0; i + 1 < length; i += 23) {
+                stored[i] = '\r';
+                stored[i + 1] = '\n';
+            }
+            stored[breakAt] = '\r';
+            stored[breakAt + 1] = '\n';
+            stored += "\r\n";
+            std::string lone = stored;
+            lone[breakAt + 1] = 'y';   // a CR alone
+            std::string lf = stored;
+            lf[breakAt] = 'y';   // an LF alone
+            std::string unterminated = stored.substr(0, stored.size() - 1);
+            for (const std::string& text : {stored, lone, lf, unterminated}) {
+                SCOPED_TRACE(testing::PrintToString(text));
+                const TTMLines lines = TTMLines::Split(text);
+                const std::vector<std::string> expected = SplitLines(text);
+                ASSERT_EQ(lines.ToStrings(), expected);
+                ASSERT_EQ(lines.Joined(), JoinLines(expected));
+                ASSERT_EQ(lines, TTMLines(expected));
+            }
+        }
+    }
+}
+
 TEST(NoteLines, builtLineByLineAsAListWould)
 {
     TTMLines lines;

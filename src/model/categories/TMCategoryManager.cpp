@@ -57,6 +57,7 @@ TTMCategoryManager::TTMCategoryManager(ITMKernel* kernel) : ITMCategoryManager(k
 // has to leave it one by one.
 TTMCategoryManager::~TTMCategoryManager()
 {
+    lookup_.clear();
     index_.clear();
     root_.reset();
 }
@@ -75,14 +76,18 @@ ITMCategory* TTMCategoryManager::GetItem(std::size_t index) const
 
 void TTMCategoryManager::Register(TTMCategory* category)
 {
-    index_.emplace(category->GetIDString(), category);
+    const auto [it, added] = index_.emplace(category->GetIDString(), category);
+    if (added)
+        lookup_.emplace(it->first, category);
 }
 
 void TTMCategoryManager::Unregister(TTMCategory* category)
 {
     const auto it = index_.find(category->GetIDString());
-    if (it != index_.end() && it->second == category)
+    if (it != index_.end() && it->second == category) {
+        lookup_.erase(it->first);
         index_.erase(it);
+    }
 }
 
 void TTMCategoryManager::AddListener(ITMCategoryListener* listener)
@@ -119,8 +124,8 @@ int TTMCategoryManager::CompareCategories(const ITMCategory* a, const ITMCategor
 
 ITMCategory* TTMCategoryManager::FindByID(const std::string& idText) const
 {
-    const auto it = index_.find(idText);
-    return it == index_.end() ? nullptr : it->second;
+    const auto it = lookup_.find(idText);
+    return it == lookup_.end() ? nullptr : it->second;
 }
 
 void TTMCategoryManager::GetDescendantIDs(const ITMCategory* category, std::vector<std::string>& list) const

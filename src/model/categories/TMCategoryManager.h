@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/TMListenerList.h"
@@ -46,6 +48,9 @@ private:
     void SaveChildren(TTMArch& arch, const TTMCategory* parent) const;
 
     std::map<std::string, TTMCategory*> index_;
+    // The same entries hashed, keyed by views of the texts `index_` holds: a load looks up the
+    // category of every task read, and the ordered index costs a string comparison per level.
+    std::unordered_map<std::string_view, TTMCategory*> lookup_;
     TListenerList<ITMCategoryListener> listeners_;   // not owned, no duplicates
     std::unique_ptr<TTMCategory> root_;            // declared last: freed before the index
 };

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "model/fileformat/TMByteScan.h"
+
 namespace orlo {
 
 namespace {
@@ -21,7 +23,10 @@ bool IsValidUtf8(std::string_view text)
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        // Runs of plain ASCII, the bulk of most texts, are passed over eight bytes at a time.
+        // Runs of plain ASCII, the bulk of most texts, are passed over 64 and then eight bytes
+        // at a time.
+        while (i + bytescan::BlockSize <= n && bytescan::AllAscii(text.data() + i))
+            i += bytescan::BlockSize;
         while (i + 8 <= n && EightAscii(text.data() + i))
             i += 8;
         if (i >= n)

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "model/fileformat/TMByteScan.h"
+
 namespace orlo {
 namespace {
 
@@ -47,6 +49,42 @@ std::uint32_t Narrow(std::size_t value)
     if (value > Limit)
         throw std::length_error("TTMLines: note too long");
     return static_cast<std::uint32_t>(value);
+}
+
+// Room for the line ends of the stored form, kept from note to note.
+std::vector<std::uint32_t>& StoredEnds()
+{
+    thread_local std::vector<std::uint32_t> ends;
+    return ends;
+}
+
+// When `text` is in the stored form (each line followed by CR LF, no other CR or LF), the end
+// of each line past its CR LF into StoredEnds() and the number of lines; else the largest
+// std::size_t. 64 bytes at a time: a break is an LF that follows a CR, and every CR is followed
+// by an LF.
+std::size_t StoredLineEnds(std::string_view text)
+{
+    const std::size_t size = text.size();
+    if (size < LineEndSize || text[size - 2] != '\r' || text[size - 1] != '\n')
+        return std::numeric_limits<std::size_t>::max();
+    Narrow(size);
+    std::vector<std::uint32_t>& ends = StoredEnds();
+    // Lines of nothing but their CR LF are the most a text can hold.
+    if (ends.size() < size / LineEndSize)
+        ends.resize(size / LineEndSize);
+    std::uint32_t* out = ends.data();
+    std::uint64_t crBefore = 0;   // a CR as the last byte of the previous block
+    for (std::size_t at = 0; at < size; at += bytescan::BlockSize) {
+        const std::size_t left = size - at;
+        const bytescan::TMasks masks = left >= bytescan::BlockSize ? bytescan::Scan(text.data() + at)
+                                                                   : bytescan::ScanTail(text.data() + at, left);
+        if (masks.Lf != ((masks.Cr << 1) | crBefore))
+            return std::numeric_limits<std::size_t>::max();
+        crBefore = masks.Cr >> 63;
+        for (std::uint64_t lf = masks.Lf; lf != 0; lf &= lf - 1)
+            *out++ = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
+    }
+    return static_cast<std::size_t>(out - ends.data());
 }
 
 } // namespace
@@ -126,14 +164,22 @@ TTMLines TTMLines::Split(std::string_view text)
     TTMLines lines;
     if (text.empty())
         return lines;
-    // One pass finds the line ends as they lie in the stored form, eight bytes at a time and
-    // straight to the first break in a word. The text usually is that form already (every
-    // line ends in CR LF, as this program and its predecessors write notes): then the block
-    // is made to measure and the text copied whole.
-    thread_local std::vector<std::uint32_t> ends;
-    ends.clear();
-    std::size_t stored = 0;   // bytes of the stored form so far
-    bool asStored = true;
+    // The text usually is the stored form already (every line ends in CR LF, as this program
+    // and its predecessors write notes): then the block is made to measure and the text
+    // copied whole.
+    if (const std::size_t count = StoredLineEnds(text); count != std::numeric_limits<std::size_t>::max()) {
+        lines.block_ = Allocate(count, text.size());
+        std::memcpy(Ends(lines.block_), StoredEnds().data(), count * sizeof(std::uint32_t));
+        std::memcpy(Text(lines.block_), text.data(), text.size());
+        lines.block_->Count = static_cast<std::uint32_t>(count);
+        lines.block_->TextSize = static_cast<std::uint32_t>(text.size());
+        return lines;
+    }
+    // Any other text (lone CRs or LFs, or a last line without a break): one pass counts the
+    // lines and the bytes of their stored form, eight bytes at a time and straight to the
+    // first break in a word, then they are added line by line.
+    std::size_t count = 0;
+    std::size_t stored = 0;
     std::size_t start = 0;
     std::size_t i = 0;
     const std::size_t size = text.size();
@@ -154,36 +200,22 @@ TTMLines TTMLines::Split(std::string_view text)
                 break;
         }
         stored += i - start + LineEndSize;
-        ends.push_back(Narrow(stored));
-        if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') {
-            i += 2;
-        } else {
-            asStored = false;
-            ++i;
-        }
+        ++count;
+        i += text[i] == '\r' && i + 1 < size && text[i + 1] == '\n' ? 2 : 1;
         start = i;
     }
     if (start < size) {
-        asStored = false;
         stored += size - start + LineEndSize;
-        ends.push_back(Narrow(stored));
+        ++count;
     }
-    lines.block_ = Allocate(ends.size(), stored);
-    if (!asStored) {
-        // Lone CRs or LFs, or a last line without a break: line by line.
-        std::size_t from = 0;
-        for (std::size_t at = NextBreak(text, 0); at < size; at = NextBreak(text, from)) {
-            lines.Append(text.substr(from, at - from));
-            from = text[at] == '\r' && at + 1 < size && text[at + 1] == '\n' ? at + 2 : at + 1;
-        }
-        if (from < size)
-            lines.Append(text.substr(from));
-        return lines;
+    lines.block_ = Allocate(count, Narrow(stored));
+    std::size_t from = 0;
+    for (std::size_t at = NextBreak(text, 0); at < size; at = NextBreak(text, from)) {
+        lines.Append(text.substr(from, at - from));
+        from = text[at] == '\r' && at + 1 < size && text[at + 1] == '\n' ? at + 2 : at + 1;
     }
-    std::memcpy(Ends(lines.block_), ends.data(), ends.size() * sizeof(std::uint32_t));
-    std::memcpy(Text(lines.block_), text.data(), size);
-    lines.block_->Count = static_cast<std::uint32_t>(ends.size());
-    lines.block_->TextSize = static_cast<std::uint32_t>(size);
+    if (from < size)
+        lines.Append(text.substr(from));
     return lines;
 }
 
