@@ -19,35 +19,68 @@ std::mt19937_64& Generator()
     return generator;
 }
 
-// The value of each hexadecimal digit of either case; -1 for every other byte.
-constexpr std::array<std::int8_t, 256> HexValues = [] {
-    std::array<std::int8_t, 256> values{};
-    values.fill(-1);
+// The value of each hexadecimal digit, 0xFF for every other byte: of either case, or of upper
+// case only (the stored form).
+constexpr std::uint8_t NoDigit = 0xFF;
+constexpr std::array<std::uint8_t, 256> HexTable(bool lowerCase)
+{
+    std::array<std::uint8_t, 256> values{};
+    values.fill(NoDigit);
     for (int i = 0; i < 10; ++i)
-        values[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+        values[static_cast<std::size_t>('0' + i)] = static_cast<std::uint8_t>(i);
     for (int i = 0; i < 6; ++i) {
-        values[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(10 + i);
-        values[static_cast<std::size_t>('a' + i)] = static_cast<std::int8_t>(10 + i);
+        values[static_cast<std::size_t>('A' + i)] = static_cast<std::uint8_t>(10 + i);
+        if (lowerCase)
+            values[static_cast<std::size_t>('a' + i)] = static_cast<std::uint8_t>(10 + i);
     }
     return values;
-}();
+}
+constexpr std::array<std::uint8_t, 256> AnyCaseDigits = HexTable(true);
+constexpr std::array<std::uint8_t, 256> UpperCaseDigits = HexTable(false);
 
-int HexValue(char c)
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with the digits of `digits`. Every digit is looked
+// up and the values or'ed together, so that one test at the end finds any byte that is no
+// digit: identities are parsed for every item read and every stored reference followed.
+std::optional<TGUID> ParseWith(std::string_view text, const std::array<std::uint8_t, 256>& digits)
 {
-    return HexValues[static_cast<unsigned char>(c)];
+    if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
+        text[19] != '-' || text[24] != '-')
+        return std::nullopt;
+    std::uint8_t seen = 0;
+    const auto hex = [&](std::size_t pos, int count) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t digit = digits[static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)])];
+            seen |= digit;
+            value = value << 4 | digit;
+        }
+        return value;
+    };
+    TGUID id;
+    id.Data1 = hex(1, 8);
+    id.Data2 = static_cast<std::uint16_t>(hex(10, 4));
+    id.Data3 = static_cast<std::uint16_t>(hex(15, 4));
+    static constexpr std::size_t data4Pos[8] = {20, 22, 25, 27, 29, 31, 33, 35};
+    for (std::size_t i = 0; i < 8; ++i)
+        id.Data4[i] = static_cast<std::uint8_t>(hex(data4Pos[i], 2));
+    // A digit's value has no bit above the lowest four; NoDigit has them all.
+    if ((seen & 0xF0) != 0)
+        return std::nullopt;
+    return id;
 }
 
-// Reads `digits` hexadecimal digits at `pos`; false when one is not a digit.
-bool ReadHex(const std::string& text, std::size_t pos, int digits, std::uint32_t& out)
+// Set while a TTMIdentityFollowsScope lives on this thread.
+thread_local bool identityFollows = false;
+
+const TGUID& IdentityPlaceholder()
 {
-    out = 0;
-    for (int i = 0; i < digits; ++i) {
-        const int v = HexValue(text[pos + static_cast<std::size_t>(i)]);
-        if (v < 0)
-            return false;
-        out = out << 4 | static_cast<std::uint32_t>(v);
-    }
-    return true;
+    // Version 0: Generate never yields it.
+    static const TGUID placeholder = [] {
+        TGUID id = TGUID::Generate();
+        id.Data3 = static_cast<std::uint16_t>(id.Data3 & 0x0FFF);
+        return id;
+    }();
+    return placeholder;
 }
 
 } // namespace
@@ -92,35 +125,41 @@ std::string TGUID::ToString() const
     return text;
 }
 
-std::optional<TGUID> TGUID::Parse(const std::string& text)
+std::optional<TGUID> TGUID::Parse(std::string_view text)
 {
-    if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
-        text[19] != '-' || text[24] != '-')
-        return std::nullopt;
-    TGUID id;
-    std::uint32_t v = 0;
-    if (!ReadHex(text, 1, 8, id.Data1))
-        return std::nullopt;
-    if (!ReadHex(text, 10, 4, v))
-        return std::nullopt;
-    id.Data2 = static_cast<std::uint16_t>(v);
-    if (!ReadHex(text, 15, 4, v))
-        return std::nullopt;
-    id.Data3 = static_cast<std::uint16_t>(v);
-    static constexpr std::size_t data4Pos[8] = {20, 22, 25, 27, 29, 31, 33, 35};
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (!ReadHex(text, data4Pos[i], 2, v))
-            return std::nullopt;
-        id.Data4[i] = static_cast<std::uint8_t>(v);
-    }
-    return id;
+    return ParseWith(text, AnyCaseDigits);
 }
 
-TTMBaseItem::TTMBaseItem() : id_(TGUID::Generate()) {}
+std::optional<TGUID> TGUID::ParseStored(std::string_view text)
+{
+    return ParseWith(text, UpperCaseDigits);
+}
+
+TTMIdentityFollowsScope::TTMIdentityFollowsScope() : outer_(identityFollows)
+{
+    identityFollows = true;
+}
+
+TTMIdentityFollowsScope::~TTMIdentityFollowsScope()
+{
+    identityFollows = outer_;
+}
+
+TTMBaseItem::TTMBaseItem() : id_(identityFollows ? IdentityPlaceholder() : TGUID::Generate()) {}
 
 void TTMBaseItem::SetIDString(const std::string& text)
 {
-    id_ = TGUID::Parse(text).value_or(TGUID::Generate());
+    // Drawn only when needed: value_or would draw for every identity read.
+    if (const std::optional<TGUID> id = TGUID::Parse(text))
+        id_ = *id;
+    else
+        id_ = TGUID::Generate();
+}
+
+void TTMBaseItem::ReplacePlaceholderIdentity()
+{
+    if (id_ == IdentityPlaceholder())
+        id_ = TGUID::Generate();
 }
 
 ITMBaseManager::ITMBaseManager(ITMKernel* kernel) : kernel_(kernel)

@@ -26,11 +26,31 @@ struct TGUID {
     // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
     std::string ToString() const;
     // Accepts exactly that form (hexadecimal digits of either case); nothing else.
-    static std::optional<TGUID> Parse(const std::string& text);
+    static std::optional<TGUID> Parse(std::string_view text);
+    // Only the form ToString writes (upper-case digits): the identity whose text is exactly
+    // `text`, as stored references to items are compared.
+    static std::optional<TGUID> ParseStored(std::string_view text);
 };
 
 static_assert(sizeof(TGUID) == 16 && std::has_unique_object_representations_v<TGUID>,
               "an identity is its 16 bytes");
+
+// While one lives on a thread, the items made on that thread take a placeholder instead of
+// drawing a random identity: for a reader that gives each item it makes the identity read next,
+// where the draw would be lost. An item that the reader leaves with the placeholder (a pasted
+// task keeps no stored identity) is given a fresh one by ReplacePlaceholderIdentity. The
+// placeholder is drawn once per process and is no version-4 identity, so no generated
+// identity equals it and no file can count on holding it. Scopes nest.
+class TTMIdentityFollowsScope {
+public:
+    TTMIdentityFollowsScope();
+    ~TTMIdentityFollowsScope();
+    TTMIdentityFollowsScope(const TTMIdentityFollowsScope&) = delete;
+    TTMIdentityFollowsScope& operator=(const TTMIdentityFollowsScope&) = delete;
+
+private:
+    bool outer_;
+};
 
 // Every stored object and every manager: an identity and a display name.
 class TTMBaseItem {
@@ -44,6 +64,10 @@ public:
     std::string GetIDString() const { return id_.ToString(); }
     // Text that is not a GUID gives the item a fresh identity instead; never fails.
     virtual void SetIDString(const std::string& text);
+    // A fresh random identity in place of the placeholder of TTMIdentityFollowsScope; any
+    // other identity stays. Not a change a list of items hears of: for readers, before the
+    // item is indexed.
+    void ReplacePlaceholderIdentity();
 
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }

@@ -12,12 +12,9 @@ namespace orlo {
 // The identity whose text form is exactly `text`; none when the text is not in the stored
 // form (so comparing identities equals comparing the texts exactly, without building a text
 // per item).
-inline std::optional<TGUID> ExactIdentity(const std::string& text)
+inline std::optional<TGUID> ExactIdentity(std::string_view text)
 {
-    std::optional<TGUID> id = TGUID::Parse(text);
-    if (id && id->ToString() != text)
-        return std::nullopt;
-    return id;
+    return TGUID::ParseStored(text);
 }
 
 // TGUID::ToString's text held in place: a writer of every task's identity needs no string

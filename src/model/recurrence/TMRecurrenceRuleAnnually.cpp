@@ -38,9 +38,9 @@ std::string TTMRecurrenceRuleAnnually::GetDescription(const ITMLocale& locale) c
            StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleAnnually::ReadFields(TArch& arch)
+void TTMRecurrenceRuleAnnually::DecodeFields(TTMRuleBytes& bytes)
 {
-    interval_ = arch.ReadInt();
+    interval_ = bytes.Int();
 }
 
 void TTMRecurrenceRuleAnnually::WriteFields(TArch& arch) const

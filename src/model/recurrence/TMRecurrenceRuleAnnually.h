@@ -16,9 +16,12 @@ public:
 
     TDateTime NextAfter(TDateTime after) const override;
     std::string GetDescription(const ITMLocale& locale) const override;
+    // The interval in years.
+    static constexpr std::size_t FieldsStored = 4;
+    std::size_t FieldsSize() const override { return FieldsStored; }
+    void DecodeFields(TTMRuleBytes& bytes) override;
 
 protected:
-    void ReadFields(TArch& arch) override;
     void WriteFields(TArch& arch) const override;
     void AssignFields(const TTMRecurrenceRuleBase& other) override;
     bool FieldsEqual(const TTMRecurrenceRuleBase& other) const override;

@@ -1,5 +1,6 @@
 #include "model/recurrence/TMRecurrenceRuleBase.h"
 
+#include <array>
 #include <cstdio>
 
 #include "model/core/TMDateTime.h"
@@ -156,14 +157,26 @@ TDateTime TTMRecurrenceRuleBase::StartOrNoDate(TDateTime after) const
     return IsCalendarMoment(start_) && IsLaterThan(start_, after) ? start_ : 0;
 }
 
+void TTMRecurrenceRuleBase::DecodeCommon(TTMRuleBytes& bytes)
+{
+    start_ = bytes.Double();
+    endKind_ = static_cast<std::uint8_t>(bytes.Int());
+    repeatCount_ = bytes.Int();
+    endDate_ = bytes.Double();
+    Changed();
+}
+
 void TTMRecurrenceRuleBase::ReadFromStream(TArch& arch)
 {
-    start_ = arch.ReadDouble();
-    endKind_ = static_cast<std::uint8_t>(arch.ReadInt());
-    repeatCount_ = arch.ReadInt();
-    endDate_ = arch.ReadDouble();
-    ReadFields(arch);
-    Changed();
+    // Byte by byte: a stream that ends early fails where it ends, as reading value by value
+    // would, and the rule is left as it was.
+    std::array<std::uint8_t, CommonSize + MaxFieldsSize> stored;
+    const std::size_t size = CommonSize + FieldsSize();
+    for (std::size_t i = 0; i < size; ++i)
+        stored[i] = arch.ReadByte();
+    TTMRuleBytes bytes(stored.data());
+    DecodeCommon(bytes);
+    DecodeFields(bytes);
 }
 
 void TTMRecurrenceRuleBase::WriteToStream(TArch& arch) const

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "model/recurrence/ITMRecurrenceRule.h"
+#include "model/recurrence/TMRuleBytes.h"
 
 namespace orlo {
 
@@ -36,6 +37,18 @@ public:
 
     virtual TDateTime NextAfter(TDateTime after) const;
 
+    // What every kind stores first: start, end kind, repeat count and end date.
+    static constexpr std::size_t CommonSize = 8 + 4 + 4 + 8;
+    // The most any kind stores of its own (weekly: mode, interval and 24 member bytes).
+    static constexpr std::size_t MaxFieldsSize = 4 + 4 + 12 + 7 + 5;
+    // The stored rule decoded from bytes known to be all there: the common part, then the
+    // kind's own fields (FieldsSize bytes). ReadFromStream reads the same bytes from a stream
+    // and decodes them alike. Called on a rule of a known kind, the calls are direct.
+    void DecodeCommon(TTMRuleBytes& bytes);
+    static constexpr std::size_t FieldsStored = 0;
+    virtual std::size_t FieldsSize() const { return FieldsStored; }
+    virtual void DecodeFields(TTMRuleBytes&) {}
+
 protected:
     TTMRecurrenceRuleBase(std::uint8_t kind, TDateTime now);
 
@@ -62,7 +75,6 @@ protected:
     // A start that is not a calendar date (a damaged file) is no date either.
     TDateTime StartOrNoDate(TDateTime after) const;
 
-    virtual void ReadFields(TArch&) {}
     virtual void WriteFields(TArch&) const {}
     virtual void AssignFields(const TTMRecurrenceRuleBase&) {}
     virtual bool FieldsEqual(const TTMRecurrenceRuleBase&) const { return true; }

@@ -88,10 +88,10 @@ std::string TTMRecurrenceRuleHourly::GetDescription(const ITMLocale& locale) con
            std::to_string(static_cast<std::uint32_t>(minutes_)) + " min." + StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleHourly::ReadFields(TArch& arch)
+void TTMRecurrenceRuleHourly::DecodeFields(TTMRuleBytes& bytes)
 {
-    hours_ = arch.ReadInt();
-    minutes_ = arch.ReadInt();
+    hours_ = bytes.Int();
+    minutes_ = bytes.Int();
 }
 
 void TTMRecurrenceRuleHourly::WriteFields(TArch& arch) const
@@ -126,9 +126,9 @@ std::string TTMRecurrenceRuleDaily::GetDescription(const ITMLocale& locale) cons
            StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleDaily::ReadFields(TArch& arch)
+void TTMRecurrenceRuleDaily::DecodeFields(TTMRuleBytes& bytes)
 {
-    interval_ = arch.ReadInt();
+    interval_ = bytes.Int();
 }
 
 void TTMRecurrenceRuleDaily::WriteFields(TArch& arch) const

@@ -40,10 +40,13 @@ public:
     void SetHours(std::int32_t value);
     void SetMinutes(std::int32_t value);
     std::string GetDescription(const ITMLocale& locale) const override;
+    // Hours, then minutes.
+    static constexpr std::size_t FieldsStored = 4 + 4;
+    std::size_t FieldsSize() const override { return FieldsStored; }
+    void DecodeFields(TTMRuleBytes& bytes) override;
 
 protected:
     double Step() const override;
-    void ReadFields(TArch& arch) override;
     void WriteFields(TArch& arch) const override;
     void AssignFields(const TTMRecurrenceRuleBase& other) override;
     bool FieldsEqual(const TTMRecurrenceRuleBase& other) const override;
@@ -60,10 +63,13 @@ public:
     std::int32_t GetInterval() const { return interval_; }
     void SetInterval(std::int32_t value);
     std::string GetDescription(const ITMLocale& locale) const override;
+    // The interval in days.
+    static constexpr std::size_t FieldsStored = 4;
+    std::size_t FieldsSize() const override { return FieldsStored; }
+    void DecodeFields(TTMRuleBytes& bytes) override;
 
 protected:
     double Step() const override { return interval_; }
-    void ReadFields(TArch& arch) override;
     void WriteFields(TArch& arch) const override;
     void AssignFields(const TTMRecurrenceRuleBase& other) override;
     bool FieldsEqual(const TTMRecurrenceRuleBase& other) const override;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <typeinfo>
 
 #include "model/core/TMContract.h"
 #include "model/fileformat/TArch.h"
@@ -35,6 +36,32 @@ struct ITMRecurrenceRuleList::TFullSet {
         return index < MaxRules ? rules[index] : nullptr;
     }
 
+    // What a full set stores after its count: each rule's kind and stored rule, in kind order.
+    static constexpr std::size_t StoredSize =
+        MaxRules * (4 + TTMRecurrenceRuleBase::CommonSize) + TTMRecurrenceRuleHourly::FieldsStored +
+        TTMRecurrenceRuleDaily::FieldsStored + TTMRecurrenceRuleWeekly::FieldsStored +
+        TTMRecurrenceRuleMonthly::FieldsStored + TTMRecurrenceRuleAnnually::FieldsStored +
+        TTMRecurrenceRuleOnce::FieldsStored;
+
+    // Decodes StoredSize bytes; false, with the set left half read, where a kind is not the
+    // next one in order (then the list is not a full set after all).
+    bool Decode(const std::uint8_t* at)
+    {
+        TTMRuleBytes bytes(at);
+        return DecodeRule(Hourly, bytes) && DecodeRule(Daily, bytes) && DecodeRule(Weekly, bytes) &&
+               DecodeRule(Monthly, bytes) && DecodeRule(Annually, bytes) && DecodeRule(Once, bytes);
+    }
+    // On a rule of its own kind's type (each is final), so the calls are direct.
+    template <class Kind>
+    static bool DecodeRule(Kind& rule, TTMRuleBytes& bytes)
+    {
+        if (bytes.Int() != rule.GetKind())
+            return false;
+        rule.DecodeCommon(bytes);
+        rule.DecodeFields(bytes);
+        return true;
+    }
+
     TTMRecurrenceRuleHourly Hourly;
     TTMRecurrenceRuleDaily Daily;
     TTMRecurrenceRuleWeekly Weekly;
@@ -42,6 +69,9 @@ struct ITMRecurrenceRuleList::TFullSet {
     TTMRecurrenceRuleAnnually Annually;
     TTMRecurrenceRuleOnce Once;
 };
+static_assert(TTMRecurrenceRuleWeekly::FieldsStored <= TTMRecurrenceRuleBase::MaxFieldsSize &&
+                  TTMRecurrenceRuleMonthly::FieldsStored <= TTMRecurrenceRuleBase::MaxFieldsSize,
+              "the stream reader's buffer holds the largest rule");
 static_assert(rkHourly == 0 && rkDaily == 1 && rkWeekly == 2 && rkMonthly == 3 && rkAnnually == 4 && rkOnce == 5 &&
                   ITMRecurrenceRuleList::MaxRules == 6,
               "a full set is one rule of each kind in kind order");
@@ -142,9 +172,35 @@ bool ITMRecurrenceRuleList::IsEqual(const ITMRecurrenceRuleList& other) const
     return true;
 }
 
+bool ITMRecurrenceRuleList::ReadFullSetInPlace(TArch& arch)
+{
+    // Only a stream in memory has its bytes where they can be decoded in place; the type is
+    // compared rather than cast to, as this runs for every task read.
+    TStream& stream = arch.GetStream();
+    if (typeid(stream) != typeid(TMemoryStream))
+        return false;
+    auto& memory = static_cast<TMemoryStream&>(stream);
+    const std::uint64_t position = memory.GetPosition();
+    const std::uint8_t* at = memory.Consume(TFullSet::StoredSize);
+    if (at != nullptr) {
+        auto set = std::unique_ptr<TFullSet, TFullSetDeleter>(new TFullSet(0));
+        if (set->Decode(at)) {
+            Clear();
+            set_ = std::move(set);
+            return true;
+        }
+    }
+    // Too short or not in kind order: read rule by rule, which fails or copes as it always has.
+    memory.Seek(position);
+    return false;
+}
+
 void ITMRecurrenceRuleList::ReadFromStream(TArch& arch)
 {
     const std::int32_t count = arch.ReadCount(MinRuleSize);
+    // The usual list, one rule of each kind in kind order, is decoded where it lies.
+    if (count == static_cast<std::int32_t>(MaxRules) && ReadFullSetInPlace(arch))
+        return;
     // The usual list, one rule of each kind in kind order, is read straight into one block.
     std::unique_ptr<TFullSet, TFullSetDeleter> set;
     if (count == static_cast<std::int32_t>(MaxRules))

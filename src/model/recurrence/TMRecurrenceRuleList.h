@@ -56,6 +56,9 @@ private:
             BuildDefaults();
     }
     void BuildDefaults() const;
+    // A full set read from a stream in memory, decoded where it lies; false (nothing read)
+    // when the stream is elsewhere, ends early or holds another list.
+    bool ReadFullSetInPlace(TArch& arch);
 
     // Either `set_` holds the rules or `rules_` does.
     mutable std::unique_ptr<TFullSet, TFullSetDeleter> set_;

@@ -58,13 +58,10 @@ std::string TTMRecurrenceRuleMonthly::GetDescription(const ITMLocale& locale) co
     return text + StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleMonthly::ReadFields(TArch& arch)
+void TTMRecurrenceRuleMonthly::DecodeFields(TTMRuleBytes& bytes)
 {
-    dayOfMonth_ = arch.ReadInt();
-    months_ = 0;
-    for (int month = 1; month <= 12; ++month)
-        if (arch.ReadByte() != 0)
-            months_ = static_cast<std::uint16_t>(months_ | MemberBit(month));
+    dayOfMonth_ = bytes.Int();
+    months_ = static_cast<std::uint16_t>(bytes.Members<12>());
 }
 
 void TTMRecurrenceRuleMonthly::WriteFields(TArch& arch) const

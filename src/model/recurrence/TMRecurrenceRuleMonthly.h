@@ -18,9 +18,12 @@ public:
     // No date with an empty months set or a day of month below 1.
     TDateTime NextAfter(TDateTime after) const override;
     std::string GetDescription(const ITMLocale& locale) const override;
+    // Day of the month, then a byte for each month.
+    static constexpr std::size_t FieldsStored = 4 + 12;
+    std::size_t FieldsSize() const override { return FieldsStored; }
+    void DecodeFields(TTMRuleBytes& bytes) override;
 
 protected:
-    void ReadFields(TArch& arch) override;
     void WriteFields(TArch& arch) const override;
     void AssignFields(const TTMRecurrenceRuleBase& other) override;
     bool FieldsEqual(const TTMRecurrenceRuleBase& other) const override;

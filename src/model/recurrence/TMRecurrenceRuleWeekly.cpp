@@ -149,22 +149,13 @@ std::string TTMRecurrenceRuleWeekly::GetDescription(const ITMLocale& locale) con
     return text + StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleWeekly::ReadFields(TArch& arch)
+void TTMRecurrenceRuleWeekly::DecodeFields(TTMRuleBytes& bytes)
 {
-    weekMode_ = static_cast<std::uint8_t>(arch.ReadInt());
-    interval_ = arch.ReadInt();
-    months_ = 0;
-    for (int month = 1; month <= 12; ++month)
-        if (arch.ReadByte() != 0)
-            months_ = static_cast<std::uint16_t>(months_ | MemberBit(month));
-    days_ = 0;
-    for (int day = 1; day <= 7; ++day)
-        if (arch.ReadByte() != 0)
-            days_ = static_cast<std::uint8_t>(days_ | MemberBit(day));
-    weeks_ = 0;
-    for (int week = 1; week <= 5; ++week)
-        if (arch.ReadByte() != 0)
-            weeks_ = static_cast<std::uint8_t>(weeks_ | MemberBit(week));
+    weekMode_ = static_cast<std::uint8_t>(bytes.Int());
+    interval_ = bytes.Int();
+    months_ = static_cast<std::uint16_t>(bytes.Members<12>());
+    days_ = static_cast<std::uint8_t>(bytes.Members<7>());
+    weeks_ = static_cast<std::uint8_t>(bytes.Members<5>());
 }
 
 void TTMRecurrenceRuleWeekly::WriteFields(TArch& arch) const

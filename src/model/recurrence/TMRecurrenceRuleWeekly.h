@@ -35,9 +35,12 @@ public:
     // of the month, a chosen month and week), keeping the time of day.
     void AlignStart();
     std::string GetDescription(const ITMLocale& locale) const override;
+    // Mode, interval, then a byte for each month, day of the week and week of the month.
+    static constexpr std::size_t FieldsStored = 4 + 4 + 12 + 7 + 5;
+    std::size_t FieldsSize() const override { return FieldsStored; }
+    void DecodeFields(TTMRuleBytes& bytes) override;
 
 protected:
-    void ReadFields(TArch& arch) override;
     void WriteFields(TArch& arch) const override;
     void AssignFields(const TTMRecurrenceRuleBase& other) override;
     bool FieldsEqual(const TTMRecurrenceRuleBase& other) const override;

@@ -263,7 +263,12 @@ void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
     ITMTaskManager& tasks = GetKernel().GetTaskManager();
     const std::int32_t count = arch.ReadCount(MinRecordSize);
     for (std::int32_t i = 0; i < count; ++i) {
-        ITMAssignment* assignment = CreateAssignment();
+        ITMAssignment* assignment = nullptr;
+        {
+            // Its identity is the one read next: none drawn.
+            const TTMIdentityFollowsScope identityFollows;
+            assignment = CreateAssignment();
+        }
         assignment->SetIDString(arch.ReadString());
         assignment->SetName(arch.ReadString());
         assignment->SetResource(resources.FindByID(arch.ReadString()));

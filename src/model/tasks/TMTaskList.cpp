@@ -32,7 +32,9 @@ TTMTask* TTMTaskList::AddNew()
 
 TTMTask* TTMTaskList::AddUnindexed()
 {
-    // No owner list yet: a new identity does not reach the index.
+    // No owner list yet: a new identity does not reach the index. No identity drawn either:
+    // the reader gives the task the one it reads, or IndexFrom a fresh one.
+    const TTMIdentityFollowsScope identityFollows;
     tasks_.push_back(std::make_unique<TTMTask>(manager_, nullptr));
     TTMTask* task = tasks_.back().get();
     task->listIndex_ = tasks_.size() - 1;
@@ -49,6 +51,7 @@ void TTMTaskList::IndexFrom(std::size_t first)
     for (std::size_t k = 0; k < count; ++k) {
         TTMTask* task = tasks_[first + k].get();
         task->ownerList_ = this;
+        task->ReplacePlaceholderIdentity();
         hashes[k] = HashOf(task->GetID());
     }
     // The table of a large database is far larger than the caches, and each task lands in a
@@ -161,8 +164,7 @@ TTMTask* TTMTaskList::FindByID(const std::string& idText) const
 {
     // Only the stored form matches: Parse also takes lower-case digits, which no stored
     // identity has.
-    const bool lowerCase = std::any_of(idText.begin(), idText.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    const std::optional<TGUID> id = lowerCase ? std::nullopt : TGUID::Parse(idText);
+    const std::optional<TGUID> id = TGUID::ParseStored(idText);
     return id ? Find(*id) : nullptr;
 }
 

@@ -22,7 +22,8 @@ public:
     TTMTask* AddNew();
     // The same without indexing it, for a reader that sets the identity next: IndexFrom then
     // indexes all the tasks read at once (each one once, under the identity it was given).
-    // Until then, FindByID does not find them.
+    // Until then, FindByID does not find them. No random identity is drawn for it: a task
+    // that the reader gives none (a pasted one) gets a fresh one in IndexFrom.
     TTMTask* AddUnindexed();
     void IndexFrom(std::size_t first);
     // Room for `count` more tasks, before a known number is added.
