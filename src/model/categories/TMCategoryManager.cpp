@@ -1,6 +1,9 @@
 #include "model/categories/TMCategoryManager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "model/categories/TMCategory.h"
 #include "model/core/TMContract.h"
@@ -120,6 +123,18 @@ int TTMCategoryManager::CompareCategories(const ITMCategory* a, const ITMCategor
     keyB.resize(length, '0');
     const int result = keyA.compare(keyB);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+std::size_t TTMCategoryManager::TIdentityTextHash::operator()(std::string_view text) const noexcept
+{
+    if (text.size() < 16)
+        return std::hash<std::string_view>()(text);
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, text.data() + 1, sizeof head);   // past the opening brace
+    std::memcpy(&tail, text.data() + text.size() - 1 - sizeof tail, sizeof tail);
+    const std::uint64_t mixed = (head ^ std::rotl(tail, 29) ^ text.size()) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(mixed ^ (mixed >> 32));
 }
 
 ITMCategory* TTMCategoryManager::FindByID(const std::string& idText) const

@@ -48,9 +48,14 @@ private:
     void SaveChildren(TTMArch& arch, const TTMCategory* parent) const;
 
     std::map<std::string, TTMCategory*> index_;
+    // Identity texts are random hexadecimal digits between fixed characters: their first and
+    // last eight bytes hash them well enough, without a pass over every byte.
+    struct TIdentityTextHash {
+        std::size_t operator()(std::string_view text) const noexcept;
+    };
     // The same entries hashed, keyed by views of the texts `index_` holds: a load looks up the
     // category of every task read, and the ordered index costs a string comparison per level.
-    std::unordered_map<std::string_view, TTMCategory*> lookup_;
+    std::unordered_map<std::string_view, TTMCategory*, TIdentityTextHash> lookup_;
     TListenerList<ITMCategoryListener> listeners_;   // not owned, no duplicates
     std::unique_ptr<TTMCategory> root_;            // declared last: freed before the index
 };

@@ -16,10 +16,43 @@ bool EightAscii(const char* at)
     std::memcpy(&eight, at, sizeof eight);
     return (eight & 0x8080808080808080u) == 0;
 }
+
+// Whether every byte of `text` is below 0x80: 64 bytes at a time, then eight, and the last
+// eight once more (overlapping) instead of byte by byte.
+bool AllAscii(std::string_view text)
+{
+    const char* at = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i + bytescan::BlockSize <= n; i += bytescan::BlockSize) {
+        if (!bytescan::AllAscii(at + i))
+            return false;
+    }
+    std::uint64_t any = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, at + i, sizeof eight);
+        any |= eight;
+    }
+    if (i < n && n >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, at + n - 8, sizeof eight);
+        any |= eight;
+    } else {
+        for (; i < n; ++i)
+            any |= static_cast<unsigned char>(at[i]);
+    }
+    return (any & 0x8080808080808080u) == 0;
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view text)
 {
+    // Most texts are plain ASCII throughout (identities, most names, most notes): one pass
+    // without a branch per word decides for them.
+    if (AllAscii(text))
+        return true;
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {

@@ -7,6 +7,7 @@
 #include "model/resources/ITMResource.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskList.h"
+#include "model/tasks/TMTaskReadingTime.h"
 
 namespace orlo {
 
@@ -28,6 +29,8 @@ const TTMServices& TTMTask::Services() const
 
 TDateTime TTMTask::Now() const
 {
+    if (const TDateTime* reading = TTMTaskReadingTime::Current())
+        return *reading;
     return Services().Clock.Now();
 }
 

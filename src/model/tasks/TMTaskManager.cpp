@@ -13,6 +13,7 @@
 #include "model/resources/ITMResource.h"
 #include "model/tasks/IReminderListener.h"
 #include "model/tasks/ITaskEventListener.h"
+#include "model/tasks/TMTaskReadingTime.h"
 
 namespace orlo {
 namespace {
@@ -282,6 +283,7 @@ void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* categ
     const TTMTaskRecordTarget target{GetKernel().GetCategoryManager(), pasteMode ? category : nullptr,
                                      GetKernel().GetServices().Clock.Now()};
     ITMDebugSink& debug = GetKernel().GetServices().Debug;
+    const TTMTaskReadingTime readingTime(target.Now);
     try {
         const std::int32_t count = arch.ReadCount(MinTaskRecordSize(arch.FileVersion));
         tasks_.Reserve(static_cast<std::size_t>(count));
