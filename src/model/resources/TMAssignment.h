@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/resources/ITMResource.h"
@@ -12,11 +13,12 @@ class TTMAssignmentManager;
 // tells the manager, so that cached assignment texts of tasks are recomputed.
 class TTMAssignment final : public ITMAssignment {
 public:
-    TTMAssignment(TTMAssignmentManager& manager, std::uint64_t sequence) : manager_(manager), sequence_(sequence) {}
+    TTMAssignment(TTMAssignmentManager& manager, std::size_t slot) : manager_(manager), slot_(slot) {}
 
     TTMAssignmentManager& GetManager() const { return manager_; }
-    // Grows with every assignment made, so it orders assignments as the list does.
-    std::uint64_t GetSequence() const { return sequence_; }
+    // Where the manager keeps it: grows along the list, so it orders assignments as the list
+    // does, and gives the list position without a search.
+    std::size_t GetSlot() const { return slot_; }
 
     ITMResource* GetResource() const override { return resource_; }
     void SetResource(ITMResource* resource) override;
@@ -24,10 +26,12 @@ public:
     void SetTask(ITMTask* task) override;
 
 private:
+    friend class TTMAssignmentManager;
+
     ITMResource* resource_ = nullptr;
     ITMTask* task_ = nullptr;
     TTMAssignmentManager& manager_;
-    std::uint64_t sequence_;
+    std::size_t slot_;
 };
 
 } // namespace orlo

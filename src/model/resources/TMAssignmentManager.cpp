@@ -38,8 +38,8 @@ TTMAssignmentManager::~TTMAssignmentManager()
     // Nobody is told while the model goes away.
     listeners_.Clear();
     byTask_.clear();
-    while (!assignments_.empty())
-        assignments_.pop_back();
+    while (!slots_.empty())
+        slots_.pop_back();
 }
 
 const std::vector<TTMAssignment*>& TTMAssignmentManager::AssignmentsOf(const ITMTask* task) const
@@ -61,9 +61,9 @@ void TTMAssignmentManager::TaskChanging(TTMAssignment& assignment, const ITMTask
     }
     if (to != nullptr) {
         std::vector<TTMAssignment*>& list = byTask_[to];
-        const auto at = std::upper_bound(list.begin(), list.end(), assignment.GetSequence(),
-                                         [](std::uint64_t sequence, const TTMAssignment* item) {
-                                             return sequence < item->GetSequence();
+        const auto at = std::upper_bound(list.begin(), list.end(), assignment.GetSlot(),
+                                         [](std::size_t slot, const TTMAssignment* item) {
+                                             return slot < item->GetSlot();
                                          });
         list.insert(at, &assignment);
     }
@@ -76,7 +76,7 @@ void TTMAssignmentManager::Unlink(TTMAssignment& assignment)
 
 ITMAssignment* TTMAssignmentManager::GetItem(std::size_t index) const
 {
-    return index < assignments_.size() ? assignments_[index].get() : nullptr;
+    return index < GetCount() ? At(index) : nullptr;
 }
 
 void TTMAssignmentManager::AddListener(ITMItemListener* listener)
@@ -93,26 +93,53 @@ void TTMAssignmentManager::RemoveListener(ITMItemListener* listener)
 void TTMAssignmentManager::Clear()
 {
     TTMUpdateBracket bracket(GetKernel());
-    while (!assignments_.empty()) {
-        const std::size_t before = assignments_.size();
+    while (GetCount() > 0) {
+        const std::size_t before = GetCount();
         Delete(0);
-        if (assignments_.size() == before)
+        if (GetCount() == before)
             break;   // a listener put one back; do not loop for ever
     }
 }
 
-int TTMAssignmentManager::IndexOfItem(const ITMAssignment* assignment) const
+int TTMAssignmentManager::IndexOfItem(const TTMAssignment* assignment) const
 {
-    const auto it = std::find_if(assignments_.begin(), assignments_.end(),
-                                 [assignment](const auto& item) { return item.get() == assignment; });
-    return it == assignments_.end() ? -1 : static_cast<int>(it - assignments_.begin());
+    if (assignment == nullptr)
+        return -1;
+    const std::size_t slot = assignment->slot_;
+    if (slot < first_ || slot >= slots_.size() || slots_[slot].get() != assignment)
+        return -1;
+    return static_cast<int>(slot - first_);
+}
+
+void TTMAssignmentManager::Remove(std::size_t index)
+{
+    const std::size_t slot = first_ + index;
+    if (index > 0) {
+        slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(slot));
+        for (std::size_t i = slot; i < slots_.size(); ++i)
+            slots_[i]->slot_ = i;
+        return;
+    }
+    slots_[slot].reset();
+    ++first_;
+    if (first_ == slots_.size()) {
+        slots_.clear();
+        first_ = 0;
+    } else if (first_ >= 64 && first_ >= slots_.size() / 2) {
+        // The emptied slots dropped once they are half: each slot moves a bounded number of
+        // times on average.
+        slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            slots_[i]->slot_ = i;
+    }
 }
 
 ITMAssignment* TTMAssignmentManager::CreateAssignment()
 {
-    assignments_.push_back(std::make_unique<TTMAssignment>(*this, nextSequence_++));
-    TTMAssignment* assignment = assignments_.back().get();
-    const int index = static_cast<int>(assignments_.size()) - 1;
+    slots_.push_back(std::make_unique<TTMAssignment>(*this, slots_.size()));
+    TTMAssignment* assignment = slots_.back().get();
+    const int index = static_cast<int>(GetCount()) - 1;
     listeners_.Notify(&ITMItemListener::ItemAdded, assignment, index);
     return assignment;
 }
@@ -124,7 +151,7 @@ ITMAssignment* TTMAssignmentManager::AssignResource(ITMTask* task, ITMResource* 
     for (TTMAssignment* existing : AssignmentsOf(task))
         if (existing->GetResource() != nullptr && existing->GetResource()->GetID() == resourceID)
             return existing;
-    ITMAssignment* assignment = CreateAssignment();
+    auto* assignment = static_cast<TTMAssignment*>(CreateAssignment());
     assignment->SetTask(task);
     assignment->SetResource(resource);
     const int index = IndexOfItem(assignment);
@@ -135,15 +162,15 @@ ITMAssignment* TTMAssignmentManager::AssignResource(ITMTask* task, ITMResource* 
 
 void TTMAssignmentManager::Delete(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= assignments_.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= GetCount())
         return;
-    TTMAssignment* assignment = assignments_[static_cast<std::size_t>(index)].get();
+    TTMAssignment* assignment = At(static_cast<std::size_t>(index));
     listeners_.Notify(&ITMItemListener::ItemDeleting, assignment, index);
     const int current = IndexOfItem(assignment);
     if (current < 0)
         return;
     Unlink(*assignment);
-    assignments_.erase(assignments_.begin() + current);
+    Remove(static_cast<std::size_t>(current));
     AssignmentsChanged();
     listeners_.Notify(&ITMItemListener::ItemDeleted, index);
 }
@@ -161,10 +188,10 @@ void TTMAssignmentManager::DeleteByResource(const ITMResource* resource)
     if (resource == nullptr)
         return;
     const TGUID id = resource->GetID();
-    for (std::size_t i = assignments_.size(); i-- > 0;) {
-        if (i >= assignments_.size())
+    for (std::size_t i = GetCount(); i-- > 0;) {
+        if (i >= GetCount())
             continue;
-        const ITMResource* owner = assignments_[i]->GetResource();
+        const ITMResource* owner = At(i)->GetResource();
         if (owner != nullptr && owner->GetID() == id)
             Delete(static_cast<int>(i));
     }
@@ -172,8 +199,8 @@ void TTMAssignmentManager::DeleteByResource(const ITMResource* resource)
 
 int TTMAssignmentManager::FindIndex(const TGUID& taskID, const TGUID& resourceID) const
 {
-    for (std::size_t i = 0; i < assignments_.size(); ++i) {
-        const TTMAssignment& a = *assignments_[i];
+    for (std::size_t i = 0; i < GetCount(); ++i) {
+        const TTMAssignment& a = *At(i);
         if (a.GetTask() != nullptr && a.GetResource() != nullptr && a.GetTask()->GetID() == taskID &&
             a.GetResource()->GetID() == resourceID)
             return static_cast<int>(i);
@@ -204,9 +231,11 @@ void TTMAssignmentManager::GetTasksOfResource(const ITMResource* resource, std::
     if (resource == nullptr)
         return;
     const TGUID id = resource->GetID();
-    for (const auto& a : assignments_)
+    for (std::size_t i = 0; i < GetCount(); ++i) {
+        const TTMAssignment* a = At(i);
         if (a->GetResource() != nullptr && a->GetTask() != nullptr && a->GetResource()->GetID() == id)
             list.push_back(a->GetTask());
+    }
 }
 
 void TTMAssignmentManager::ComputeTexts(const ITMTask* task, TTMAssignmentTexts& texts)
@@ -262,6 +291,8 @@ void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
     ITMResourceManager& resources = GetKernel().GetResourceManager();
     ITMTaskManager& tasks = GetKernel().GetTaskManager();
     const std::int32_t count = arch.ReadCount(MinRecordSize);
+    // One buffer for every text, which the setters copy or only look at.
+    std::string text;
     for (std::int32_t i = 0; i < count; ++i) {
         ITMAssignment* assignment = nullptr;
         {
@@ -269,17 +300,22 @@ void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
             const TTMIdentityFollowsScope identityFollows;
             assignment = CreateAssignment();
         }
-        assignment->SetIDString(arch.ReadString());
-        assignment->SetName(arch.ReadString());
-        assignment->SetResource(resources.FindByID(arch.ReadString()));
-        assignment->SetTask(tasks.FindByID(arch.ReadString()));
+        arch.ReadString(text);
+        assignment->SetIDString(text);
+        arch.ReadString(text);
+        assignment->SetName(text);
+        arch.ReadString(text);
+        assignment->SetResource(resources.FindByID(text));
+        arch.ReadString(text);
+        assignment->SetTask(tasks.FindByID(text));
     }
 }
 
 void TTMAssignmentManager::SaveAssignments(TTMArch& arch)
 {
-    arch.WriteInt(static_cast<std::int32_t>(assignments_.size()));
-    for (const auto& a : assignments_) {
+    arch.WriteInt(static_cast<std::int32_t>(GetCount()));
+    for (std::size_t i = 0; i < GetCount(); ++i) {
+        const TTMAssignment* a = At(i);
         arch.WriteString(a->GetIDString());
         arch.WriteString(a->GetName());
         arch.WriteString(a->GetResource() != nullptr ? a->GetResource()->GetIDString() : std::string());

@@ -23,7 +23,7 @@ public:
     TTMAssignmentManager& operator=(const TTMAssignmentManager&) = delete;
 
     ITMAssignment* GetItem(std::size_t index) const override;
-    std::size_t GetCount() const override { return assignments_.size(); }
+    std::size_t GetCount() const override { return slots_.size() - first_; }
     void AddListener(ITMItemListener* listener) override;
     void RemoveListener(ITMItemListener* listener) override;
     void Clear() override;
@@ -54,17 +54,24 @@ private:
     // The assignments of this task object, in list order; empty when it has none.
     const std::vector<TTMAssignment*>& AssignmentsOf(const ITMTask* task) const;
     void Unlink(TTMAssignment& assignment);
-    int IndexOfItem(const ITMAssignment* assignment) const;
+    // The list position of one of ours, from where it is kept; -1 for any other.
+    int IndexOfItem(const TTMAssignment* assignment) const;
+    TTMAssignment* At(std::size_t index) const { return slots_[first_ + index].get(); }
+    // Takes the assignment at list position `index` out and destroys it.
+    void Remove(std::size_t index);
     // The texts of `task`, recomputed when stale or older than the assignment list.
     const TTMAssignmentTexts& CurrentTexts(ITMTask* task, TTMAssignmentTexts& scratch);
     void ComputeTexts(const ITMTask* task, TTMAssignmentTexts& texts);
 
-    std::vector<std::unique_ptr<TTMAssignment>> assignments_;
+    // The assignments in list order are slots_[first_] onwards, each knowing its slot. Taking
+    // out the first one only moves first_ (the emptied slots are dropped now and then), so that
+    // emptying the list from the front, as Clear does, shifts nothing.
+    std::vector<std::unique_ptr<TTMAssignment>> slots_;
+    std::size_t first_ = 0;
     // Each task's assignments in list order, so that asking for one task's resources does not
     // walk the whole list (the grid, the filter and copying ask for every task). The keys are
     // never dereferenced.
     std::unordered_map<const ITMTask*, std::vector<TTMAssignment*>> byTask_;
-    std::uint64_t nextSequence_ = 0;
     TListenerList<ITMItemListener> listeners_;
     std::vector<ITMTask*> scratchTasks_;
     std::vector<ITMResource*> scratchResources_;

@@ -48,7 +48,16 @@ void TTMTaskList::IndexFrom(std::size_t first)
     const std::size_t count = tasks_.size() - first;
     ReserveIndex(indexed_ + count);
     std::vector<std::uint64_t> hashes(count);
+    // The tasks themselves lie all over the heap, and each is reached here for the first time
+    // since its record was read: fetched some ahead too.
+    constexpr std::size_t TasksAhead = 8;
     for (std::size_t k = 0; k < count; ++k) {
+        if (k + TasksAhead < count) {
+            // Its identity and its owner list may lie in two cache lines.
+            const auto* ahead = reinterpret_cast<const char*>(tasks_[first + k + TasksAhead].get());
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + 64, 1);
+        }
         TTMTask* task = tasks_[first + k].get();
         task->ownerList_ = this;
         task->ReplacePlaceholderIdentity();
