@@ -85,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"emptyLinesAndNoFinalBreak", "\r\n\r\nlast without a break", "\r\n\r\nlast without a break",
                   {"", "", "last without a break"}},
         TTextCase{"windows1252Lines", "na\xEFve\r\nr\xE9sum\xE9", "na\xC3\xAFve\r\nr\xC3\xA9sum\xC3\xA9",
-                  {"na\xC3\xAFve", "r\xC3\xA9sum\xC3\xA9"}}),
+                  {"na\xC3\xAFve", "r\xC3\xA9sum\xC3\xA9"}},
+        // Every line ending in CR LF, as notes are stored, in Windows-1252.
+        TTextCase{"windows1252StoredForm", "na\xEFve\r\nr\xE9sum\xE9\r\n", "na\xC3\xAFve\r\nr\xC3\xA9sum\xC3\xA9\r\n",
+                  {"na\xC3\xAFve", "r\xC3\xA9sum\xC3\xA9"}},
+        // A two-byte character cut by a line break is no UTF-8.
+        TTextCase{"utf8CutByALineBreak", "caf\xC3\r\n\xA9\r\n", "caf\xC3\x83\r\n\xC2\xA9\r\n",
+                  {"caf\xC3\x83", "\xC2\xA9"}}),
     [](const ::testing::TestParamInfo<TTextCase>& testCase) { return std::string(testCase.param.Name); });
 
 class DamagedDataPaths : public ::testing::TestWithParam<bool> {};

@@ -97,8 +97,15 @@ TTMLines TArch::ReadNoteLines()
 {
     const std::size_t length = ReadTextLength();
     if (const std::uint8_t* at = ReadInPlace(length)) {
+        // Split first and checked after, in the copy just made: the note's bytes are then
+        // fetched from memory once. Splitting changes only line breaks, which are ASCII and
+        // never inside a multi-byte character, so the copy is valid UTF-8 exactly when the
+        // stored bytes are.
         const std::string_view bytes(reinterpret_cast<const char*>(at), length);
-        return IsValidUtf8(bytes) ? TTMLines::Split(bytes) : TTMLines::Split(Windows1252ToUtf8(bytes));
+        TTMLines lines = TTMLines::Split(bytes);
+        if (IsValidUtf8(lines.Joined()))
+            return lines;
+        return TTMLines::Split(Windows1252ToUtf8(bytes));
     }
     std::string bytes(length, '\0');
     ReadExact(bytes.data(), bytes.size());
