@@ -291,6 +291,9 @@ void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
     ITMResourceManager& resources = GetKernel().GetResourceManager();
     ITMTaskManager& tasks = GetKernel().GetTaskManager();
     const std::int32_t count = arch.ReadCount(MinRecordSize);
+    // Room made once: about one task per assignment, and one slot each.
+    slots_.reserve(static_cast<std::size_t>(count));
+    byTask_.reserve(static_cast<std::size_t>(count));
     // One buffer for every text, which the setters copy or only look at.
     std::string text;
     for (std::int32_t i = 0; i < count; ++i) {
