@@ -138,6 +138,7 @@ void TaskGroupingProxy::rebuildTree()
     m_groupColumns.clear();
     m_groupDescending.clear();
     m_rowKeyColumns.clear();
+    m_dataRowFlags.clear();
     if (!m_source) {
         m_leaves.push_back(m_root.get());
         return;
@@ -453,14 +454,22 @@ Qt::ItemFlags TaskGroupingProxy::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     if (isGroupRow(index))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const Qt::ItemFlags drag = m_dragData ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
-    return m_source->flags(m_source->index(sourceRow(index), index.column())) | Qt::ItemNeverHasChildren | drag;
+    const auto column = static_cast<std::size_t>(index.column());
+    if (column >= m_dataRowFlags.size())
+        m_dataRowFlags.resize(column + 1);
+    if (!m_dataRowFlags[column]) {
+        const Qt::ItemFlags drag = m_dragData ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+        m_dataRowFlags[column] = m_source->flags(m_source->index(sourceRow(index), index.column()))
+            | Qt::ItemNeverHasChildren | drag;
+    }
+    return *m_dataRowFlags[column];
 }
 
 void TaskGroupingProxy::setDragDataProvider(QStringList types, DragDataProvider provider)
 {
     m_dragTypes = std::move(types);
     m_dragData = std::move(provider);
+    m_dataRowFlags.clear();
 }
 
 QStringList TaskGroupingProxy::mimeTypes() const

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,10 @@
 // the keys of a few rows (a binary search) and shifts the position tables, so it costs far less
 // than a rebuild. Changes of presentation only (roles that neither filter, sort nor group)
 // leave the row where it is. A reset, a layout change or a very wide change rebuilds.
+//
+// A source gives every data row of a column the same flags, changed only with a reset or a
+// rebuild: the view asks a row's flags each time it lays out its rows, so they are asked of the
+// source once per column and rebuild.
 
 namespace orlo {
 
@@ -153,6 +158,7 @@ private:
     std::vector<int> m_order;               // shown source rows in display order
     std::vector<int> m_positionOfSource;    // source row -> position in m_order, or -1
     std::vector<const Node*> m_leafOfPosition; // position -> the node holding that data row
+    mutable std::vector<std::optional<Qt::ItemFlags>> m_dataRowFlags; // by column, as first asked
 };
 
 } // namespace orlo

@@ -1,5 +1,5 @@
 // The grouping proxy: group rows and their texts, grouping by day, several levels, sorting by
-// the sort-key role within groups, the record filter, and source changes.
+// the sort-key role within groups, the record filter, source changes, and the rows' flags.
 
 #include <QAbstractItemModelTester>
 
@@ -185,6 +185,49 @@ TEST_F(ProxyFixture, sourceChanges_rebuildOrForwardValues)
     model.resetTasks({});
     EXPECT_EQ(proxy.rowCount(), 0);
     EXPECT_TRUE(proxy.rowsUnder({}).empty());
+}
+
+// A source whose check boxes can be locked, as a database opened read-only locks them.
+class LockableModel : public GridTestModel {
+public:
+    using GridTestModel::GridTestModel;
+    void setLocked(bool locked)
+    {
+        beginResetModel();
+        m_locked = locked;
+        endResetModel();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        const Qt::ItemFlags flags = GridTestModel::flags(index);
+        return m_locked ? flags & ~Qt::ItemIsUserCheckable : flags;
+    }
+
+private:
+    bool m_locked = false;
+};
+
+TEST(TaskGroupingProxyFlags, dataRowsTakeTheirColumnsFlagsAsTheSourceHasThemNow)
+{
+    LockableModel model({task("{A}", "Write report", 3, "My Tasks / Work", 1), task("{B}", "Buy milk", 5, "My Tasks", 0)});
+    TaskGroupingProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.setGrouping({GridTestModel::Category});
+    const auto flagsOf = [&](int sourceRow, int column) { return proxy.flags(proxy.indexOfSourceRow(sourceRow, column)); };
+    for (int row : {0, 1}) {
+        EXPECT_EQ(flagsOf(row, GridTestModel::Done),
+                  Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
+        EXPECT_EQ(flagsOf(row, GridTestModel::Name), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren);
+    }
+    EXPECT_EQ(proxy.flags(proxy.index(0, GridTestModel::Done)), Qt::ItemIsEnabled | Qt::ItemIsSelectable); // a group row
+
+    model.setLocked(true);
+    EXPECT_FALSE(flagsOf(1, GridTestModel::Done) & Qt::ItemIsUserCheckable);
+    model.setLocked(false);
+    proxy.setDragDataProvider({"text/plain"}, [](const std::vector<int>&) { return nullptr; });
+    EXPECT_TRUE(flagsOf(0, GridTestModel::Done) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(flagsOf(0, GridTestModel::Name) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(proxy.flags(proxy.index(0, GridTestModel::Name)) & Qt::ItemIsDragEnabled);
 }
 
 TEST(TaskGroupingProxyLarge, hundredThousandRows_groupedAndSortedInOrder)
