@@ -64,8 +64,8 @@ TEST(NoteLines, splitLikeTheLineListAndStoreTheSameBytes)
 // line list makes.
 TEST(NoteLines, longTextsSplitAlikeWhereverTheirBreaksFall)
 {
-    for (std::size_t length = 1; length <= 200; length += 7) {
-        for (std::size_t breakAt = 0; breakAt + 1 < length; breakAt += 3) {
+    for (std::size_t length = 1; length <= 200; ++length) {
+        for (std::size_t breakAt = 0; breakAt + 1 < length; breakAt += 5) {
             std::string stored(length, 'x');
             for (std::size_t i = 0; i + 1 < length; i += 23) {
                 stored[i] = '\r';

@@ -60,13 +60,12 @@ std::vector<std::uint32_t>& StoredEnds()
 
 // When `text` is in the stored form (each line followed by CR LF, no other CR or LF), the end
 // of each line past its CR LF into StoredEnds() and the number of lines; else the largest
-// std::size_t. 64 bytes at a time: a break is an LF that follows a CR, and every CR is followed
-// by an LF.
+// std::size_t. 64 bytes at a time, from the first byte to the last: a break is an LF that
+// follows a CR, and every CR is followed by an LF.
 std::size_t StoredLineEnds(std::string_view text)
 {
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
     const std::size_t size = text.size();
-    if (size < LineEndSize || text[size - 2] != '\r' || text[size - 1] != '\n')
-        return std::numeric_limits<std::size_t>::max();
     Narrow(size);
     std::vector<std::uint32_t>& ends = StoredEnds();
     // Lines of nothing but their CR LF are the most a text can hold.
@@ -76,15 +75,28 @@ std::size_t StoredLineEnds(std::string_view text)
     std::uint64_t crBefore = 0;   // a CR as the last byte of the previous block
     for (std::size_t at = 0; at < size; at += bytescan::BlockSize) {
         const std::size_t left = size - at;
-        const bytescan::TMasks masks = left >= bytescan::BlockSize ? bytescan::Scan(text.data() + at)
-                                                                   : bytescan::ScanTail(text.data() + at, left);
+        bytescan::TMasks masks;
+        if (left >= bytescan::BlockSize) {
+            masks = bytescan::Scan(text.data() + at);
+        } else if (size >= bytescan::BlockSize) {
+            // The last 64 bytes of the text, shifted past those already seen: no copy.
+            masks = bytescan::Scan(text.data() + size - bytescan::BlockSize);
+            masks.Cr >>= bytescan::BlockSize - left;
+            masks.Lf >>= bytescan::BlockSize - left;
+        } else {
+            masks = bytescan::ScanTail(text.data() + at, left);
+        }
         if (masks.Lf != ((masks.Cr << 1) | crBefore))
-            return std::numeric_limits<std::size_t>::max();
+            return None;
         crBefore = masks.Cr >> 63;
         for (std::uint64_t lf = masks.Lf; lf != 0; lf &= lf - 1)
             *out++ = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
     }
-    return static_cast<std::size_t>(out - ends.data());
+    const auto count = static_cast<std::size_t>(out - ends.data());
+    // The text ends with the CR LF of its last line.
+    if (count == 0 || ends[count - 1] != size)
+        return None;
+    return count;
 }
 
 } // namespace
