@@ -55,7 +55,7 @@ TaskGrid::TaskGrid(QWidget* parent) : QWidget(parent)
 
     connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &TaskGrid::saveViewState);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &TaskGrid::restoreViewState);
-    // Rows placed one by one: a new group row spans the row and opens as it was last left; a
+    // Rows placed one by one: a new group row opens as it was last left (with its inner ones); a
     // group that receives rows opens when it is remembered open.
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& insertedInto, int first, int last) {
@@ -635,9 +635,7 @@ void TaskGrid::restoreViewState()
 {
     m_restoring = true;
     m_hiddenWidths.resize(static_cast<std::size_t>(std::max(columnCount(), 0)), 100);
-    // Group rows span the whole row; their texts would not fit one column.
     for (const QModelIndex& group : m_proxy->groupRows()) {
-        m_view->setFirstColumnSpanned(group.row(), group.parent(), true);
         if (!m_alwaysExpand && m_expandedGroups.count(m_proxy->groupPath(group)))
             m_view->expand(group);
     }
@@ -658,7 +656,6 @@ void TaskGrid::setUpNewGroupRow(const QModelIndex& row)
 {
     if (!m_proxy->isGroupRow(row))
         return;
-    m_view->setFirstColumnSpanned(row.row(), row.parent(), true);
     // A new group comes with its inner groups down to the innermost level.
     if (const QModelIndex inner = m_proxy->index(0, 0, row); m_proxy->isGroupRow(inner))
         setUpNewGroupRow(inner);

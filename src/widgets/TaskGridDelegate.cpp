@@ -42,6 +42,9 @@ QSize TaskGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(m_view.cellHeight() + m_view.previewHeight());
+    // A group row reaches across all columns: fitting a column to its contents leaves it out.
+    if (index.data(TaskGridRole::IsGroupRow).toBool())
+        size.setWidth(0);
     return size;
 }
 

@@ -63,9 +63,22 @@ void TaskGridView::setPaintingHeld(bool held)
 
 bool TaskGridView::viewportEvent(QEvent* event)
 {
-    if (m_paintingHeld && event->type() == QEvent::Paint) {
-        m_heldRegion += static_cast<QPaintEvent*>(event)->region();
-        return true;
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (m_paintingHeld) {
+            m_heldRegion += static_cast<QPaintEvent*>(event)->region();
+            return true;
+        }
+        break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        m_hovered = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::HoverLeave:
+        m_hovered = QPersistentModelIndex();
+        break;
+    default:
+        break;
     }
     return QTreeView::viewportEvent(event);
 }
@@ -85,9 +98,13 @@ int TaskGridView::previewHeight() const
 
 void TaskGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QTreeView::drawRow(painter, option, index);
     TaskGroupingProxy* grouping = proxy();
-    if (!isPreviewVisible() || !grouping || grouping->isGroupRow(index))
+    if (grouping && grouping->isGroupRow(index)) {
+        drawGroupRow(painter, option, index);
+        return;
+    }
+    QTreeView::drawRow(painter, option, index);
+    if (!isPreviewVisible() || !grouping)
         return;
     QString text = index.siblingAtColumn(m_previewColumn).data(Qt::DisplayRole).toString();
     if (text.isEmpty())
@@ -193,6 +210,8 @@ void TaskGridView::keyPressEvent(QKeyEvent* event)
 
 void TaskGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (expanderBeyondTreeColumnAt(event->position().toPoint()).isValid())
+        return; // as on the tree's own expanders
     if (!indexAt(event->position().toPoint()).isValid()) {
         emit emptyAreaDoubleClicked();
         return;

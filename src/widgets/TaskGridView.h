@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QRegion>
 #include <QTreeView>
 
@@ -10,6 +11,12 @@
 // row heights (so that a hundred thousand rows lay out without asking each for its size), the
 // note as a preview line under each data row, incremental search in one column that also finds
 // rows inside collapsed groups, Space to tick the check-box column and Enter to activate.
+//
+// Group rows reach across the whole row (their text, counts and summaries would not fit one
+// column). The view draws, places and hit-tests them that way itself instead of marking them as
+// spanned rows: once any row of a tree view spans, its layout asks every row whether it spans,
+// making and dropping a persistent index each time, and a task moving to another group lays
+// out every open row again.
 
 namespace orlo {
 
@@ -49,6 +56,9 @@ public:
     bool isPaintingHeld() const { return m_paintingHeld; }
 
     void keyboardSearch(const QString& search) override;
+    // A group row's cells all cover the whole row; so does its first cell's hit area.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
 
 signals:
     void rowActivated(const QModelIndex& index); // Enter on a row
@@ -59,8 +69,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Group rows (TaskGridGroupRows.cpp).
+    bool isGroupRow(const QModelIndex& index) const;
+    int indentationOf(const QModelIndex& index) const; // of the tree's column, for a row
+    int treeColumn() const; // the column that holds the branches
+    void drawGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    QRect expanderRect(const QModelIndex& groupRow) const;
+    // The group row whose expander lies under `point` outside the tree's column: the tree view
+    // looks for expanders only inside that column, and deep groups' reach past a narrow one.
+    QModelIndex expanderBeyondTreeColumnAt(const QPoint& point) const;
+    bool toggleExpanderBeyondTreeColumn(QMouseEvent* event); // false when not on one
+
     const TaskGridColumnList& m_columns;
     int m_previewColumn = -1;
     bool m_previewVisible = true;
@@ -68,6 +92,7 @@ private:
     int m_searchColumn = -1;
     bool m_paintingHeld = false;
     QRegion m_heldRegion; // asked to paint while held
+    QPersistentModelIndex m_hovered; // the cell under the mouse, for group rows' hover look
     QString m_search;
     QElapsedTimer m_searchClock;
 };

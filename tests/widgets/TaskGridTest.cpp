@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 
+#include <cstdlib>
+
 #include "GridFixture.h"
 #include "widgets/TaskGridColumnDrag.h"
 #include "widgets/TaskGridFilter.h"
@@ -264,7 +266,6 @@ TEST_F(TaskGridTest, groups_expandCollapseAlwaysExpandAndRememberAcrossRefresh)
     grid.refresh();
     EXPECT_TRUE(expanded(1));
     EXPECT_FALSE(expanded(2));
-    EXPECT_TRUE(view->isFirstColumnSpanned(1, {}));
 
     grid.expandAll();
     EXPECT_TRUE(expanded(0) && expanded(2));
@@ -278,6 +279,67 @@ TEST_F(TaskGridTest, groups_expandCollapseAlwaysExpandAndRememberAcrossRefresh)
     EXPECT_TRUE(expanded(1));
     grid.groupBy(GridTestModel::Due, 0);
     EXPECT_TRUE(view->isExpanded(grid.proxy()->index(0, 0, grid.proxy()->index(1, 0))));
+}
+
+TEST_F(TaskGridTest, groupRows_reachAcrossTheWholeRowWhenPlacedHitAndPainted)
+{
+    grid.groupBy(GridTestModel::Category);
+    grid.groupBy(GridTestModel::Priority);
+    grid.expandAll();
+    TaskGridView* view = grid.view();
+    const QHeaderView* header = view->header();
+    const QModelIndex group = grid.proxy()->index(1, 0);
+    const QModelIndex inner = grid.proxy()->index(0, 0, group);
+    ASSERT_TRUE(grid.proxy()->isGroupRow(group) && grid.proxy()->isGroupRow(inner));
+
+    // Every cell of a group row covers the row; the first starts after the branches.
+    const QRect first = view->visualRect(group);
+    EXPECT_EQ(first.left(), view->indentation()); // the root is decorated
+    EXPECT_EQ(first.right(), header->length() - 1);
+    const QRect other = view->visualRect(group.siblingAtColumn(GridTestModel::Hyperlink));
+    EXPECT_EQ(other.left(), 0);
+    EXPECT_EQ(other.right(), header->length() - 1);
+    EXPECT_EQ(view->visualRect(inner).left(), 2 * view->indentation());
+
+    // Any point of the row, even right of the last column, is the group row's first cell.
+    const int y = first.center().y();
+    EXPECT_EQ(view->indexAt({header->sectionViewportPosition(GridTestModel::Hyperlink) + 5, y}), group);
+    EXPECT_EQ(view->indexAt({header->length() + 20, y}), group);
+    const QModelIndex data = cell("{A}", 0);
+    EXPECT_FALSE(view->indexAt({header->length() + 20, view->visualRect(data).center().y()}).isValid());
+
+    // A click on the group's text far from the first column makes it the current row.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {header->sectionViewportPosition(GridTestModel::Category), y});
+    EXPECT_EQ(view->currentIndex(), group);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(group.row(), group.parent()));
+
+    // Selected, it is highlighted to the end of the last column, its text not cut at the first.
+    QApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto highlighted = [&](int x, int atY) { // the style shades the highlight a little
+        const QColor pixel = image.pixelColor(x, atY);
+        return std::abs(pixel.red() - highlight.red()) + std::abs(pixel.green() - highlight.green())
+            + std::abs(pixel.blue() - highlight.blue()) < 24;
+    };
+    EXPECT_TRUE(highlighted(header->length() - 3, y));
+    EXPECT_FALSE(highlighted(header->length() + 3, y));
+    int inked = 0;
+    for (int x = header->sectionSize(0) + 2; x < header->sectionViewportPosition(GridTestModel::Priority); ++x)
+        for (int row = first.top() + 2; row < first.top() + view->cellHeight() - 2; ++row)
+            inked += highlighted(x, row) ? 0 : 1;
+    EXPECT_GT(inked, 0);
+
+    // An inner group's expander that lies past a narrow first column still opens and closes it.
+    view->header()->resizeSection(0, view->indentation() + 4);
+    QApplication::processEvents();
+    const QPoint expander(2 * view->indentation() - view->indentation() / 2, view->visualRect(inner).center().y());
+    ASSERT_NE(header->logicalIndexAt(expander.x()), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, expander);
+    EXPECT_FALSE(view->isExpanded(inner));
+    EXPECT_EQ(view->currentIndex(), group); // the click selected nothing
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, expander);
+    EXPECT_TRUE(view->isExpanded(inner));
 }
 
 TEST_F(TaskGridTest, incrementalSearch_findsRowsInCollapsedGroups)
