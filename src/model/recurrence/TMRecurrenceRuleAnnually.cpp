@@ -38,11 +38,6 @@ std::string TTMRecurrenceRuleAnnually::GetDescription(const ITMLocale& locale) c
            StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleAnnually::DecodeFields(TTMRuleBytes& bytes)
-{
-    interval_ = bytes.Int();
-}
-
 void TTMRecurrenceRuleAnnually::WriteFields(TArch& arch) const
 {
     arch.WriteInt(interval_);

@@ -19,7 +19,7 @@ public:
     // The interval in years.
     static constexpr std::size_t FieldsStored = 4;
     std::size_t FieldsSize() const override { return FieldsStored; }
-    void DecodeFields(TTMRuleBytes& bytes) override;
+    void DecodeFields(TTMRuleBytes& bytes) override { interval_ = bytes.Int(); }
 
 protected:
     void WriteFields(TArch& arch) const override;

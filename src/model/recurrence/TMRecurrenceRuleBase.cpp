@@ -28,17 +28,6 @@ std::string DebugMomentText(TDateTime value)
     return buffer;
 }
 
-TTMRecurrenceRuleBase::TTMRecurrenceRuleBase(std::uint8_t kind, TDateTime now)
-    : start_(now), endDate_(now), kind_(kind)
-{
-}
-
-void TTMRecurrenceRuleBase::Changed()
-{
-    hasLastDate_ = false;
-    hasFirstOccurrence_ = false;
-}
-
 void TTMRecurrenceRuleBase::SetRepeatCount(std::int32_t value)
 {
     ChangeField(repeatCount_, value);
@@ -155,15 +144,6 @@ TDateTime TTMRecurrenceRuleBase::CandidateMoment(TDateTime after) const
 TDateTime TTMRecurrenceRuleBase::StartOrNoDate(TDateTime after) const
 {
     return IsCalendarMoment(start_) && IsLaterThan(start_, after) ? start_ : 0;
-}
-
-void TTMRecurrenceRuleBase::DecodeCommon(TTMRuleBytes& bytes)
-{
-    start_ = bytes.Double();
-    endKind_ = static_cast<std::uint8_t>(bytes.Int());
-    repeatCount_ = bytes.Int();
-    endDate_ = bytes.Double();
-    Changed();
 }
 
 void TTMRecurrenceRuleBase::ReadFromStream(TArch& arch)

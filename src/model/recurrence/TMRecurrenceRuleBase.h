@@ -43,17 +43,29 @@ public:
     static constexpr std::size_t MaxFieldsSize = 4 + 4 + 12 + 7 + 5;
     // The stored rule decoded from bytes known to be all there: the common part, then the
     // kind's own fields (FieldsSize bytes). ReadFromStream reads the same bytes from a stream
-    // and decodes them alike. Called on a rule of a known kind, the calls are direct.
-    void DecodeCommon(TTMRuleBytes& bytes);
+    // and decodes them alike. Called on a rule of a known kind, the calls are direct. Inline:
+    // a loaded task decodes six.
+    void DecodeCommon(TTMRuleBytes& bytes)
+    {
+        start_ = bytes.Double();
+        endKind_ = static_cast<std::uint8_t>(bytes.Int());
+        repeatCount_ = bytes.Int();
+        endDate_ = bytes.Double();
+        Changed();
+    }
     static constexpr std::size_t FieldsStored = 0;
     virtual std::size_t FieldsSize() const { return FieldsStored; }
     virtual void DecodeFields(TTMRuleBytes&) {}
 
 protected:
-    TTMRecurrenceRuleBase(std::uint8_t kind, TDateTime now);
+    TTMRecurrenceRuleBase(std::uint8_t kind, TDateTime now) : start_(now), endDate_(now), kind_(kind) {}
 
     // Every change of a field that the derived values depend on goes through here.
-    void Changed();
+    void Changed()
+    {
+        hasLastDate_ = false;
+        hasFirstOccurrence_ = false;
+    }
     // Stores a different value and drops the derived values; an equal value changes nothing.
     template <class T>
     void ChangeField(T& field, T value)

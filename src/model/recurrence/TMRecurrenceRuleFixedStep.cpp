@@ -88,12 +88,6 @@ std::string TTMRecurrenceRuleHourly::GetDescription(const ITMLocale& locale) con
            std::to_string(static_cast<std::uint32_t>(minutes_)) + " min." + StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleHourly::DecodeFields(TTMRuleBytes& bytes)
-{
-    hours_ = bytes.Int();
-    minutes_ = bytes.Int();
-}
-
 void TTMRecurrenceRuleHourly::WriteFields(TArch& arch) const
 {
     arch.WriteInt(hours_);
@@ -124,11 +118,6 @@ std::string TTMRecurrenceRuleDaily::GetDescription(const ITMLocale& locale) cons
 {
     return "  Daily, every " + std::to_string(static_cast<std::uint32_t>(interval_)) + " day." +
            StartAndEndText(locale);
-}
-
-void TTMRecurrenceRuleDaily::DecodeFields(TTMRuleBytes& bytes)
-{
-    interval_ = bytes.Int();
 }
 
 void TTMRecurrenceRuleDaily::WriteFields(TArch& arch) const

@@ -43,7 +43,11 @@ public:
     // Hours, then minutes.
     static constexpr std::size_t FieldsStored = 4 + 4;
     std::size_t FieldsSize() const override { return FieldsStored; }
-    void DecodeFields(TTMRuleBytes& bytes) override;
+    void DecodeFields(TTMRuleBytes& bytes) override
+    {
+        hours_ = bytes.Int();
+        minutes_ = bytes.Int();
+    }
 
 protected:
     double Step() const override;
@@ -66,7 +70,7 @@ public:
     // The interval in days.
     static constexpr std::size_t FieldsStored = 4;
     std::size_t FieldsSize() const override { return FieldsStored; }
-    void DecodeFields(TTMRuleBytes& bytes) override;
+    void DecodeFields(TTMRuleBytes& bytes) override { interval_ = bytes.Int(); }
 
 protected:
     double Step() const override { return interval_; }

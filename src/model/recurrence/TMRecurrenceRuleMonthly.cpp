@@ -58,12 +58,6 @@ std::string TTMRecurrenceRuleMonthly::GetDescription(const ITMLocale& locale) co
     return text + StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleMonthly::DecodeFields(TTMRuleBytes& bytes)
-{
-    dayOfMonth_ = bytes.Int();
-    months_ = static_cast<std::uint16_t>(bytes.Members<12>());
-}
-
 void TTMRecurrenceRuleMonthly::WriteFields(TArch& arch) const
 {
     arch.WriteInt(dayOfMonth_);

@@ -21,7 +21,11 @@ public:
     // Day of the month, then a byte for each month.
     static constexpr std::size_t FieldsStored = 4 + 12;
     std::size_t FieldsSize() const override { return FieldsStored; }
-    void DecodeFields(TTMRuleBytes& bytes) override;
+    void DecodeFields(TTMRuleBytes& bytes) override
+    {
+        dayOfMonth_ = bytes.Int();
+        months_ = static_cast<std::uint16_t>(bytes.Members<12>());
+    }
 
 protected:
     void WriteFields(TArch& arch) const override;

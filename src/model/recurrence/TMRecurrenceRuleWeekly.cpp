@@ -149,15 +149,6 @@ std::string TTMRecurrenceRuleWeekly::GetDescription(const ITMLocale& locale) con
     return text + StartAndEndText(locale);
 }
 
-void TTMRecurrenceRuleWeekly::DecodeFields(TTMRuleBytes& bytes)
-{
-    weekMode_ = static_cast<std::uint8_t>(bytes.Int());
-    interval_ = bytes.Int();
-    months_ = static_cast<std::uint16_t>(bytes.Members<12>());
-    days_ = static_cast<std::uint8_t>(bytes.Members<7>());
-    weeks_ = static_cast<std::uint8_t>(bytes.Members<5>());
-}
-
 void TTMRecurrenceRuleWeekly::WriteFields(TArch& arch) const
 {
     arch.WriteInt(weekMode_);

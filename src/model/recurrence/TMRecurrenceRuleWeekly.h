@@ -38,7 +38,14 @@ public:
     // Mode, interval, then a byte for each month, day of the week and week of the month.
     static constexpr std::size_t FieldsStored = 4 + 4 + 12 + 7 + 5;
     std::size_t FieldsSize() const override { return FieldsStored; }
-    void DecodeFields(TTMRuleBytes& bytes) override;
+    void DecodeFields(TTMRuleBytes& bytes) override
+    {
+        weekMode_ = static_cast<std::uint8_t>(bytes.Int());
+        interval_ = bytes.Int();
+        months_ = static_cast<std::uint16_t>(bytes.Members<12>());
+        days_ = static_cast<std::uint8_t>(bytes.Members<7>());
+        weeks_ = static_cast<std::uint8_t>(bytes.Members<5>());
+    }
 
 protected:
     void WriteFields(TArch& arch) const override;

@@ -1,6 +1,7 @@
 #include "model/tasks/TMTaskList.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -20,6 +21,20 @@ std::uint64_t TTMTaskList::HashOf(const TGUID& id)
     h ^= h >> 32;
     return h;
 }
+
+namespace {
+
+// The 16 bytes compared as two words (TGUID is exactly its bytes).
+bool SameIdentity(const TGUID& a, const TGUID& b)
+{
+    std::uint64_t x[2];
+    std::uint64_t y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
+} // namespace
 
 TTMTask* TTMTaskList::AddNew()
 {
@@ -47,10 +62,24 @@ void TTMTaskList::IndexFrom(std::size_t first)
         return;
     const std::size_t count = tasks_.size() - first;
     ReserveIndex(indexed_ + count);
-    std::vector<std::uint64_t> hashes(count);
-    // The tasks themselves lie all over the heap, and each is reached here for the first time
-    // since its record was read: fetched some ahead too.
+    // The table of a large database is far larger than the caches, each task lands in a random
+    // slot, and the tasks themselves lie all over the heap: the tasks are fetched some ahead,
+    // and each task's slot is fetched when its identity is known and filled `SlotsAhead` tasks
+    // later, so that the misses overlap instead of following each other.
     constexpr std::size_t TasksAhead = 8;
+    constexpr std::size_t SlotsAhead = 16;
+    struct TPending {
+        std::uint64_t Hash;
+        TSlot Slot;
+    };
+    std::array<TPending, SlotsAhead> pending;
+    const std::size_t mask = slots_.size() - 1;
+    const auto insert = [this, mask](const TPending& entry) {
+        std::size_t i = entry.Hash & mask;
+        while (slots_[i].Task != nullptr)
+            i = (i + 1) & mask;
+        slots_[i] = entry.Slot;
+    };
     for (std::size_t k = 0; k < count; ++k) {
         if (k + TasksAhead < count) {
             // Its identity and its owner list may lie in two cache lines.
@@ -61,20 +90,15 @@ void TTMTaskList::IndexFrom(std::size_t first)
         TTMTask* task = tasks_[first + k].get();
         task->ownerList_ = this;
         task->ReplacePlaceholderIdentity();
-        hashes[k] = HashOf(task->GetID());
+        const std::uint64_t hash = HashOf(task->GetID());
+        __builtin_prefetch(&slots_[hash & mask], 1);
+        TPending& entry = pending[k % SlotsAhead];
+        if (k >= SlotsAhead)
+            insert(entry);
+        entry = TPending{hash, TSlot{task->GetID(), task}};
     }
-    // The table of a large database is far larger than the caches, and each task lands in a
-    // random slot: fetched some tasks ahead, the misses overlap instead of following each other.
-    constexpr std::size_t Ahead = 16;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + Ahead < count)
-            __builtin_prefetch(&slots_[hashes[k + Ahead] & mask]);
-        std::size_t i = hashes[k] & mask;
-        while (slots_[i].Task != nullptr)
-            i = (i + 1) & mask;
-        slots_[i] = TSlot{hashes[k], tasks_[first + k].get()};
-    }
+    for (std::size_t k = count > SlotsAhead ? count - SlotsAhead : 0; k < count; ++k)
+        insert(pending[k % SlotsAhead]);
     indexed_ += count;
 }
 
@@ -99,7 +123,7 @@ void TTMTaskList::Rehash(std::size_t slotCount)
     for (const TSlot& slot : old) {
         if (slot.Task == nullptr)
             continue;
-        std::size_t i = slot.Hash & mask;
+        std::size_t i = HashOf(slot.Id) & mask;
         while (slots_[i].Task != nullptr)
             i = (i + 1) & mask;
         slots_[i] = slot;
@@ -114,7 +138,7 @@ void TTMTaskList::Index(TTMTask* task)
     std::size_t i = hash & mask;
     while (slots_[i].Task != nullptr)
         i = (i + 1) & mask;
-    slots_[i] = TSlot{hash, task};
+    slots_[i] = TSlot{task->GetID(), task};
     ++indexed_;
 }
 
@@ -136,7 +160,7 @@ void TTMTaskList::Unindex(TTMTask* task, const TGUID& id)
         j = (j + 1) & mask;
         if (slots_[j].Task == nullptr)
             break;
-        const std::size_t home = slots_[j].Hash & mask;
+        const std::size_t home = HashOf(slots_[j].Id) & mask;
         // Stays when its home lies cyclically in (i, j].
         const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
         if (stays)
@@ -162,8 +186,11 @@ TTMTask* TTMTaskList::Find(const TGUID& id) const
     const std::size_t mask = slots_.size() - 1;
     TTMTask* first = nullptr;
     for (std::size_t i = hash & mask; slots_[i].Task != nullptr; i = (i + 1) & mask) {
+        if (!SameIdentity(slots_[i].Id, id))
+            continue;
+        // The tasks are reached only where a damaged file gave several the same identity.
         TTMTask* task = slots_[i].Task;
-        if (slots_[i].Hash == hash && task->GetID() == id && (first == nullptr || task->listIndex_ < first->listIndex_))
+        if (first == nullptr || task->listIndex_ < first->listIndex_)
             first = task;
     }
     return first;

@@ -46,10 +46,12 @@ public:
 private:
     friend class TTMTask;
 
-    // One entry of the identity index: the task and the hash of the identity it was indexed
-    // under (kept, so that growing and erasing never touch the tasks themselves).
+    // One entry of the identity index: the task and the identity it was indexed under. Kept
+    // whole, so that looking up, growing and erasing never touch the tasks themselves: a
+    // task of a large list is a cache miss of its own, which a look-up per stored reference
+    // (every assignment read) would otherwise pay on top of the slot's.
     struct TSlot {
-        std::uint64_t Hash = 0;
+        TGUID Id;
         TTMTask* Task = nullptr;   // none: the slot is free
     };
 
