@@ -55,9 +55,15 @@ std::size_t TArch::ReadTextLength()
 std::string TArch::ReadString()
 {
     const std::size_t length = ReadTextLength();
-    // In memory the text is checked where it lies and copied once.
-    if (const std::uint8_t* at = ReadInPlace(length))
-        return DecodeStoredText(std::string_view(reinterpret_cast<const char*>(at), length));
+    // In memory the text is copied once and checked in the copy, so that its bytes are
+    // fetched from memory once.
+    if (const std::uint8_t* at = ReadInPlace(length)) {
+        const std::string_view bytes(reinterpret_cast<const char*>(at), length);
+        std::string text(bytes);
+        if (IsValidUtf8(text))
+            return text;
+        return Windows1252ToUtf8(bytes);
+    }
     std::string bytes(length, '\0');
     ReadExact(bytes.data(), bytes.size());
     return DecodeStoredText(std::move(bytes));
@@ -68,9 +74,8 @@ void TArch::ReadString(std::string& into)
     const std::size_t length = ReadTextLength();
     if (const std::uint8_t* at = ReadInPlace(length)) {
         const std::string_view bytes(reinterpret_cast<const char*>(at), length);
-        if (IsValidUtf8(bytes))
-            into.assign(bytes);
-        else
+        into.assign(bytes);
+        if (!IsValidUtf8(into))
             into = Windows1252ToUtf8(bytes);
         return;
     }
