@@ -128,3 +128,40 @@ TEST_F(AssignmentList, clearTakesEveryAssignmentFromTheFrontAndTheListStartsAgai
 }
 
 } // namespace
+
+namespace {
+
+using AssignmentTasks = ResourceFixture;
+
+// An assignment moved to another task takes its place among that task's assignments in list
+// order, wherever it stands in the list.
+TEST_F(AssignmentTasks, anAssignmentMovedToAnotherTaskJoinsItInListOrder)
+{
+    ITMTask* report = AddTask("Report");
+    ITMTask* review = AddTask("Review");
+    ITMResource* ann = AddResource("Ann");
+    ITMResource* bob = AddResource("Bob");
+    ITMResource* cid = AddResource("Cid");
+    ITMAssignment* first = assignments.AssignResource(report, ann);
+    ITMAssignment* second = assignments.AssignResource(review, bob);
+    assignments.AssignResource(report, cid);
+
+    second->SetTask(report);
+    EXPECT_EQ(ResourceNamesOf(report), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
+    EXPECT_TRUE(ResourceNamesOf(review).empty());
+
+    first->SetTask(review);
+    EXPECT_EQ(ResourceNamesOf(report), (std::vector<std::string>{"Bob", "Cid"}));
+    EXPECT_EQ(ResourceNamesOf(review), std::vector<std::string>{"Ann"});
+
+    first->SetTask(nullptr);
+    EXPECT_TRUE(ResourceNamesOf(review).empty());
+    EXPECT_EQ(assignments.GetAssignedNames(report), "Bob, Cid");
+
+    // Deleting the task takes the two it has, last first, and leaves the one without a task.
+    ASSERT_TRUE(tasks.DeleteTask(tasks.IndexOf(report->GetIDString()), false));
+    ASSERT_EQ(assignments.GetCount(), 1u);
+    EXPECT_EQ(assignments.GetItem(0), first);
+}
+
+} // namespace

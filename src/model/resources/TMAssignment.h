@@ -32,6 +32,8 @@ private:
     ITMTask* task_ = nullptr;
     TTMAssignmentManager& manager_;
     std::size_t slot_;
+    // The next assignment of the same task in list order, kept by the manager.
+    TTMAssignment* nextOfTask_ = nullptr;
 };
 
 } // namespace orlo

@@ -42,11 +42,10 @@ TTMAssignmentManager::~TTMAssignmentManager()
         slots_.pop_back();
 }
 
-const std::vector<TTMAssignment*>& TTMAssignmentManager::AssignmentsOf(const ITMTask* task) const
+TTMAssignment* TTMAssignmentManager::FirstOf(const ITMTask* task) const
 {
-    static const std::vector<TTMAssignment*> none;
     const auto it = byTask_.find(task);
-    return it == byTask_.end() ? none : it->second;
+    return it == byTask_.end() ? nullptr : it->second;
 }
 
 void TTMAssignmentManager::TaskChanging(TTMAssignment& assignment, const ITMTask* from, const ITMTask* to)
@@ -54,18 +53,24 @@ void TTMAssignmentManager::TaskChanging(TTMAssignment& assignment, const ITMTask
     if (from != nullptr) {
         auto it = byTask_.find(from);
         if (it != byTask_.end()) {
-            std::erase(it->second, &assignment);
-            if (it->second.empty())
+            TTMAssignment** link = &it->second;
+            while (*link != nullptr && *link != &assignment)
+                link = &(*link)->nextOfTask_;
+            if (*link != nullptr) {
+                *link = assignment.nextOfTask_;
+                assignment.nextOfTask_ = nullptr;
+            }
+            if (it->second == nullptr)
                 byTask_.erase(it);
         }
     }
     if (to != nullptr) {
-        std::vector<TTMAssignment*>& list = byTask_[to];
-        const auto at = std::upper_bound(list.begin(), list.end(), assignment.GetSlot(),
-                                         [](std::size_t slot, const TTMAssignment* item) {
-                                             return slot < item->GetSlot();
-                                         });
-        list.insert(at, &assignment);
+        // In slot order, which is list order.
+        TTMAssignment** link = &byTask_[to];
+        while (*link != nullptr && (*link)->GetSlot() < assignment.GetSlot())
+            link = &(*link)->nextOfTask_;
+        assignment.nextOfTask_ = *link;
+        *link = &assignment;
     }
 }
 
@@ -148,7 +153,7 @@ ITMAssignment* TTMAssignmentManager::AssignResource(ITMTask* task, ITMResource* 
 {
     TMRequire(task != nullptr && resource != nullptr, Unit, "an assignment needs a task and a resource");
     const TGUID resourceID = resource->GetID();
-    for (TTMAssignment* existing : AssignmentsOf(task))
+    for (TTMAssignment* existing = FirstOf(task); existing != nullptr; existing = existing->nextOfTask_)
         if (existing->GetResource() != nullptr && existing->GetResource()->GetID() == resourceID)
             return existing;
     auto* assignment = static_cast<TTMAssignment*>(CreateAssignment());
@@ -178,7 +183,9 @@ void TTMAssignmentManager::Delete(int index)
 void TTMAssignmentManager::DeleteByTask(const ITMTask* task)
 {
     // A copy: deleting changes the task's list, and listeners may delete more.
-    const std::vector<TTMAssignment*> own = AssignmentsOf(task);
+    std::vector<TTMAssignment*> own;
+    for (TTMAssignment* a = FirstOf(task); a != nullptr; a = a->nextOfTask_)
+        own.push_back(a);
     for (auto it = own.rbegin(); it != own.rend(); ++it)
         Delete(IndexOfItem(*it));
 }
@@ -220,7 +227,7 @@ int TTMAssignmentManager::IndexOf(const std::string& taskID, const std::string& 
 void TTMAssignmentManager::GetResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>& list) const
 {
     list.clear();
-    for (const TTMAssignment* a : AssignmentsOf(task))
+    for (const TTMAssignment* a = FirstOf(task); a != nullptr; a = a->nextOfTask_)
         if (a->GetResource() != nullptr)
             list.push_back(a->GetResource());
 }

@@ -51,8 +51,9 @@ public:
 
 private:
     int FindIndex(const TGUID& taskID, const TGUID& resourceID) const;
-    // The assignments of this task object, in list order; empty when it has none.
-    const std::vector<TTMAssignment*>& AssignmentsOf(const ITMTask* task) const;
+    // The first assignment of this task object in list order (the others follow through
+    // their nextOfTask_); none when it has none.
+    TTMAssignment* FirstOf(const ITMTask* task) const;
     void Unlink(TTMAssignment& assignment);
     // The list position of one of ours, from where it is kept; -1 for any other.
     int IndexOfItem(const TTMAssignment* assignment) const;
@@ -68,10 +69,11 @@ private:
     // emptying the list from the front, as Clear does, shifts nothing.
     std::vector<std::unique_ptr<TTMAssignment>> slots_;
     std::size_t first_ = 0;
-    // Each task's assignments in list order, so that asking for one task's resources does not
-    // walk the whole list (the grid, the filter and copying ask for every task). The keys are
-    // never dereferenced.
-    std::unordered_map<const ITMTask*, std::vector<TTMAssignment*>> byTask_;
+    // Each task's first assignment, the others chained through the assignments in list order,
+    // so that asking for one task's resources does not walk the whole list (the grid, the
+    // filter and copying ask for every task), and a task's first assignment costs one entry
+    // and no list of its own. The keys are never dereferenced.
+    std::unordered_map<const ITMTask*, TTMAssignment*> byTask_;
     TListenerList<ITMItemListener> listeners_;
     std::vector<ITMTask*> scratchTasks_;
     std::vector<ITMResource*> scratchResources_;
