@@ -37,36 +37,33 @@ TTMAssignmentManager::~TTMAssignmentManager()
 {
     // Nobody is told while the model goes away.
     listeners_.Clear();
-    byTask_.clear();
+    byTask_.Clear();
     while (!slots_.empty())
         slots_.pop_back();
 }
 
 TTMAssignment* TTMAssignmentManager::FirstOf(const ITMTask* task) const
 {
-    const auto it = byTask_.find(task);
-    return it == byTask_.end() ? nullptr : it->second;
+    return byTask_.Find(task);
 }
 
 void TTMAssignmentManager::TaskChanging(TTMAssignment& assignment, const ITMTask* from, const ITMTask* to)
 {
-    if (from != nullptr) {
-        auto it = byTask_.find(from);
-        if (it != byTask_.end()) {
-            TTMAssignment** link = &it->second;
-            while (*link != nullptr && *link != &assignment)
-                link = &(*link)->nextOfTask_;
-            if (*link != nullptr) {
-                *link = assignment.nextOfTask_;
-                assignment.nextOfTask_ = nullptr;
-            }
-            if (it->second == nullptr)
-                byTask_.erase(it);
+    if (from != nullptr && byTask_.Find(from) != nullptr) {
+        TTMAssignment*& first = byTask_.Entry(from);
+        TTMAssignment** link = &first;
+        while (*link != nullptr && *link != &assignment)
+            link = &(*link)->nextOfTask_;
+        if (*link != nullptr) {
+            *link = assignment.nextOfTask_;
+            assignment.nextOfTask_ = nullptr;
         }
+        if (first == nullptr)
+            byTask_.Erase(from);
     }
     if (to != nullptr) {
         // In slot order, which is list order.
-        TTMAssignment** link = &byTask_[to];
+        TTMAssignment** link = &byTask_.Entry(to);
         while (*link != nullptr && (*link)->GetSlot() < assignment.GetSlot())
             link = &(*link)->nextOfTask_;
         assignment.nextOfTask_ = *link;
@@ -300,7 +297,7 @@ void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
     const std::int32_t count = arch.ReadCount(MinRecordSize);
     // Room made once: about one task per assignment, and one slot each.
     slots_.reserve(static_cast<std::size_t>(count));
-    byTask_.reserve(static_cast<std::size_t>(count));
+    byTask_.Reserve(static_cast<std::size_t>(count));
     // One buffer for every text, which the setters copy or only look at.
     std::string text;
     for (std::int32_t i = 0; i < count; ++i) {

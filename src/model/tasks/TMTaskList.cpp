@@ -66,8 +66,8 @@ void TTMTaskList::IndexFrom(std::size_t first)
     // slot, and the tasks themselves lie all over the heap: the tasks are fetched some ahead,
     // and each task's slot is fetched when its identity is known and filled `SlotsAhead` tasks
     // later, so that the misses overlap instead of following each other.
-    constexpr std::size_t TasksAhead = 8;
-    constexpr std::size_t SlotsAhead = 16;
+    constexpr std::size_t TasksAhead = 16;
+    constexpr std::size_t SlotsAhead = 32;
     struct TPending {
         std::uint64_t Hash;
         TSlot Slot;
