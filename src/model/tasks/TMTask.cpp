@@ -79,7 +79,7 @@ void TTMTask::SetIDString(const std::string& text)
         return;
     const TGUID old = GetID();
     // As the base item does: text that is no identity gives a fresh one.
-    SetID(id.value_or(TGUID::Generate()));
+    SetID(id ? *id : TGUID::Generate());
     if (ownerList_ != nullptr)
         ownerList_->Reindex(this, old);
 }
