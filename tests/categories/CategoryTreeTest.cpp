@@ -1,5 +1,7 @@
 #include "CategoryTestFixture.h"
 
+#include <cstdio>
+
 using namespace orlo;
 using namespace orlo::test;
 
@@ -216,4 +218,35 @@ TEST_F(CategoryTreeTest, expandedStatesArePerViewKind)
     EXPECT_FALSE(c->GetExpanded(0));
     EXPECT_TRUE(c->GetExpanded(1));
     EXPECT_TRUE(c->IsExpanded(1));
+}
+
+// Many categories, identities changed and categories deleted in a mixed order: every category
+// is found by its identity as it is now, and nothing by an identity it left.
+TEST_F(CategoryTreeTest, manyCategoriesStayFindableThroughIdentityChangesAndDeletions)
+{
+    std::vector<ITMCategory*> added;
+    for (int i = 0; i < 300; ++i)
+        added.push_back(Add("C" + std::to_string(i)));
+    std::vector<std::string> gone;
+    for (std::size_t i = 0; i < added.size(); i += 3) {
+        gone.push_back(added[i]->GetIDString());
+        char text[39];
+        std::snprintf(text, sizeof text, "{%08zX-0000-4000-8000-%012zX}", i * 7919, i);
+        added[i]->SetIDString(text);
+    }
+    for (std::size_t i = added.size(); i-- > 0;) {
+        if (i % 5 == 0 || i % 7 == 0) {
+            gone.push_back(added[i]->GetIDString());
+            root->DeleteChild(i);
+            added.erase(added.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (ITMCategory* category : added) {
+        EXPECT_EQ(manager.FindByID(category->GetIDString()), category) << category->GetName();
+    }
+    for (const std::string& id : gone) {
+        EXPECT_EQ(manager.FindByID(id), nullptr) << id;
+    }
+    EXPECT_EQ(manager.FindByID(""), nullptr);
+    EXPECT_EQ(manager.FindByID("short"), nullptr);
 }

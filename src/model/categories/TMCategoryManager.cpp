@@ -1,9 +1,6 @@
 #include "model/categories/TMCategoryManager.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "model/categories/TMCategory.h"
 #include "model/core/TMContract.h"
@@ -60,7 +57,7 @@ TTMCategoryManager::TTMCategoryManager(ITMKernel* kernel) : ITMCategoryManager(k
 // has to leave it one by one.
 TTMCategoryManager::~TTMCategoryManager()
 {
-    lookup_.clear();
+    lookup_.Clear();
     index_.clear();
     root_.reset();
 }
@@ -81,14 +78,14 @@ void TTMCategoryManager::Register(TTMCategory* category)
 {
     const auto [it, added] = index_.emplace(category->GetIDString(), category);
     if (added)
-        lookup_.emplace(it->first, category);
+        lookup_.Add(it->first, category);
 }
 
 void TTMCategoryManager::Unregister(TTMCategory* category)
 {
     const auto it = index_.find(category->GetIDString());
     if (it != index_.end() && it->second == category) {
-        lookup_.erase(it->first);
+        lookup_.Remove(it->first);
         index_.erase(it);
     }
 }
@@ -125,22 +122,9 @@ int TTMCategoryManager::CompareCategories(const ITMCategory* a, const ITMCategor
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-std::size_t TTMCategoryManager::TIdentityTextHash::operator()(std::string_view text) const noexcept
-{
-    if (text.size() < 16)
-        return std::hash<std::string_view>()(text);
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, text.data() + 1, sizeof head);   // past the opening brace
-    std::memcpy(&tail, text.data() + text.size() - 1 - sizeof tail, sizeof tail);
-    const std::uint64_t mixed = (head ^ std::rotl(tail, 29) ^ text.size()) * 0x9E3779B97F4A7C15u;
-    return static_cast<std::size_t>(mixed ^ (mixed >> 32));
-}
-
 ITMCategory* TTMCategoryManager::FindByID(const std::string& idText) const
 {
-    const auto it = lookup_.find(idText);
-    return it == lookup_.end() ? nullptr : it->second;
+    return lookup_.Find(idText);
 }
 
 void TTMCategoryManager::GetDescendantIDs(const ITMCategory* category, std::vector<std::string>& list) const

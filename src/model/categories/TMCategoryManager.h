@@ -3,12 +3,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "model/core/TMListenerList.h"
 #include "model/categories/ITMCategory.h"
+#include "model/categories/TMCategoryLookup.h"
+#include "model/core/TMListenerList.h"
 
 namespace orlo {
 
@@ -48,14 +47,10 @@ private:
     void SaveChildren(TTMArch& arch, const TTMCategory* parent) const;
 
     std::map<std::string, TTMCategory*> index_;
-    // Identity texts are random hexadecimal digits between fixed characters: their first and
-    // last eight bytes hash them well enough, without a pass over every byte.
-    struct TIdentityTextHash {
-        std::size_t operator()(std::string_view text) const noexcept;
-    };
-    // The same entries hashed, keyed by views of the texts `index_` holds: a load looks up the
-    // category of every task read, and the ordered index costs a string comparison per level.
-    std::unordered_map<std::string_view, TTMCategory*, TIdentityTextHash> lookup_;
+    // The same entries for look-ups by text, keyed by views of the texts `index_` holds: a
+    // load looks up the category of every task read, and the ordered index costs a string
+    // comparison per level.
+    TTMCategoryLookup lookup_;
     TListenerList<ITMCategoryListener> listeners_;   // not owned, no duplicates
     std::unique_ptr<TTMCategory> root_;            // declared last: freed before the index
 };
