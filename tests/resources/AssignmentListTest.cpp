@@ -11,6 +11,14 @@ using namespace orlo::test;
 
 namespace {
 
+// A prefix and a number (built without the literal-plus-string form GCC 12 warns about).
+std::string Numbered(const char* prefix, int number)
+{
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 // Records each notification's position and the item it names.
 class TPositionLog final : public ITMItemListener {
 public:
@@ -41,7 +49,7 @@ protected:
         ann = AddResource("Ann");
         bob = AddResource("Bob");
         for (int i = 0; i < Tasks; ++i) {
-            ITMTask* task = AddTask("T" + std::to_string(i));
+            ITMTask* task = AddTask(Numbered("T", i));
             expected.push_back(assignments.AssignResource(task, i % 3 == 0 ? bob : ann));
         }
         assignments.AddListener(&positions);
@@ -78,7 +86,7 @@ TEST_F(AssignmentList, deletionsAnywhereAndNewAssignmentsKeepPositionsAndNotific
                                                             {'D', nullptr, static_cast<int>(index)}};
             ASSERT_EQ(positions.Entries, told) << step;
         } else if (choice < 7) {
-            ITMTask* task = AddTask("New " + std::to_string(step));
+            ITMTask* task = AddTask(Numbered("New ", step));
             ITMAssignment* made = assignments.AssignResource(task, bob);
             expected.push_back(made);
             const int last = static_cast<int>(expected.size()) - 1;
@@ -100,7 +108,7 @@ TEST_F(AssignmentList, deletionsAnywhereAndNewAssignmentsKeepPositionsAndNotific
             ASSERT_TRUE(tasks.DeleteTask(taskIndex, false));
             ASSERT_EQ(positions.Entries, told) << step;
         }
-        ExpectList("step " + std::to_string(step));
+        ExpectList(Numbered("step ", step));
     }
 }
 
