@@ -288,6 +288,36 @@ TEST_F(HandWrittenVersionsTest, version21_readsPresetsWithoutShowEmptyDates_andU
     EXPECT_TRUE(again->Equals(*due));
 }
 
+// Identity texts with a byte outside ASCII (as a Windows program would store an accented
+// letter) name no identity and no category: the task gets a fresh identity and no category,
+// the other task keeps what it names.
+TEST_F(HandWrittenVersionsTest, identityTextsOutsideAsciiNameNothing)
+{
+    const int version = 21;
+    THandBytes b;
+    Header(b, version);
+    Categories(b, version);
+    b.Int(2);
+    THandTask odd = PlainTask();
+    odd.Id[5] = '\xE9';
+    odd.Category[5] = '\xC9';
+    WriteHandTask(b, version, odd);
+    WriteHandTask(b, version, DailyTask());
+    b.Str("{D0000000-0000-4000-8000-000000000001}").Str("Filters");
+    b.Str("{D0000000-0000-4000-8000-000000000002}").Str("WorkItem").Int(0);
+    b.Int(0);
+    ResourcesAndAssignments(b, version);
+    ColumnLayouts(b);
+
+    ASSERT_TRUE(Load(b.Get()));
+    const std::string fresh = Task(0)->GetIDString();
+    EXPECT_EQ(fresh.size(), 38u);
+    EXPECT_NE(fresh, TaskBId);
+    EXPECT_EQ(Task(0)->GetCategory(), nullptr);
+    EXPECT_EQ(Task(1)->GetIDString(), TaskAId);
+    EXPECT_EQ(Task(1)->GetCategory(), TopCategory(0));
+}
+
 } // namespace
 } // namespace orlo::test
 

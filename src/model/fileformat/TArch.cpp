@@ -85,6 +85,17 @@ void TArch::ReadString(std::string& into)
         into = Windows1252ToUtf8(into);
 }
 
+void TArch::ReadIdentityText(std::string& into)
+{
+    const std::size_t length = ReadTextLength();
+    if (const std::uint8_t* at = ReadInPlace(length)) {
+        into.assign(reinterpret_cast<const char*>(at), length);
+        return;
+    }
+    into.assign(length, '\0');
+    ReadExact(into.data(), into.size());
+}
+
 std::vector<std::string> TArch::ReadLines()
 {
     const std::size_t length = ReadTextLength();

@@ -32,6 +32,10 @@ public:
     // The same into `into`, reusing its room: a reader of many short-lived texts (identities,
     // texts handed on to a setter that copies them) allocates once instead of per text.
     void ReadString(std::string& into);
+    // A text's stored bytes as they are, without the UTF-8 check or the Windows-1252
+    // decoding: for identity texts, which are ASCII, so that any byte outside it makes the text
+    // no identity whether decoded or not.
+    void ReadIdentityText(std::string& into);
     std::vector<std::string> ReadLines();
     // The same text as a note's lines, all in one block.
     TTMLines ReadNoteLines();

@@ -53,7 +53,9 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
     // record: identities and most names would otherwise cost an allocation each, twice.
     thread_local std::string text;
 
-    arch.ReadString(text);
+    // Identity texts unchecked: a text that is not one gives a fresh identity and finds no
+    // category whether its bytes are decoded or not.
+    arch.ReadIdentityText(text);
     if (!pasting)
         task.SetIDString(text);
     arch.ReadString(text);
@@ -71,7 +73,7 @@ void ReadTaskRecord(TTMArch& arch, TTMTask& task, const TTMTaskRecordTarget& tar
         task.SetDueDate(due);
     const bool done = arch.ReadBool();
     task.SetDone(done);
-    arch.ReadString(text);
+    arch.ReadIdentityText(text);
     task.SetCategory(pasting ? target.PasteCategory : target.Categories.FindByID(text));
     task.SetReminderEnabled(arch.ReadBool());
     task.SetReminderDate(arch.ReadDouble());
