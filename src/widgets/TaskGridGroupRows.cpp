@@ -169,9 +169,10 @@ void TaskGridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& o
     const QModelIndex hovered = m_hovered;
     const bool hoverRow = selectionBehavior() == SelectRows && hovered.isValid() && hovered.row() == cell.row()
         && hovered.parent() == cell.parent();
-    const bool overExpander = expanderRect(cell).contains(viewport()->mapFromGlobal(QCursor::pos()));
+    // Only the hovered row asks where the mouse is (a round trip to the display server).
+    const auto overExpander = [&] { return expanderRect(cell).contains(viewport()->mapFromGlobal(QCursor::pos())); };
     opt.state.setFlag(QStyle::State_MouseOver,
-                      (hoverRow || cell == hovered) && (option.showDecorationSelected || !overExpander));
+                      (hoverRow || cell == hovered) && (option.showDecorationSelected || !overExpander()));
     if (option.state & QStyle::State_Enabled) {
         QPalette::ColorGroup group = QPalette::Inactive;
         if (!(cell.flags() & Qt::ItemIsEnabled)) {
