@@ -37,33 +37,36 @@ TTMAssignmentManager::~TTMAssignmentManager()
 {
     // Nobody is told while the model goes away.
     listeners_.Clear();
-    byTask_.Clear();
+    byTask_.clear();
     while (!slots_.empty())
         slots_.pop_back();
 }
 
 TTMAssignment* TTMAssignmentManager::FirstOf(const ITMTask* task) const
 {
-    return byTask_.Find(task);
+    const auto it = byTask_.find(task);
+    return it == byTask_.end() ? nullptr : it->second;
 }
 
 void TTMAssignmentManager::TaskChanging(TTMAssignment& assignment, const ITMTask* from, const ITMTask* to)
 {
-    if (from != nullptr && byTask_.Find(from) != nullptr) {
-        TTMAssignment*& first = byTask_.Entry(from);
-        TTMAssignment** link = &first;
-        while (*link != nullptr && *link != &assignment)
-            link = &(*link)->nextOfTask_;
-        if (*link != nullptr) {
-            *link = assignment.nextOfTask_;
-            assignment.nextOfTask_ = nullptr;
+    if (from != nullptr) {
+        auto it = byTask_.find(from);
+        if (it != byTask_.end()) {
+            TTMAssignment** link = &it->second;
+            while (*link != nullptr && *link != &assignment)
+                link = &(*link)->nextOfTask_;
+            if (*link != nullptr) {
+                *link = assignment.nextOfTask_;
+                assignment.nextOfTask_ = nullptr;
+            }
+            if (it->second == nullptr)
+                byTask_.erase(it);
         }
-        if (first == nullptr)
-            byTask_.Erase(from);
     }
     if (to != nullptr) {
         // In slot order, which is list order.
-        TTMAssignment** link = &byTask_.Entry(to);
+        TTMAssignment** link = &byTask_[to];
         while (*link != nullptr && (*link)->GetSlot() < assignment.GetSlot())
             link = &(*link)->nextOfTask_;
         assignment.nextOfTask_ = *link;
@@ -297,7 +300,7 @@ void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
     const std::int32_t count = arch.ReadCount(MinRecordSize);
     // Room made once: about one task per assignment, and one slot each.
     slots_.reserve(static_cast<std::size_t>(count));
-    byTask_.Reserve(static_cast<std::size_t>(count));
+    byTask_.reserve(static_cast<std::size_t>(count));
     // One buffer for every text, which the setters copy or only look at.
     std::string text;
     for (std::int32_t i = 0; i < count; ++i) {

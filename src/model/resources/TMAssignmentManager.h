@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/TMListenerList.h"
 #include "model/resources/ITMResource.h"
 #include "model/resources/TMAssignment.h"
-#include "model/resources/TMFirstAssignments.h"
 
 namespace orlo {
 
@@ -71,9 +71,9 @@ private:
     std::size_t first_ = 0;
     // Each task's first assignment, the others chained through the assignments in list order,
     // so that asking for one task's resources does not walk the whole list (the grid, the
-    // filter and copying ask for every task), and a task's assignments cost one entry and no
-    // list of their own.
-    TTMFirstAssignments byTask_;
+    // filter and copying ask for every task), and a task's first assignment costs one entry
+    // and no list of its own. The keys are never dereferenced.
+    std::unordered_map<const ITMTask*, TTMAssignment*> byTask_;
     TListenerList<ITMItemListener> listeners_;
     std::vector<ITMTask*> scratchTasks_;
     std::vector<ITMResource*> scratchResources_;
