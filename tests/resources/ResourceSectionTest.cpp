@@ -138,6 +138,47 @@ TEST_F(ResourceSection, assignmentsResolveTheirSidesAndKeepUnknownSidesUnset)
     EXPECT_EQ(written, expected.Get());
 }
 
+// Reading links each task's assignments in list order, whether they follow each other or lie
+// apart, and the links hold when assignments are deleted afterwards. References met again
+// resolve as the first time, unknown ones included.
+TEST_F(ResourceSection, eachTaskKeepsItsReadAssignmentsInListOrder)
+{
+    ReadSection(ResourceBytes(22), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
+    constexpr const char* OtherTaskID = "{0A1B2C3D-0000-4000-8000-0000000000F2}";
+    constexpr const char* UnknownID = "{0A1B2C3D-0000-4000-8000-0000000000FF}";
+    ITMTask* report = AddTaskWithID("Report", TaskID);
+    ITMTask* review = AddTaskWithID("Review", OtherTaskID);
+
+    const struct {
+        const char* resource;
+        const char* task;
+    } records[] = {
+        {AnnID, TaskID},     {BobID, TaskID},     {BobID, OtherTaskID}, {BobID, TaskID},
+        {AnnID, TaskID},     {AnnID, OtherTaskID}, {AnnID, UnknownID},  {UnknownID, OtherTaskID},
+        {UnknownID, OtherTaskID}, {BobID, OtherTaskID},
+    };
+    THandBytes bytes;
+    bytes.Int(static_cast<std::int32_t>(std::size(records)));
+    for (const auto& record : records)
+        bytes.Str(LinkID).Str("").Str(record.resource).Str(record.task);
+    EXPECT_TRUE(ReadSection(bytes.Get(), 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
+
+    ASSERT_EQ(assignments.GetCount(), std::size(records));
+    EXPECT_EQ(ResourceNamesOf(report), (std::vector<std::string>{"Ann", "Bob", "Bob", "Ann"}));
+    EXPECT_EQ(ResourceNamesOf(review), (std::vector<std::string>{"Bob", "Ann", "Bob"}));
+    EXPECT_EQ(assignments.GetItem(6)->GetTask(), nullptr);
+    EXPECT_EQ(assignments.GetItem(6)->GetResource(), resources.GetItem(0));
+    EXPECT_EQ(assignments.GetItem(8)->GetResource(), nullptr);
+    EXPECT_EQ(assignments.GetItem(8)->GetTask(), review);
+
+    assignments.Delete(1);
+    EXPECT_EQ(ResourceNamesOf(report), (std::vector<std::string>{"Ann", "Bob", "Ann"}));
+    assignments.DeleteByTask(report);
+    EXPECT_TRUE(ResourceNamesOf(report).empty());
+    EXPECT_EQ(ResourceNamesOf(review), (std::vector<std::string>{"Bob", "Ann", "Bob"}));
+    EXPECT_EQ(assignments.GetCount(), 6u);
+}
+
 // A count that is negative or promises more records than bytes left fails before anything is
 // allocated; so does data ending anywhere inside a valid section.
 TEST_F(ResourceSection, damagedSectionsFailWithAStreamError)

@@ -31,6 +31,34 @@ void AppendJoined(std::string& text, const std::string& part)
     }
 }
 
+// Texts resolved to items, searched in the order met; meant for a handful of entries.
+template <typename T>
+class TResolvedTexts {
+public:
+    T* const* Find(const std::string& text) const
+    {
+        for (const TEntry& entry : entries_)
+            if (entry.Text == text)
+                return &entry.Item;
+        return nullptr;
+    }
+    // Remembers `item` for `text` while there is room, and returns it.
+    T* Add(const std::string& text, T* item)
+    {
+        if (entries_.size() < Capacity)
+            entries_.push_back(TEntry{text, item});
+        return item;
+    }
+
+private:
+    static constexpr std::size_t Capacity = 16;
+    struct TEntry {
+        std::string Text;
+        T* Item;
+    };
+    std::vector<TEntry> entries_;
+};
+
 } // namespace
 
 TTMAssignmentManager::~TTMAssignmentManager()
@@ -303,21 +331,46 @@ void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
     byTask_.reserve(static_cast<std::size_t>(count));
     // One buffer for every text, which the setters copy or only look at.
     std::string text;
+    // Nothing read here adds or removes tasks or resources, so a reference met before names
+    // what it named then: a database has a handful of resources, and a task given to several
+    // people has its assignments one after the other. Each look-up parses the identity and,
+    // for tasks, reaches a random slot of a large index.
+    TResolvedTexts<ITMResource> knownResources;
+    std::string lastTaskText;
+    ITMTask* lastTask = nullptr;
+    bool lastTaskKnown = false;
     for (std::int32_t i = 0; i < count; ++i) {
-        ITMAssignment* assignment = nullptr;
+        TTMAssignment* assignment = nullptr;
         {
             // Its identity is the one read next: none drawn.
             const TTMIdentityFollowsScope identityFollows;
-            assignment = CreateAssignment();
+            assignment = static_cast<TTMAssignment*>(CreateAssignment());
         }
         arch.ReadString(text);
         assignment->SetIDString(text);
         arch.ReadString(text);
         assignment->SetName(text);
         arch.ReadString(text);
-        assignment->SetResource(resources.FindByID(text));
+        ITMResource* const* resource = knownResources.Find(text);
+        assignment->SetResource(resource != nullptr ? *resource
+                                                    : knownResources.Add(text, resources.FindByID(text)));
         arch.ReadString(text);
-        assignment->SetTask(tasks.FindByID(text));
+        if (!lastTaskKnown || text != lastTaskText) {
+            lastTask = tasks.FindByID(text);
+            lastTaskText = text;
+            lastTaskKnown = true;
+        }
+        const std::size_t slot = assignment->slot_;
+        TTMAssignment* before = slot > first_ ? slots_[slot - 1].get() : nullptr;
+        if (lastTask != nullptr && before != nullptr && before->task_ == lastTask && before->nextOfTask_ == nullptr) {
+            // The assignment before this one is its task's last: this one follows it in the
+            // task's chain, found without a search of the task's entry.
+            before->nextOfTask_ = assignment;
+            assignment->task_ = lastTask;
+            AssignmentsChanged();
+        } else {
+            assignment->SetTask(lastTask);
+        }
     }
 }
 
