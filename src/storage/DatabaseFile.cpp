@@ -88,6 +88,15 @@ std::vector<std::uint8_t> TDatabaseFile::ReadAll()
 TLoadedBytes TDatabaseFile::ReadForLoad()
 {
     TLoadedBytes bytes = ReadWholeFileForLoad(fs_, path_);
+    // A read-only opening needs the content's identity only to tell whether a journal continues
+    // it: without a journal the checksum's pass over every byte is saved. A journal started in
+    // the moment before ReadJournal is checked against the file as it is then, like one found
+    // without any read before.
+    if (IsReadOnly() && !Exists(fs_, GetJournalPath())) {
+        std::lock_guard guard(mutex_);
+        fileIdKnown_ = false;
+        return bytes;
+    }
     const TFileIdentity identity = TFileIdentity::Of(bytes.data(), bytes.size());
     std::lock_guard guard(mutex_);
     fileId_ = identity;

@@ -111,6 +111,31 @@ TEST_F(DatabaseJournalTest, appendedRecordsComeBackInOrder_andTheFileIdentityTel
     EXPECT_EQ(journal.ForeignRecords.size(), 2u);
 }
 
+// A read-only load of a file without a journal skips the checksum. A journal that appears
+// before the journal is looked at is still recognised as continuing the file; when the file
+// was replaced meanwhile, the content read is no longer known and nothing is applied on a guess.
+TEST_F(DatabaseJournalTest, aReadOnlyLoadWithoutAJournal_stillTellsAJournalStartedBeforeItIsLookedAt)
+{
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "file replaced" : "same file");
+        std::filesystem::remove(JournalFileFor(path));
+        WriteFileAtomically(SystemFileSystem(), path, Bytes{22, 0, 0, 0, 7});
+        TDatabaseFile reader(path, TDatabaseFile::TAccess::ReadOnly);
+        EXPECT_EQ(reader.ReadForLoad().size(), 5u);
+        {
+            TDatabaseFile writer(path, TDatabaseFile::TAccess::ReadWrite);
+            writer.ReadAll();
+            writer.ReadJournal();
+            writer.AppendJournal(Payload(1));
+        }
+        if (replaced)
+            WriteFileAtomically(SystemFileSystem(), path, Bytes{22, 0, 0, 0, 8});
+        const TTMJournalContents journal = reader.ReadJournal();
+        EXPECT_EQ(journal.Foreign, replaced);
+        EXPECT_EQ(journal.Records.size(), replaced ? 0u : 1u);
+    }
+}
+
 TEST_F(DatabaseJournalTest, aCompactionCutShortAfterItsRename_continuesTheNewFileFromItsRecord)
 {
     // A compaction whose journal rewrite fails leaves the journal with its compaction record.
