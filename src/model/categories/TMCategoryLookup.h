@@ -1,42 +1,40 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
-#include <vector>
+
+#include <tsl/robin_map.h>
 
 namespace orlo {
 
 class TTMCategory;
 
-// Categories by identity text in one flat table, probed from slot to slot: a load looks up the
-// category of every task it reads, and a node-based map costs a division, a pointer chase and
-// a library call per look-up. The texts are views; whoever adds one keeps it alive until it is
-// removed.
+// Categories by identity text in one flat table (robin-hood hashing): a load looks up the
+// category of every task it reads, and a node-based map costs a pointer chase and a library
+// call per look-up. The texts are views; whoever adds one keeps it alive until it is removed.
 class TTMCategoryLookup {
 public:
     // `text` is not in the table yet.
-    void Add(std::string_view text, TTMCategory* category);
+    void Add(std::string_view text, TTMCategory* category) { table_.emplace(text, category); }
     // Nothing happens when `text` is not in the table.
-    void Remove(std::string_view text);
-    TTMCategory* Find(std::string_view text) const;
-    void Clear();
+    void Remove(std::string_view text) { table_.erase(text); }
+    TTMCategory* Find(std::string_view text) const
+    {
+        const auto found = table_.find(text);
+        return found == table_.end() ? nullptr : found->second;
+    }
+    void Clear() { table_.clear(); }
 
 private:
-    struct TSlot {
-        std::uint64_t Hash = 0;
-        std::string_view Text;
-        TTMCategory* Category = nullptr;   // none: the slot is free
+    struct THash {
+        std::size_t operator()(std::string_view text) const;
     };
 
-    static std::uint64_t Hash(std::string_view text);
-    std::size_t Mask() const { return slots_.size() - 1; }
-    // The slot holding `text`, or the free slot where its probe ends.
-    std::size_t Probe(std::uint64_t hash, std::string_view text) const;
-    void Grow();
-
-    std::vector<TSlot> slots_;   // a power of two in size, at most half full
-    std::size_t count_ = 0;
+    // The hash is stored beside each entry: probes compare it before the texts.
+    tsl::robin_map<std::string_view, TTMCategory*, THash, std::equal_to<>,
+                   std::allocator<std::pair<std::string_view, TTMCategory*>>, true>
+        table_;
 };
 
 } // namespace orlo
