@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "model/fileformat/TArch.h"
+#include "model/fileformat/TMTextCodec.h"
+#include "model/tasks/TMLinesScan.h"
 
 using namespace orlo;
 using Bytes = std::vector<std::uint8_t>;
@@ -89,6 +91,42 @@ TEST(NoteLines, longTextsSplitAlikeWhereverTheirBreaksFall)
             }
         }
     }
+}
+
+// A note in the stored form is known to be ASCII from its split alone; one byte outside ASCII
+// anywhere (in a whole block of 64, in the last bytes read where they lie, in a short text)
+// still has the note read from memory checked and decoded, here from Windows-1252.
+TEST(NoteLines, readFromMemoryDecodesAByteOutsideAsciiWhereverItLies)
+{
+    for (const std::size_t length : {1u, 40u, 63u, 64u, 65u, 127u, 128u, 150u, 200u}) {
+        std::string ascii;
+        while (ascii.size() < length)
+            ascii += ascii.size() % 21 == 19 ? "\r\n" : "x";
+        if (ascii.back() != '\n')
+            ascii += "\r\n";
+        std::vector<std::string> texts = {ascii};
+        for (std::size_t at = 0; at < ascii.size(); ++at) {
+            if (ascii[at] == 'x') {
+                texts.push_back(ascii);
+                texts.back()[at] = '\xE9';
+            }
+        }
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(testing::PrintToString(text));
+            TTMLines::Split(text);
+            EXPECT_EQ(LastSplitWasAscii(), text == ascii);
+            TMemoryStream stream(Written([&](TArch& a) { a.WriteString(text); }));
+            TArch arch(stream);
+            ASSERT_EQ(arch.ReadNoteLines().ToStrings(), SplitLines(DecodeStoredText(std::string_view(text))));
+        }
+    }
+    // Known for the stored form only: any other text is not known to be ASCII.
+    for (const char* text : {"a\nb", "a\r\nb", "a\rb\r\n"}) {
+        TTMLines::Split(text);
+        EXPECT_FALSE(LastSplitWasAscii()) << text;
+    }
+    TTMLines::Split("");
+    EXPECT_TRUE(LastSplitWasAscii());
 }
 
 TEST(NoteLines, builtLineByLineAsAListWould)

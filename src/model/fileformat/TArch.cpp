@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/fileformat/TMTextCodec.h"
+#include "model/tasks/TMLinesScan.h"
 
 namespace orlo {
 
@@ -116,10 +117,11 @@ TTMLines TArch::ReadNoteLines()
         // Split first and checked after, in the copy just made: the note's bytes are then
         // fetched from memory once. Splitting changes only line breaks, which are ASCII and
         // never inside a multi-byte character, so the copy is valid UTF-8 exactly when the
-        // stored bytes are.
+        // stored bytes are. A note in the stored form that the split found all ASCII needs
+        // no check at all.
         const std::string_view bytes(reinterpret_cast<const char*>(at), length);
         TTMLines lines = TTMLines::Split(bytes);
-        if (IsValidUtf8(lines.Joined()))
+        if (LastSplitWasAscii() || IsValidUtf8(lines.Joined()))
             return lines;
         return TTMLines::Split(Windows1252ToUtf8(bytes));
     }

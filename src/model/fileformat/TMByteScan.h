@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ORLO_BYTESCAN_AVX2 1
+#endif
 
 namespace orlo::bytescan {
 
@@ -88,6 +92,37 @@ inline bool AllAscii(const char* at)
         any |= word;
     }
     return (any & 0x8080808080808080u) == 0;
+}
+#endif
+
+#if defined(ORLO_BYTESCAN_AVX2)
+// The high bits of two 32-byte halves as one 64-bit mask.
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t Bits(__m256i lowHalf, __m256i highHalf)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(lowHalf))) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(highHalf))) << 32;
+}
+
+// The same masks with two 32-byte compares each instead of four: only for processors that
+// HasAvx2, and only inlined into a function compiled for them.
+[[gnu::target("avx2"), gnu::always_inline]] inline TMasks ScanAvx2(const char* at)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    TMasks masks;
+    masks.Cr = Bits(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(high, cr));
+    masks.Lf = Bits(_mm256_cmpeq_epi8(low, lf), _mm256_cmpeq_epi8(high, lf));
+    masks.High = Bits(low, high);
+    return masks;
+}
+
+// Whether the processor running us has the instructions of ScanAvx2 (asked once).
+inline bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
 }
 #endif
 

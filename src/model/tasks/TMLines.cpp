@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "model/fileformat/TMByteScan.h"
+#include "model/tasks/TMLinesScan.h"
 
 namespace orlo {
 namespace {
@@ -51,6 +52,9 @@ std::uint32_t Narrow(std::size_t value)
     return static_cast<std::uint32_t>(value);
 }
 
+// Whether the text of the last split on this thread was all ASCII, as far as it knows.
+thread_local bool lastSplitAscii = false;
+
 // Room for the line ends of the stored form, kept from note to note.
 std::vector<std::uint32_t>& StoredEnds()
 {
@@ -58,11 +62,72 @@ std::vector<std::uint32_t>& StoredEnds()
     return ends;
 }
 
+// Where a scan of a text in the stored form stands between two blocks of it.
+struct TStoredScan {
+    std::uint32_t* Out;           // where the next line end goes
+    std::uint64_t CrBefore = 0;   // a CR as the last byte of the previous block
+    std::uint64_t High = 0;       // bytes outside ASCII seen so far
+};
+
+// The masks of the block at offset `at` into `scan`: false when the block shows that the text
+// is not in the stored form. A break is an LF that follows a CR, and every CR is followed by
+// an LF.
+[[gnu::always_inline]] inline bool TakeBlock(TStoredScan& scan, const bytescan::TMasks& masks, std::size_t at)
+{
+    if (masks.Lf != ((masks.Cr << 1) | scan.CrBefore))
+        return false;
+    scan.CrBefore = masks.Cr >> 63;
+    scan.High |= masks.High;
+    for (std::uint64_t lf = masks.Lf; lf != 0; lf &= lf - 1)
+        *scan.Out++ = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
+    return true;
+}
+
+// The bytes of `text` from `at` (fewer than 64) to its end.
+bool TakeTail(TStoredScan& scan, std::string_view text, std::size_t at)
+{
+    const std::size_t size = text.size();
+    const std::size_t left = size - at;
+    if (left == 0)
+        return true;
+    if (size < bytescan::BlockSize)
+        return TakeBlock(scan, bytescan::ScanTail(text.data() + at, left), at);
+    // The last 64 bytes of the text, shifted past those already seen: no copy. Their bytes
+    // outside ASCII were seen already or are seen now, either way alike.
+    bytescan::TMasks masks = bytescan::Scan(text.data() + size - bytescan::BlockSize);
+    masks.Cr >>= bytescan::BlockSize - left;
+    masks.Lf >>= bytescan::BlockSize - left;
+    return TakeBlock(scan, masks, at);
+}
+
+bool ScanStored(std::string_view text, TStoredScan& scan)
+{
+    std::size_t at = 0;
+    for (; at + bytescan::BlockSize <= text.size(); at += bytescan::BlockSize) {
+        if (!TakeBlock(scan, bytescan::Scan(text.data() + at), at))
+            return false;
+    }
+    return TakeTail(scan, text, at);
+}
+
+#if defined(ORLO_BYTESCAN_AVX2)
+// ScanStored with 32-byte compares, for processors that have them.
+[[gnu::target("avx2")]] bool ScanStoredAvx2(std::string_view text, TStoredScan& scan)
+{
+    std::size_t at = 0;
+    for (; at + bytescan::BlockSize <= text.size(); at += bytescan::BlockSize) {
+        if (!TakeBlock(scan, bytescan::ScanAvx2(text.data() + at), at))
+            return false;
+    }
+    return TakeTail(scan, text, at);
+}
+#endif
+
 // When `text` is in the stored form (each line followed by CR LF, no other CR or LF), the end
-// of each line past its CR LF into StoredEnds() and the number of lines; else the largest
-// std::size_t. 64 bytes at a time, from the first byte to the last: a break is an LF that
-// follows a CR, and every CR is followed by an LF.
-std::size_t StoredLineEnds(std::string_view text)
+// of each line past its CR LF into StoredEnds() and the number of lines, and in `high` whether
+// any byte of it is outside ASCII; else the largest std::size_t. 64 bytes at a time, from the
+// first byte to the last.
+std::size_t StoredLineEnds(std::string_view text, bool& high)
 {
     constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
     const std::size_t size = text.size();
@@ -71,31 +136,19 @@ std::size_t StoredLineEnds(std::string_view text)
     // Lines of nothing but their CR LF are the most a text can hold.
     if (ends.size() < size / LineEndSize)
         ends.resize(size / LineEndSize);
-    std::uint32_t* out = ends.data();
-    std::uint64_t crBefore = 0;   // a CR as the last byte of the previous block
-    for (std::size_t at = 0; at < size; at += bytescan::BlockSize) {
-        const std::size_t left = size - at;
-        bytescan::TMasks masks;
-        if (left >= bytescan::BlockSize) {
-            masks = bytescan::Scan(text.data() + at);
-        } else if (size >= bytescan::BlockSize) {
-            // The last 64 bytes of the text, shifted past those already seen: no copy.
-            masks = bytescan::Scan(text.data() + size - bytescan::BlockSize);
-            masks.Cr >>= bytescan::BlockSize - left;
-            masks.Lf >>= bytescan::BlockSize - left;
-        } else {
-            masks = bytescan::ScanTail(text.data() + at, left);
-        }
-        if (masks.Lf != ((masks.Cr << 1) | crBefore))
-            return None;
-        crBefore = masks.Cr >> 63;
-        for (std::uint64_t lf = masks.Lf; lf != 0; lf &= lf - 1)
-            *out++ = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
-    }
-    const auto count = static_cast<std::size_t>(out - ends.data());
+    TStoredScan scan{ends.data(), 0, 0};
+#if defined(ORLO_BYTESCAN_AVX2)
+    const bool stored = bytescan::HasAvx2() ? ScanStoredAvx2(text, scan) : ScanStored(text, scan);
+#else
+    const bool stored = ScanStored(text, scan);
+#endif
+    if (!stored)
+        return None;
+    const auto count = static_cast<std::size_t>(scan.Out - ends.data());
     // The text ends with the CR LF of its last line.
     if (count == 0 || ends[count - 1] != size)
         return None;
+    high = scan.High != 0;
     return count;
 }
 
@@ -174,12 +227,15 @@ TTMLines::~TTMLines()
 TTMLines TTMLines::Split(std::string_view text)
 {
     TTMLines lines;
+    lastSplitAscii = text.empty();
     if (text.empty())
         return lines;
     // The text usually is the stored form already (every line ends in CR LF, as this program
     // and its predecessors write notes): then the block is made to measure and the text
     // copied whole.
-    if (const std::size_t count = StoredLineEnds(text); count != std::numeric_limits<std::size_t>::max()) {
+    bool high = true;
+    if (const std::size_t count = StoredLineEnds(text, high); count != std::numeric_limits<std::size_t>::max()) {
+        lastSplitAscii = !high;
         lines.block_ = Allocate(count, text.size());
         std::memcpy(Ends(lines.block_), StoredEnds().data(), count * sizeof(std::uint32_t));
         std::memcpy(Text(lines.block_), text.data(), text.size());
@@ -229,6 +285,11 @@ TTMLines TTMLines::Split(std::string_view text)
     if (from < size)
         lines.Append(text.substr(from));
     return lines;
+}
+
+bool LastSplitWasAscii() noexcept
+{
+    return lastSplitAscii;
 }
 
 TTMLine TTMLines::operator[](std::size_t index) const
