@@ -121,5 +121,53 @@ TEST_F(TaskIdentityIndex, tasksReadAreFoundFirstInListOrderAndStayIndexed)
     ExpectIndexAgreesWithSearch(ids, "after a new identity");
 }
 
+// A task's identity text parses as TGUID::Parse parses it: the stored upper-case form takes a
+// shorter path, and every byte next to the digit ranges, in every digit place, is still no digit.
+TEST_F(TaskIdentityIndex, identityTextsParseAsIdentitiesDo)
+{
+    TTMTask* task = AddTask("t");
+    std::mt19937 draw(11);
+    std::vector<std::string> valid;
+    for (int i = 0; i < 200; ++i) {
+        TGUID id;
+        id.Data1 = static_cast<std::uint32_t>(draw());
+        id.Data2 = static_cast<std::uint16_t>(draw());
+        id.Data3 = static_cast<std::uint16_t>(draw());
+        for (std::uint8_t& byte : id.Data4)
+            byte = static_cast<std::uint8_t>(draw());
+        valid.push_back(id.ToString());
+    }
+    valid.push_back("{00000000-0000-0000-0000-000000000000}");
+    valid.push_back("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}");
+    valid.push_back("{0123abcd-00ef-4a5b-8c01-deadbeef007f}");
+    valid.push_back("{0123ABcd-00eF-4A5b-8C01-DEADbeef007F}");
+    for (const std::string& text : valid) {
+        task->SetIDString(text);
+        ASSERT_EQ(std::optional<TGUID>(task->GetID()), TGUID::Parse(text)) << text;
+    }
+    const std::string base = "{0123ABCD-89EF-4A5B-8C01-DEADBEEF007F}";
+    std::vector<std::string> invalid = {"", base.substr(1), base.substr(0, 37), base + "0", "(" + base.substr(1)};
+    for (const std::size_t dash : {9u, 14u, 19u, 24u}) {
+        invalid.push_back(base);
+        invalid.back()[dash] = '0';
+    }
+    for (std::size_t at = 1; at < 37; ++at) {
+        if (base[at] == '-')
+            continue;
+        for (const char byte : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\x80', '\xB0', '\xC1', '\xFF'}) {
+            invalid.push_back(base);
+            invalid.back()[at] = byte;
+        }
+    }
+    for (const std::string& text : invalid) {
+        ASSERT_FALSE(TGUID::Parse(text).has_value()) << testing::PrintToString(text);
+        task->SetIDString(base);
+        task->SetIDString(text);
+        // Text that is no identity gives a fresh one.
+        ASSERT_NE(task->GetIDString(), base) << testing::PrintToString(text);
+        ASSERT_EQ(TGUID::Parse(task->GetIDString()), std::optional<TGUID>(task->GetID()));
+    }
+}
+
 } // namespace
 } // namespace orlo::test
