@@ -83,21 +83,21 @@ struct TStoredScan {
     return true;
 }
 
-// The bytes of `text` from `at` (fewer than 64) to its end.
-bool TakeTail(TStoredScan& scan, std::string_view text, std::size_t at)
+// The masks of the last 64 bytes of a text, `left` of them (fewer than 64) not yet seen and
+// starting at offset `at`: shifted past those already seen, read where they lie instead of
+// copied. Their bytes outside ASCII were seen already or are seen now, either way alike.
+[[gnu::always_inline]] inline bool TakeLast(TStoredScan& scan, bytescan::TMasks masks, std::size_t at,
+                                            std::size_t left)
 {
-    const std::size_t size = text.size();
-    const std::size_t left = size - at;
-    if (left == 0)
-        return true;
-    if (size < bytescan::BlockSize)
-        return TakeBlock(scan, bytescan::ScanTail(text.data() + at, left), at);
-    // The last 64 bytes of the text, shifted past those already seen: no copy. Their bytes
-    // outside ASCII were seen already or are seen now, either way alike.
-    bytescan::TMasks masks = bytescan::Scan(text.data() + size - bytescan::BlockSize);
     masks.Cr >>= bytescan::BlockSize - left;
     masks.Lf >>= bytescan::BlockSize - left;
     return TakeBlock(scan, masks, at);
+}
+
+// A text shorter than one block, through a copy.
+bool TakeShort(TStoredScan& scan, std::string_view text)
+{
+    return TakeBlock(scan, bytescan::ScanTail(text.data(), text.size()), 0);
 }
 
 bool ScanStored(std::string_view text, TStoredScan& scan)
@@ -107,7 +107,11 @@ bool ScanStored(std::string_view text, TStoredScan& scan)
         if (!TakeBlock(scan, bytescan::Scan(text.data() + at), at))
             return false;
     }
-    return TakeTail(scan, text, at);
+    if (at == text.size())
+        return true;
+    if (at == 0)
+        return TakeShort(scan, text);
+    return TakeLast(scan, bytescan::Scan(text.data() + text.size() - bytescan::BlockSize), at, text.size() - at);
 }
 
 #if defined(ORLO_BYTESCAN_AVX2)
@@ -119,7 +123,11 @@ bool ScanStored(std::string_view text, TStoredScan& scan)
         if (!TakeBlock(scan, bytescan::ScanAvx2(text.data() + at), at))
             return false;
     }
-    return TakeTail(scan, text, at);
+    if (at == text.size())
+        return true;
+    if (at == 0)
+        return TakeShort(scan, text);
+    return TakeLast(scan, bytescan::ScanAvx2(text.data() + text.size() - bytescan::BlockSize), at, text.size() - at);
 }
 #endif
 
