@@ -225,12 +225,15 @@ TEST_F(CategoryTreeTest, expandedStatesArePerViewKind)
 TEST_F(CategoryTreeTest, manyCategoriesStayFindableThroughIdentityChangesAndDeletions)
 {
     std::vector<ITMCategory*> added;
-    for (int i = 0; i < 300; ++i)
-        added.push_back(Add("C" + std::to_string(i)));
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "C";   // not "C" + to_string: GCC 12 warns falsely about that form
+        name += std::to_string(i);
+        added.push_back(Add(name));
+    }
     std::vector<std::string> gone;
     for (std::size_t i = 0; i < added.size(); i += 3) {
         gone.push_back(added[i]->GetIDString());
-        char text[39];
+        char text[64];
         std::snprintf(text, sizeof text, "{%08zX-0000-4000-8000-%012zX}", i * 7919, i);
         added[i]->SetIDString(text);
     }
