@@ -3,28 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "PlainStream.h"
 #include "model/fileformat/TArch.h"
 #include "model/fileformat/TMTextCodec.h"
 
 using namespace orlo;
+using orlo::test::TPlainStream;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-// A stream over bytes that is not a memory stream, so that the archive takes its general path.
-class TPlainStream final : public TStream {
-public:
-    explicit TPlainStream(Bytes bytes) : inner_(std::move(bytes)) {}
-    std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
-    void Write(const void* buffer, std::size_t count) override { inner_.Write(buffer, count); }
-    std::uint64_t GetPosition() const override { return inner_.GetPosition(); }
-    void Seek(std::uint64_t position) override { inner_.Seek(position); }
-    std::uint64_t GetSize() const override { return inner_.GetSize(); }
-    const Bytes& Get() const { return inner_.Bytes(); }
-
-private:
-    TMemoryStream inner_;
-};
 
 Bytes StoredText(const std::string& text)
 {

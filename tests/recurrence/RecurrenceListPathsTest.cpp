@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "PlainStream.h"
+#include "RuleLayout.h"
 #include "TestDoubles.h"
 #include "model/core/TMContract.h"
 #include "model/fileformat/TArch.h"
@@ -20,50 +22,6 @@ namespace orlo::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A stream over bytes that is not a memory stream, so that the list takes the general path.
-class TPlainStream final : public TStream {
-public:
-    explicit TPlainStream(Bytes bytes) : inner_(std::move(bytes)) {}
-    std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
-    void Write(const void* buffer, std::size_t count) override { inner_.Write(buffer, count); }
-    std::uint64_t GetPosition() const override { return inner_.GetPosition(); }
-    void Seek(std::uint64_t position) override { inner_.Seek(position); }
-    std::uint64_t GetSize() const override { return inner_.GetSize(); }
-
-private:
-    TMemoryStream inner_;
-};
-
-// The layout spelled out byte by byte, independent of the writer.
-struct TLayout {
-    Bytes bytes;
-    TLayout& Int(std::int32_t v)
-    {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-        return *this;
-    }
-    TLayout& Double(double v)
-    {
-        std::uint64_t u = 0;
-        std::memcpy(&u, &v, 8);
-        for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-        return *this;
-    }
-    TLayout& Flags(std::initializer_list<int> flags)
-    {
-        for (int f : flags)
-            bytes.push_back(static_cast<std::uint8_t>(f));
-        return *this;
-    }
-    TLayout& Common(double start, std::int32_t endKind, std::int32_t repeats, double endDate)
-    {
-        return Double(start).Int(endKind).Int(repeats).Double(endDate);
-    }
-};
 
 const TDateTime Start = At(2024, 1, 8, 9, 0);
 const TDateTime End = At(2024, 12, 31, 23, 59);
