@@ -71,7 +71,7 @@ void BM_StartUpToShownWindow(benchmark::State& state)
     const TMainWindowFiles files{{settings + "TFrmMain.dsk", settings + "BarM.dsk", settings + "_dock.dsk", settings + "ver.dsk", settings + "Store.dsk"},
                                  settings + "Help", settings + "tips.txt"};
     for (auto _ : state) {
-        TServices services;
+        TServices services{GeneratorNow()};
         TTMFacade facade(services.Get());
         facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
         TCommandSet commands;

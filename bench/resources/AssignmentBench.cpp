@@ -15,24 +15,12 @@
 #include "model/resources/ITMResource.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
+#include "support/BenchServices.h"
 
 namespace {
 
 using namespace orlo;
-
-class TBenchClock final : public ITMClock {
-public:
-    TDateTime Now() const override { return 45000.5; }
-};
-
-struct TServices {
-    TBenchClock Clock;
-    TTMIsoLocale Locale;
-    TTMNullDebugSink Sink;
-    TTMUnattendedPrompt Prompt{Sink, false};
-    TTMMemoryClipboard Clipboard;
-    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
-};
+using bench::TServices;
 
 // A facade with `tasks` tasks in one category and two resources, nothing assigned yet.
 struct TModel {
@@ -53,7 +41,7 @@ struct TModel {
                 assignments.AssignResource(facade->GetTaskManager().GetTask(i), facade->GetResourceManager().GetItem(r));
     }
 
-    TServices services;
+    TServices services{45000.5};
     std::unique_ptr<TTMFacade> facade = std::make_unique<TTMFacade>(services.Get());
 };
 

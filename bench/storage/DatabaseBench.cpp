@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "HeapCounter.h"
+#include "support/BenchServices.h"
 
 #include "cli/DatabaseGenerator.h"
 #include "model/core/TMFacade.h"
@@ -25,20 +26,7 @@ namespace {
 
 using namespace orlo;
 using Bytes = std::vector<std::uint8_t>;
-
-class TBenchClock final : public ITMClock {
-public:
-    TDateTime Now() const override { return GeneratorNow(); }
-};
-
-struct TServices {
-    TBenchClock Clock;
-    TTMIsoLocale Locale;
-    TTMNullDebugSink Sink;
-    TTMUnattendedPrompt Prompt{Sink, false};
-    TTMMemoryClipboard Clipboard;
-    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
-};
+using bench::TServices;
 
 // Keeps what a save hands over, as the file layer would before its flush.
 class TMemoryTarget final : public ITMDatabaseStore {
@@ -60,7 +48,7 @@ const std::string& DatabaseFile(std::size_t tasks)
         path = (std::filesystem::temp_directory_path() /
                 ("orlotask-bench-" + std::to_string(getpid()) + "-" + std::to_string(tasks) + ".otdb"))
                    .string();
-        TServices services;
+        TServices services{GeneratorNow()};
         TTMFacade facade(services.Get());
         GenerateDatabase(facade, tasks, 42);
         facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
@@ -117,7 +105,7 @@ void LoadDatabase(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         catSeconds += CatSeconds(path);
-        TServices services;
+        TServices services{GeneratorNow()};
         auto facade = std::make_unique<TTMFacade>(services.Get());
         facade->SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadOnly));
         const bench::THeapSnapshot before = bench::HeapNow();
@@ -148,7 +136,7 @@ void FreeLoadedDatabase(benchmark::State& state)
     const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        TServices services;
+        TServices services{GeneratorNow()};
         auto facade = std::make_unique<TTMFacade>(services.Get());
         facade->SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadOnly));
         if (!facade->Load(false))
@@ -173,7 +161,7 @@ void ReadDatabaseBytes(benchmark::State& state)
 void SaveDatabase(benchmark::State& state)
 {
     const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
-    TServices services;
+    TServices services{GeneratorNow()};
     TTMFacade facade(services.Get());
     facade.SetStream(std::make_unique<TMemoryTarget>(ReadWholeFile(SystemFileSystem(), path)));
     if (!facade.Load(false))
@@ -188,7 +176,7 @@ void SaveDatabase(benchmark::State& state)
 void SerializeForCompaction(benchmark::State& state)
 {
     const std::string& path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
-    TServices services;
+    TServices services{GeneratorNow()};
     TTMFacade facade(services.Get());
     facade.SetStream(std::make_unique<TMemoryTarget>(ReadWholeFile(SystemFileSystem(), path)));
     if (!facade.Load(false))

@@ -26,23 +26,10 @@
 #include "model/core/TMFacade.h"
 #include "model/core/TMSystemServices.h"
 #include "storage/DatabaseFile.h"
+#include "support/BenchServices.h"
 #include "widgets/TaskGrid.h"
 
 namespace orlo::bench {
-
-class TBenchClock final : public ITMClock {
-public:
-    TDateTime Now() const override { return GeneratorNow(); }
-};
-
-struct TServices {
-    TBenchClock Clock;
-    TTMIsoLocale Locale;
-    TTMNullDebugSink Sink;
-    TTMUnattendedPrompt Prompt{Sink, false};
-    TTMMemoryClipboard Clipboard;
-    TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Sink, Clipboard}; }
-};
 
 // This run's own folder for database files; the benchmark's main removes it.
 inline std::filesystem::path BenchFolder()
@@ -63,7 +50,7 @@ inline std::string DatabaseFile(std::size_t tasks)
     if (found != files.end())
         return found->second;
     const std::string path = (BenchFolder() / ("tasks-" + std::to_string(tasks) + ".otdb")).string();
-    TServices services;
+    TServices services{GeneratorNow()};
     TTMFacade facade(services.Get());
     facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite));
     GenerateDatabase(facade, tasks, 1);
@@ -93,7 +80,7 @@ struct TBenchTaskGrid {
     }
     ~TBenchTaskGrid() { controller.reset(); }   // the controller leaves the facade first
 
-    TServices services;
+    TServices services{GeneratorNow()};
     TTMFacade facade{services.Get()};
     TaskGrid grid;
     std::unique_ptr<TTMTaskViewController> controller;
