@@ -4,6 +4,7 @@
 #include <random>
 
 #include "model/core/TMContract.h"
+#include "model/core/TMStoredIdentity.h"
 
 namespace orlo {
 namespace {
@@ -19,10 +20,9 @@ std::mt19937_64& Generator()
     return generator;
 }
 
-// The value of each hexadecimal digit, 0xFF for every other byte: of either case, or of upper
-// case only (the stored form).
+// The value of each hexadecimal digit of either case, 0xFF for every other byte.
 constexpr std::uint8_t NoDigit = 0xFF;
-constexpr std::array<std::uint8_t, 256> HexTable(bool lowerCase)
+constexpr std::array<std::uint8_t, 256> HexTable()
 {
     std::array<std::uint8_t, 256> values{};
     values.fill(NoDigit);
@@ -30,13 +30,11 @@ constexpr std::array<std::uint8_t, 256> HexTable(bool lowerCase)
         values[static_cast<std::size_t>('0' + i)] = static_cast<std::uint8_t>(i);
     for (int i = 0; i < 6; ++i) {
         values[static_cast<std::size_t>('A' + i)] = static_cast<std::uint8_t>(10 + i);
-        if (lowerCase)
-            values[static_cast<std::size_t>('a' + i)] = static_cast<std::uint8_t>(10 + i);
+        values[static_cast<std::size_t>('a' + i)] = static_cast<std::uint8_t>(10 + i);
     }
     return values;
 }
-constexpr std::array<std::uint8_t, 256> AnyCaseDigits = HexTable(true);
-constexpr std::array<std::uint8_t, 256> UpperCaseDigits = HexTable(false);
+constexpr std::array<std::uint8_t, 256> AnyCaseDigits = HexTable();
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with the digits of `digits`. Every digit is looked
 // up and the values or'ed together, so that one test at the end finds any byte that is no
@@ -132,7 +130,7 @@ std::optional<TGUID> TGUID::Parse(std::string_view text)
 
 std::optional<TGUID> TGUID::ParseStored(std::string_view text)
 {
-    return ParseWith(text, UpperCaseDigits);
+    return ParseStoredIdentity(text);
 }
 
 TTMIdentityFollowsScope::TTMIdentityFollowsScope() : outer_(identityFollows)
