@@ -1,21 +1,13 @@
 #pragma once
 
-// The services a model needs in a benchmark: a clock standing at one time, ISO formats, no
+// The services a model needs in a benchmark: the command-line tool's fixed clock, ISO formats, no
 // debug output, questions answered "no", a clipboard in memory.
 
+#include "cli/CliDatabase.h"
 #include "model/core/TMServices.h"
 #include "model/core/TMSystemServices.h"
 
 namespace orlo::bench {
-
-class TFixedClock final : public ITMClock {
-public:
-    explicit TFixedClock(TDateTime now) : now_(now) {}
-    TDateTime Now() const override { return now_; }
-
-private:
-    TDateTime now_;
-};
 
 struct TServices {
     explicit TServices(TDateTime now) : Clock(now) {}
