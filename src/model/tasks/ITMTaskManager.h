@@ -36,6 +36,12 @@ public:
     // The list position of the task with exactly this identity text; -1 when there is none.
     virtual int IndexOf(const std::string& idText) const = 0;
     virtual ITMTask* FindByID(const std::string& idText) const = 0;
+    // The same for an identity already parsed.
+    virtual ITMTask* FindByIdentity(const TGUID& id) const = 0;
+    // Starts fetching what FindByIdentity(id) will look at, for a reader that knows the
+    // identities it will look up a little ahead: in a large list each look-up is a cache miss,
+    // and misses started early overlap instead of following each other.
+    virtual void PrefetchIdentity(const TGUID& id) const = 0;
     // Non-recurring tasks get a due date on `date`'s day at their current due time.
     virtual void SetDueDateForTasks(const std::vector<ITMTask*>& tasks, TDateTime date) = 0;
     virtual void SetStatusForTasks(std::uint8_t status, const std::vector<std::string>& idTexts) = 0;

@@ -196,6 +196,12 @@ TTMTask* TTMTaskList::Find(const TGUID& id) const
     return first;
 }
 
+void TTMTaskList::Prefetch(const TGUID& id) const
+{
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[HashOf(id) & (slots_.size() - 1)]);
+}
+
 TTMTask* TTMTaskList::FindByID(const std::string& idText) const
 {
     // Only the stored form matches: Parse also takes lower-case digits, which no stored

@@ -33,6 +33,10 @@ public:
     // Exactly this identity text (identities are upper case); with several tasks of one
     // identity, the first in list order.
     TTMTask* FindByID(const std::string& idText) const;
+    // The same for an identity already parsed.
+    TTMTask* Find(const TGUID& id) const;
+    // Starts fetching the index entries that Find(id) will look at first.
+    void Prefetch(const TGUID& id) const;
     // The list position of FindByID's task; -1 when there is none.
     int IndexOf(const std::string& idText) const;
     // Removes the index entry, then destroys the task.
@@ -60,7 +64,6 @@ private:
     // Moves the task's entry from its old identity to its current one.
     void Reindex(TTMTask* task, const TGUID& oldId);
     void Renumber(std::size_t first, std::size_t last);
-    TTMTask* Find(const TGUID& id) const;
     // Room for `entries` index entries without exceeding the load limit.
     void ReserveIndex(std::size_t entries);
     void Rehash(std::size_t slotCount);

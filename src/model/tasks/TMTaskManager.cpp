@@ -96,6 +96,16 @@ ITMTask* TTMTaskManager::FindByID(const std::string& idText) const
     return tasks_.FindByID(idText);
 }
 
+ITMTask* TTMTaskManager::FindByIdentity(const TGUID& id) const
+{
+    return tasks_.Find(id);
+}
+
+void TTMTaskManager::PrefetchIdentity(const TGUID& id) const
+{
+    tasks_.Prefetch(id);
+}
+
 void TTMTaskManager::SetDueDateForTasks(const std::vector<ITMTask*>& tasks, TDateTime date)
 {
     TTMUpdateBracket bracket(GetKernel());

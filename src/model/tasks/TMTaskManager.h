@@ -27,6 +27,8 @@ public:
     ITMTask* DuplicateTask(ITMTask* task) override;
     int IndexOf(const std::string& idText) const override;
     ITMTask* FindByID(const std::string& idText) const override;
+    ITMTask* FindByIdentity(const TGUID& id) const override;
+    void PrefetchIdentity(const TGUID& id) const override;
     void SetDueDateForTasks(const std::vector<ITMTask*>& tasks, TDateTime date) override;
     void SetStatusForTasks(std::uint8_t status, const std::vector<std::string>& idTexts) override;
     void CompleteRecurringTask(ITMTask* task) override;
