@@ -192,3 +192,161 @@ TEST(NoteLines, aLineIsReadLikeAString)
     joined += lines[0];
     EXPECT_EQ(joined, "first words herefirst words here");
 }
+
+namespace {
+
+// Stored notes of every kind a file may hold, as ReadNoteLines finds them.
+std::vector<std::string> StoredNotes()
+{
+    std::vector<std::string> notes = {
+        "",
+        "a",
+        "one line\r\n",
+        "a\r\nb\r\n",
+        "a\r\n\r\nb",   // no final break
+        "a\nb\n",       // lone LFs
+        "a\rb\r",       // lone CRs
+        "\r\n",
+        "\n",
+        "\r",
+        "a\n\r",
+        "caf\xE9\r\n\x80\r\n",          // Windows-1252
+        "caf\xC3\r\n\xA9\r\n",          // a character cut by a line break: no UTF-8
+        "na\xC3\xAFve caf\xC3\xA9\r\n",   // UTF-8
+    };
+    // Breaks on the last byte of a 64-byte block and across the next edge.
+    const std::string across = std::string(62, 'x') + "\r\n" + std::string(63, 'y') + "\r\n" + std::string(100, 'z') + "\r\n";
+    notes.push_back(across);
+    notes.push_back(across + "no final break");
+    notes.push_back(across + "\xE9\r\n");
+    std::string lone = across;
+    lone[63] = 'w';   // the CR on the block's last byte alone
+    notes.push_back(lone);
+    return notes;
+}
+
+} // namespace
+
+// A note read from a file is kept as stored and split when first read: every operation, as the
+// first thing done with it, gives what the note split at once gives.
+TEST(NoteLines, aStoredNoteReadsAsIfSplitAtOnce)
+{
+    for (const std::string& text : StoredNotes()) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const TTMLines split = TTMLines::Split(DecodeStoredText(std::string_view(text)));
+        const std::vector<std::string> lines = split.ToStrings();
+        const auto stored = [&] { return TTMLines::Stored(text); };
+
+        EXPECT_EQ(stored().empty(), split.empty());
+        EXPECT_EQ(stored().size(), split.size());
+        EXPECT_EQ(stored().ToStrings(), lines);
+        EXPECT_EQ(stored().Joined(), split.Joined());
+        EXPECT_EQ(Written([&](TArch& a) { a.WriteNoteLines(stored()); }),
+                  Written([&](TArch& a) { a.WriteNoteLines(split); }));
+        {
+            const TTMLines note = stored();
+            EXPECT_EQ(std::vector<std::string>(note.begin(), note.end()), lines);
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TTMLines note = stored();
+            EXPECT_EQ(note[i], lines[i]);
+        }
+        if (!lines.empty()) {
+            const TTMLines first = stored();
+            EXPECT_EQ(first.front(), lines.front());
+            const TTMLines last = stored();
+            EXPECT_EQ(last.back(), lines.back());
+        }
+
+        EXPECT_EQ(stored(), split);
+        EXPECT_EQ(split, stored());
+        EXPECT_EQ(stored(), stored());
+        EXPECT_EQ(stored() == TTMLines{"other"}, split == TTMLines{"other"});
+        EXPECT_EQ(TTMLines() == stored(), split.empty());
+    }
+}
+
+// Copies, assignments and changes of a note not split yet.
+TEST(NoteLines, aStoredNoteCopiesAndChangesAsIfSplitAtOnce)
+{
+    for (const std::string& text : StoredNotes()) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const TTMLines split = TTMLines::Split(DecodeStoredText(std::string_view(text)));
+        const std::vector<std::string> lines = split.ToStrings();
+
+        {
+            const TTMLines note = TTMLines::Stored(text);
+            const TTMLines copy = note;   // both unsplit
+            EXPECT_EQ(copy.ToStrings(), lines);
+            EXPECT_EQ(note.ToStrings(), lines);
+        }
+        {
+            TTMLines assigned{"old"};
+            const TTMLines note = TTMLines::Stored(text);
+            assigned = note;
+            EXPECT_EQ(assigned, split);
+            TTMLines moved{"old"};
+            moved = TTMLines::Stored(text);
+            EXPECT_EQ(moved.Joined(), split.Joined());
+            TTMLines constructed(std::move(moved));
+            EXPECT_EQ(constructed.ToStrings(), lines);
+        }
+        {
+            TTMLines note = TTMLines::Stored(text);
+            TTMLines expected = split;
+            note.push_back("added");
+            expected.push_back("added");
+            EXPECT_EQ(note.ToStrings(), expected.ToStrings());
+            EXPECT_EQ(note.Joined(), expected.Joined());
+        }
+        {
+            TTMLines note = TTMLines::Stored(text);
+            note.reserve(40);
+            note.push_back("");
+            TTMLines expected = split;
+            expected.push_back("");
+            EXPECT_EQ(note, expected);
+        }
+        {
+            TTMLines note = TTMLines::Stored(text);
+            note.clear();
+            EXPECT_TRUE(note.empty());
+            EXPECT_EQ(note, TTMLines());
+            EXPECT_EQ(note.Joined(), "");
+        }
+        if (!lines.empty()) {
+            // A view handed out stays valid while the note is copied, compared and written.
+            const TTMLines note = TTMLines::Stored(text);
+            const TTMLine first = note.front();
+            const TTMLines copy = note;
+            EXPECT_EQ(note, copy);
+            EXPECT_EQ(note.Joined(), split.Joined());
+            EXPECT_EQ(first, lines.front());
+        }
+    }
+}
+
+// Stored bytes are compared by their lines: bytes that differ may split alike.
+TEST(NoteLines, storedNotesCompareByTheirLines)
+{
+    struct TPair {
+        const char* A;
+        const char* B;
+        bool Equal;
+    };
+    const TPair pairs[] = {
+        {"a\n", "a\r\n", true},
+        {"a\rb", "a\r\nb\r\n", true},
+        {"caf\xE9\r\n", "caf\xC3\xA9\r\n", true},   // Windows-1252 and UTF-8 of one text
+        {"a\r\n", "a\r\nb\r\n", false},
+        {"a\r\n", "b\r\n", false},
+        {"a\r\n", "a\r\n\r\n", false},
+        {"\r\n", "\r\n", true},
+    };
+    for (const TPair& p : pairs) {
+        SCOPED_TRACE(testing::PrintToString(std::string(p.A)) + " " + testing::PrintToString(std::string(p.B)));
+        EXPECT_EQ(TTMLines::Stored(p.A) == TTMLines::Stored(p.B), p.Equal);
+        EXPECT_EQ(TTMLines::Stored(p.B) == TTMLines::Stored(p.A), p.Equal);
+        EXPECT_EQ(TTMLines::Stored(p.A) == TTMLines::Split(DecodeStoredText(std::string_view(p.B))), p.Equal);
+    }
+}

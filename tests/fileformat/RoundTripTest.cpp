@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "FileFormatFixture.h"
 #include "cli/DatabaseDump.h"
 #include "cli/DatabaseGenerator.h"
@@ -73,6 +75,57 @@ TEST_F(RoundTripTest, noteLineBreaks_surviveAsLines)
     EXPECT_EQ(odd->GetName(), "Grüße, \"quotes\" and a\ttab");
     EXPECT_EQ(odd->GetNote(),
               (TTMLines{"line one", "", "two", "parts", "naïve café"}));
+}
+
+// Notes that a load keeps as stored and nothing reads before the save are saved as if split on
+// load: in the stored form, the file's own bytes; in any other (lone breaks, no final break,
+// Windows-1252), the bytes of a save after every note was read.
+TEST_F(RoundTripTest, notesNeverReadBeforeTheSave_areSavedAsIfSplitOnLoad)
+{
+    ITMTask* odd = facade.GetTaskManager().GetTask(120);
+    odd->SetNote({"marker one", "marker two"});
+    odd->SetNoteRTF({"caf\xC3\xA9 rtf marker"});
+    const Bytes saved = Saved();
+    Bytes otherForms = saved;
+    const auto replace = [&otherForms](std::string_view from, std::string_view to) {
+        ASSERT_EQ(from.size(), to.size());
+        const auto at = std::search(otherForms.begin(), otherForms.end(), from.begin(), from.end(),
+                                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+        ASSERT_NE(at, otherForms.end()) << from;
+        std::copy(to.begin(), to.end(), at);
+    };
+    replace("marker one\r\nmarker", "marker one\n\rmarker");
+    replace("marker two\r\n", "marker two!!");
+    replace("\xC3\xA9 rtf marker", "\xE9\xE9 rtf marker");
+
+    const auto resaved = [](const Bytes& bytes, bool readNotes) {
+        TTestServices otherServices;
+        otherServices.Clock.Current = GeneratorNow() + 3;
+        TTMFacade other(otherServices.Get());
+        auto owned = std::make_unique<TMemoryStore>(bytes);
+        TMemoryStore* otherStore = owned.get();
+        other.SetStream(std::move(owned));
+        EXPECT_TRUE(other.Load(false)) << other.GetLastLoadError();
+        ITMTaskManager& tasks = other.GetTaskManager();
+        if (readNotes) {
+            for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
+                static_cast<void>(tasks.GetTask(i)->GetNote().size());
+                static_cast<void>(tasks.GetTask(i)->GetNoteRTF().size());
+            }
+        }
+        other.Save();
+        return otherStore->Bytes;
+    };
+    EXPECT_EQ(resaved(saved, false), saved);
+    const Bytes otherFormsResaved = resaved(otherForms, false);
+    EXPECT_EQ(otherFormsResaved, resaved(otherForms, true));
+    // The other forms were read as what they are.
+    TTestServices otherServices;
+    TTMFacade other(otherServices.Get());
+    other.SetStream(std::make_unique<TMemoryStore>(otherFormsResaved));
+    ASSERT_TRUE(other.Load(false));
+    EXPECT_EQ(other.GetTaskManager().GetTask(120)->GetNote(), (TTMLines{"marker one", "", "marker two!!"}));
+    EXPECT_EQ(other.GetTaskManager().GetTask(120)->GetNoteRTF(), (TTMLines{"caf\xC3\xA9\xC3\xA9 rtf marker"}));
 }
 
 } // namespace

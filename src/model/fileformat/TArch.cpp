@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "model/fileformat/TMTextCodec.h"
-#include "model/tasks/TMLinesScan.h"
 
 namespace orlo {
 
@@ -113,18 +112,12 @@ std::vector<std::string> TArch::ReadLines()
 TTMLines TArch::ReadNoteLines()
 {
     const std::size_t length = ReadTextLength();
-    if (const std::uint8_t* at = ReadInPlace(length)) {
-        // Split first and checked after, in the copy just made: the note's bytes are then
-        // fetched from memory once. Splitting changes only line breaks, which are ASCII and
-        // never inside a multi-byte character, so the copy is valid UTF-8 exactly when the
-        // stored bytes are. A note in the stored form that the split found all ASCII needs
-        // no check at all.
-        const std::string_view bytes(reinterpret_cast<const char*>(at), length);
-        TTMLines lines = TTMLines::Split(bytes);
-        if (LastSplitWasAscii() || IsValidUtf8(lines.Joined()))
-            return lines;
-        return TTMLines::Split(Windows1252ToUtf8(bytes));
-    }
+    if (length == 0)
+        return {};
+    // In memory the note keeps its stored bytes, split, checked and decoded when first read:
+    // a load copies each note once and does nothing else with it.
+    if (const std::uint8_t* at = ReadInPlace(length))
+        return TTMLines::Stored(std::string_view(reinterpret_cast<const char*>(at), length));
     std::string bytes(length, '\0');
     ReadExact(bytes.data(), bytes.size());
     return TTMLines::Split(DecodeStoredText(std::move(bytes)));

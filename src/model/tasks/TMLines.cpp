@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "model/fileformat/TMByteScan.h"
+#include "model/fileformat/TMTextCodec.h"
 #include "model/tasks/TMLinesScan.h"
 
 namespace orlo {
@@ -201,12 +202,14 @@ TTMLines::TTMLines(const TTMLines& other)
 {
     if (other.empty())
         return;
-    // The copy is made to measure: copies are what tasks keep.
+    // The copy is made to measure: copies are what tasks keep. A note not split yet is copied
+    // as it is, its stored bytes alone.
     const TBlock* from = other.block_;
-    block_ = Allocate(from->Count, from->TextSize);
+    const std::size_t count = from->Count == Unsplit ? 0 : from->Count;
+    block_ = Allocate(count, from->TextSize);
     block_->Count = from->Count;
     block_->TextSize = from->TextSize;
-    std::memcpy(Ends(block_), Ends(from), from->Count * sizeof(std::uint32_t));
+    std::memcpy(Ends(block_), Ends(from), count * sizeof(std::uint32_t));
     std::memcpy(Text(block_), Text(from), from->TextSize);
 }
 
@@ -295,6 +298,35 @@ TTMLines TTMLines::Split(std::string_view text)
     return lines;
 }
 
+TTMLines TTMLines::Stored(std::string_view bytes)
+{
+    TTMLines lines;
+    if (bytes.empty())
+        return lines;
+    lines.block_ = Allocate(0, bytes.size());
+    lines.block_->Count = Unsplit;
+    lines.block_->TextSize = static_cast<std::uint32_t>(bytes.size());
+    std::memcpy(Text(lines.block_), bytes.data(), bytes.size());
+    return lines;
+}
+
+void TTMLines::SplitStored() const
+{
+    // Split first and checked after, in the copy just made: the note's bytes are then fetched
+    // from memory once. Splitting changes only line breaks, which are ASCII and never inside a
+    // multi-byte character, so the copy is valid UTF-8 exactly when the stored bytes are. A
+    // note in the stored form that the split found all ASCII needs no check at all.
+    const std::string_view bytes(Text(block_), block_->TextSize);
+    TTMLines lines = Split(bytes);
+    if (!LastSplitWasAscii() && !IsValidUtf8(lines.Joined()))
+        lines = Split(Windows1252ToUtf8(bytes));
+    // Only now: the stored bytes were read until here, and a split that throws leaves the
+    // note as it was.
+    ::operator delete(block_);
+    block_ = lines.block_;
+    lines.block_ = nullptr;
+}
+
 bool LastSplitWasAscii() noexcept
 {
     return lastSplitAscii;
@@ -302,9 +334,10 @@ bool LastSplitWasAscii() noexcept
 
 TTMLine TTMLines::operator[](std::size_t index) const
 {
-    const std::uint32_t* ends = Ends(block_);
+    const TBlock* block = Lines();
+    const std::uint32_t* ends = Ends(block);
     const std::size_t start = index == 0 ? 0 : ends[index - 1];
-    return TTMLine(std::string_view(Text(block_) + start, ends[index] - start - LineEndSize));
+    return TTMLine(std::string_view(Text(block) + start, ends[index] - start - LineEndSize));
 }
 
 void TTMLines::Append(std::string_view line)
@@ -339,6 +372,8 @@ void TTMLines::MakeRoom(std::size_t length)
 
 void TTMLines::push_back(std::string_view line)
 {
+    if (block_ != nullptr)
+        Lines();
     Narrow((block_ != nullptr ? block_->TextSize : 0) + line.size() + LineEndSize);
     MakeRoom(line.size());
     Append(line);
@@ -346,6 +381,8 @@ void TTMLines::push_back(std::string_view line)
 
 void TTMLines::reserve(std::size_t count)
 {
+    if (block_ != nullptr)
+        Lines();
     if (count <= (block_ != nullptr ? block_->LineRoom : 0))
         return;
     const std::size_t textSize = block_ != nullptr ? block_->TextSize : 0;
@@ -370,7 +407,10 @@ std::string_view TTMLines::Joined() const
 {
     if (block_ == nullptr)
         return {};
-    return {Text(block_), block_->TextSize};
+    // Stored bytes are in this form only when every line ends in CR LF and they are UTF-8,
+    // which takes the scan of a split to know.
+    const TBlock* block = Lines();
+    return {Text(block), block->TextSize};
 }
 
 std::vector<std::string> TTMLines::ToStrings() const
@@ -384,6 +424,14 @@ std::vector<std::string> TTMLines::ToStrings() const
 
 bool operator==(const TTMLines& a, const TTMLines& b)
 {
+    // Asked without splitting where the answer is known: a note and no note, or two notes of
+    // the same stored bytes, which split alike.
+    if (a.empty() || b.empty())
+        return a.empty() && b.empty();
+    if (a.block_->Count == TTMLines::Unsplit && b.block_->Count == TTMLines::Unsplit &&
+        a.block_->TextSize == b.block_->TextSize &&
+        std::memcmp(TTMLines::Text(a.block_), TTMLines::Text(b.block_), a.block_->TextSize) == 0)
+        return true;
     const std::size_t count = a.size();
     if (count != b.size())
         return false;

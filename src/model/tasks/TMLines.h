@@ -44,6 +44,14 @@ private:
 // one ends, and their bytes with CR LF after each line, the form in which the database file
 // stores them. A loaded note then costs one allocation instead of one string per line (a
 // 100,000-task database holds about two million lines), and writing it is one copy.
+//
+// A note read from a file is split on first read: it keeps the bytes the file stores (Stored)
+// and finds its lines, checks them for UTF-8 and decodes them when they are not, only when
+// something first asks for them (its size, a line, an iterator, Joined, a comparison or a
+// change); a load then costs one copy per note, and a note nobody looks at is never split. Const
+// methods split too, so one note must not be read from two threads at once: the model lives on
+// the UI thread, and compactions serialise it in a forked copy of the process. Lines are split
+// before any view of them is handed out, so a view stays valid until the lines change.
 class TTMLines {
 public:
     using value_type = TTMLine;
@@ -101,9 +109,14 @@ public:
     // The lines of `text` split at CR, LF or CR LF; a break at the very end makes no empty
     // last line, an empty text no line at all.
     static TTMLines Split(std::string_view text);
+    // The lines of a note's bytes as a file stores them, kept as they are until first read:
+    // then split as Split splits them, decoded from Windows-1252 first when they are not UTF-8.
+    static TTMLines Stored(std::string_view bytes);
 
-    std::size_t size() const { return block_ != nullptr ? block_->Count : 0; }
-    bool empty() const { return size() == 0; }
+    std::size_t size() const { return block_ != nullptr ? Lines()->Count : 0; }
+    // Without splitting: stored bytes are never empty, and any text that is not splits into
+    // one line at least.
+    bool empty() const { return block_ == nullptr || block_->Count == 0; }
     TTMLine operator[](std::size_t index) const;
     TTMLine front() const { return (*this)[0]; }
     TTMLine back() const { return (*this)[size() - 1]; }
@@ -123,13 +136,16 @@ public:
 
 private:
     // The header of the block; the line ends (offsets into the text, past each line's CR LF)
-    // and then the text follow it.
+    // and then the text follow it. A block not split yet has the count Unsplit, no room for
+    // line ends, and the stored bytes as its text.
     struct TBlock {
         std::uint32_t Count;
         std::uint32_t LineRoom;
         std::uint32_t TextSize;
         std::uint32_t TextRoom;
     };
+    // No count of lines: each takes two bytes of a text that has fewer than 2^32.
+    static constexpr std::uint32_t Unsplit = 0xFFFFFFFFu;
     static TBlock* Allocate(std::size_t lineRoom, std::size_t textRoom);
     static std::uint32_t* Ends(TBlock* block) { return reinterpret_cast<std::uint32_t*>(block + 1); }
     static const std::uint32_t* Ends(const TBlock* block) { return reinterpret_cast<const std::uint32_t*>(block + 1); }
@@ -141,8 +157,17 @@ private:
     // Room for one more line of `length` bytes, growing the block by doubling.
     void MakeRoom(std::size_t length);
     void Append(std::string_view line);
+    // The block, split first when it was not yet; only when there is one.
+    const TBlock* Lines() const
+    {
+        if (block_->Count == Unsplit)
+            SplitStored();
+        return block_;
+    }
+    void SplitStored() const;
 
-    TBlock* block_ = nullptr;
+    // Mutable: a note is split on first read, which may be a const one.
+    mutable TBlock* block_ = nullptr;
 };
 
 } // namespace orlo
