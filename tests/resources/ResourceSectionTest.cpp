@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 
 #include "ResourceTestFixture.h"
 #include "HandBytes.h"
@@ -32,6 +36,25 @@ std::vector<std::uint8_t> ResourceBytes(int version)
     AppendResource(bytes, version, AnnID, "Ann");
     AppendResource(bytes, version, BobID, "Bob");
     return bytes.Get();
+}
+
+// A prefix and a number (built without the literal-plus-string form GCC 12 warns about).
+std::string Numbered(const char* prefix, std::size_t number)
+{
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
+// An identity in the stored form whose last group is `number`.
+std::string NumberedID(std::size_t number)
+{
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%012zX", number);
+    std::string id("{0A1B2C3D-0000-4000-8000-");
+    id += digits;
+    id += '}';
+    return id;
 }
 
 class ResourceSection : public ResourceFixture {
@@ -208,6 +231,203 @@ TEST_F(ResourceSection, damagedSectionsFailWithAStreamError)
             EXPECT_THROW(ReadSection(bytes, 11, section.read), EStreamError)
                 << section.name << ": " << bytes.size() << " bytes";
     }
+}
+
+// Identity texts in other forms than the stored one: the assignment's own identity is taken
+// in any form of an identity (a fresh one for a text that is none), while a reference names a
+// task or resource only in the stored form, exactly as written.
+TEST_F(ResourceSection, identityTextsInOtherFormsAreTakenAsBefore)
+{
+    ReadSection(ResourceBytes(22), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
+    ITMTask* task = AddTaskWithID("Report", TaskID);
+    // The stored form with one byte outside ASCII in place of a digit.
+    const auto accented = [](std::string text) {
+        text[5] = '\xC9';
+        return text;
+    };
+    const std::string spaced = std::string(" ") + LinkID;
+    const struct {
+        std::string id;
+        std::string resource;
+        std::string task;
+        const char* expectedID;   // null: a fresh identity
+        const ITMResource* expectedResource;
+        const ITMTask* expectedTask;
+    } cases[] = {
+        {LinkID, AnnID, TaskID, LinkID, resources.GetItem(0), task},
+        {"{0a1b2c3d-0000-4000-8000-0000000000c1}", "{0a1b2c3d-0000-4000-8000-00000000000a}",
+         "{0a1b2c3d-0000-4000-8000-0000000000f1}", LinkID, nullptr, nullptr},
+        {accented(LinkID), AnnID, accented(TaskID), nullptr, resources.GetItem(0), nullptr},
+        {spaced, std::string(AnnID) + " ", "", nullptr, nullptr, nullptr},
+        {"", BobID, TaskID, nullptr, resources.GetItem(1), task},
+    };
+    THandBytes bytes;
+    bytes.Int(static_cast<std::int32_t>(std::size(cases)));
+    for (const auto& c : cases)
+        bytes.Str(c.id).Str("").Str(c.resource).Str(c.task);
+    EXPECT_TRUE(ReadSection(bytes.Get(), 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
+
+    ASSERT_EQ(assignments.GetCount(), std::size(cases));
+    std::set<std::string> fresh;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        const ITMAssignment* assignment = assignments.GetItem(i);
+        if (cases[i].expectedID != nullptr) {
+            EXPECT_EQ(assignment->GetIDString(), cases[i].expectedID);
+        } else {
+            EXPECT_TRUE(fresh.insert(assignment->GetIDString()).second) << "each fresh identity is drawn anew";
+        }
+        EXPECT_EQ(assignment->GetResource(), cases[i].expectedResource);
+        EXPECT_EQ(assignment->GetTask(), cases[i].expectedTask);
+    }
+    EXPECT_EQ(fresh.count(LinkID), 0u);
+    EXPECT_EQ(ResourceNamesOf(task), (std::vector<std::string>{"Ann", "Bob"}));
+}
+
+// Many resources, two of them with the same identity (a damaged file): a reference names the
+// first of them in list order, as FindByID does, however many resources there are.
+TEST_F(ResourceSection, aReferenceNamesTheFirstResourceOfItsIdentity)
+{
+    constexpr std::size_t Count = 40;
+    std::vector<std::string> ids;
+    THandBytes resourceBytes;
+    resourceBytes.Int(static_cast<std::int32_t>(Count));
+    for (std::size_t i = 0; i < Count; ++i) {
+        // Identities out of order, the one of position 30 also at position 31.
+        const std::size_t number = (Count - (i == 31 ? 30 : i)) * 7 % 97;
+        ids.push_back(NumberedID(number));
+        AppendResource(resourceBytes, 22, ids.back(), Numbered("R", i));
+    }
+    ASSERT_EQ(ids[30], ids[31]);
+    ReadSection(resourceBytes.Get(), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
+    ITMTask* task = AddTaskWithID("Report", TaskID);
+
+    THandBytes bytes;
+    bytes.Int(static_cast<std::int32_t>(Count));
+    for (std::size_t i = Count; i-- > 0;)
+        bytes.Str(LinkID).Str("").Str(ids[i]).Str(TaskID);
+    EXPECT_TRUE(ReadSection(bytes.Get(), 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
+
+    ASSERT_EQ(assignments.GetCount(), Count);
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::size_t resource = Count - 1 - i;
+        EXPECT_EQ(assignments.GetItem(i)->GetResource(), resources.GetItem(resource == 31 ? 30 : resource))
+            << "record " << i;
+    }
+    EXPECT_EQ(ResourceNamesOf(task).size(), Count);
+}
+
+// A large section, tasks in any order, each met once, several times in a row, or again much
+// later, with unknown tasks among them: every assignment names the task of its record and each
+// task's assignments are in list order, as a plain walk of the records gives them.
+TEST_F(ResourceSection, aLargeSectionInAnyOrderLinksEachTaskAsItsRecordsSay)
+{
+    ReadSection(ResourceBytes(22), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
+    constexpr std::size_t Tasks = 120;
+    std::vector<std::string> taskIDs;
+    std::vector<ITMTask*> made;
+    for (std::size_t i = 0; i < Tasks; ++i) {
+        taskIDs.push_back(NumberedID(0x100 + i));
+        // Every fifth identity names no task.
+        made.push_back(i % 5 == 4 ? nullptr : AddTaskWithID(Numbered("T", i), taskIDs.back()));
+    }
+    std::mt19937 random(11);
+    struct TRecord {
+        std::size_t task;
+        std::size_t resource;
+    };
+    std::vector<TRecord> records;
+    while (records.size() < 600) {
+        const std::size_t task = random() % Tasks;
+        // Runs of one to four records of the same task.
+        for (std::size_t run = 1 + random() % 4; run-- > 0;)
+            records.push_back({task, static_cast<std::size_t>(random() % 2)});
+    }
+    THandBytes bytes;
+    bytes.Int(static_cast<std::int32_t>(records.size()));
+    for (const TRecord& record : records)
+        bytes.Str(LinkID).Str("").Str(record.resource == 0 ? AnnID : BobID).Str(taskIDs[record.task]);
+    EXPECT_TRUE(ReadSection(bytes.Get(), 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
+
+    ASSERT_EQ(assignments.GetCount(), records.size());
+    std::vector<std::vector<std::string>> expected(Tasks);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ITMAssignment* assignment = assignments.GetItem(i);
+        ASSERT_EQ(assignment->GetTask(), made[records[i].task]) << "record " << i;
+        ASSERT_EQ(assignment->GetResource(), resources.GetItem(records[i].resource)) << "record " << i;
+        if (made[records[i].task] != nullptr)
+            expected[records[i].task].push_back(records[i].resource == 0 ? "Ann" : "Bob");
+    }
+    for (std::size_t i = 0; i < Tasks; ++i) {
+        if (made[i] != nullptr) {
+            EXPECT_EQ(ResourceNamesOf(made[i]), expected[i]) << "task " << i;
+        }
+    }
+
+    // The chains hold as assignments go: the first known task's ones together, then every
+    // second assignment from the back.
+    ITMTask* first = *std::find_if(made.begin(), made.end(), [](const ITMTask* t) { return t != nullptr; });
+    assignments.DeleteByTask(first);
+    EXPECT_TRUE(ResourceNamesOf(first).empty());
+    for (std::size_t i = assignments.GetCount(); i-- > 0;)
+        if (i % 2 == 0)
+            assignments.Delete(static_cast<int>(i));
+    for (std::size_t i = 0; i < assignments.GetCount(); ++i) {
+        ITMTask* owner = assignments.GetItem(i)->GetTask();
+        if (owner == nullptr)
+            continue;
+        std::vector<ITMResource*> ofTask;
+        assignments.GetResourcesOfTask(owner, ofTask);
+        std::vector<ITMResource*> walked;
+        for (std::size_t j = 0; j < assignments.GetCount(); ++j)
+            if (assignments.GetItem(j)->GetTask() == owner)
+                walked.push_back(assignments.GetItem(j)->GetResource());
+        ASSERT_EQ(ofTask, walked) << "assignment " << i;
+    }
+}
+
+// A section read whole replaces the list; an empty one leaves it empty, and one that ends early
+// fails having added nothing (the list is emptied first, as it was before).
+TEST_F(ResourceSection, aSectionThatEndsEarlyAddsNothing)
+{
+    ReadSection(ResourceBytes(22), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
+    ITMTask* task = AddTaskWithID("Report", TaskID);
+    const std::vector<std::uint8_t> valid = THandBytes()
+                                                .Int(3)
+                                                .Str(LinkID).Str("").Str(AnnID).Str(TaskID)
+                                                .Str(LinkID).Str("x").Str(BobID).Str(TaskID)
+                                                .Str(LinkID).Str("").Str(BobID).Str("")
+                                                .Get();
+    struct TSection {
+        std::vector<std::uint8_t> bytes;
+        bool whole;
+    };
+    std::vector<TSection> sections = {{THandBytes().Int(0).Get(), true}};
+    for (std::size_t size = 0; size < valid.size(); ++size)
+        sections.push_back({{valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size)}, false});
+    for (const TSection& section : sections) {
+        SCOPED_TRACE(std::to_string(section.bytes.size()) + " bytes");
+        assignments.AssignResource(task, resources.GetItem(1));
+        TLoggingItemListener listener("assignment", log);
+        assignments.AddListener(&listener);
+        log.clear();
+        const auto read = [&] {
+            return ReadSection(section.bytes, 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); });
+        };
+        if (section.whole) {
+            EXPECT_TRUE(read());
+        } else {
+            EXPECT_THROW(read(), EStreamError);
+        }
+        assignments.RemoveListener(&listener);
+        EXPECT_EQ(assignments.GetCount(), 0u);
+        EXPECT_TRUE(ResourceNamesOf(task).empty());
+        EXPECT_EQ(log, (std::vector<std::string>{"assignment Deleting 0", "assignment Deleted 0"}));
+    }
+    EXPECT_TRUE(ReadSection(valid, 22, [&](TTMArch& arch) { assignments.LoadAssignments(arch); }));
+    EXPECT_EQ(ResourceNamesOf(task), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(assignments.GetItem(1)->GetName(), "x");
+    EXPECT_EQ(assignments.GetItem(2)->GetTask(), nullptr);
 }
 
 // The whole database keeps resources and assignments: saved by one facade, loaded by another.

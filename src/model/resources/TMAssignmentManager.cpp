@@ -1,11 +1,14 @@
 #include "model/resources/TMAssignmentManager.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "model/core/ITMItemListener.h"
 #include "model/core/TMContract.h"
 #include "model/core/TMIdentityText.h"
 #include "model/core/TMKernel.h"
+#include "model/core/TMStoredIdentity.h"
 #include "model/fileformat/TArch.h"
 #include "model/resources/TMAssignmentTexts.h"
 #include "model/tasks/ITMTask.h"
@@ -31,33 +34,94 @@ void AppendJoined(std::string& text, const std::string& part)
     }
 }
 
-// Texts resolved to items, searched in the order met; meant for a handful of entries.
-template <typename T>
-class TResolvedTexts {
+// An assignment record as read, before anything is made of it. The whole section is read
+// first: a section that ends early then adds nothing, and the tasks' index entries, each a
+// cache miss in a large list, can be fetched a few records ahead of their look-ups.
+struct TAssignmentRecord {
+    TGUID Id;
+    TGUID Task;
+    ITMResource* Resource = nullptr;
+    // Names are stored empty as a rule: one past the position in the section's names, or 0.
+    std::uint32_t Name = 0;
+    enum TTaskRef : std::uint8_t {
+        NoTask,     // the text is no identity in the stored form, which no task has
+        SameTask,   // the same identity as the record before, resolved once for both
+        LookUp,
+    } TaskRef = NoTask;
+};
+
+// The resources by identity, the first one in list order where a damaged file gave several
+// the same identity (as FindByID finds them): sorted once, then searched per record.
+class TResourcesByIdentity {
 public:
-    T* const* Find(const std::string& text) const
+    explicit TResourcesByIdentity(const ITMResourceManager& resources)
     {
-        for (const TEntry& entry : entries_)
-            if (entry.Text == text)
-                return &entry.Item;
-        return nullptr;
+        entries_.reserve(resources.GetCount());
+        for (std::size_t i = 0; i < resources.GetCount(); ++i)
+            entries_.push_back(TEntry{resources.GetItem(i)->GetID(), resources.GetItem(i)});
+        std::stable_sort(entries_.begin(), entries_.end(), Less);
     }
-    // Remembers `item` for `text` while there is room, and returns it.
-    T* Add(const std::string& text, T* item)
+    ITMResource* Find(const TGUID& id) const
     {
-        if (entries_.size() < Capacity)
-            entries_.push_back(TEntry{text, item});
-        return item;
+        const auto it = std::lower_bound(entries_.begin(), entries_.end(), TEntry{id, nullptr}, Less);
+        return it != entries_.end() && it->Id == id ? it->Item : nullptr;
     }
 
 private:
-    static constexpr std::size_t Capacity = 16;
     struct TEntry {
-        std::string Text;
-        T* Item;
+        TGUID Id;
+        ITMResource* Item;
     };
+    static bool Less(const TEntry& a, const TEntry& b) { return std::memcmp(&a.Id, &b.Id, sizeof a.Id) < 0; }
+
     std::vector<TEntry> entries_;
 };
+
+// The assignment's own identity as SetIDString takes it: the stored form quickly, any other
+// form of an identity as before, and a fresh one for a text that is none.
+TGUID AssignmentIdentity(const std::string& text)
+{
+    if (const std::optional<TGUID> id = ParseStoredIdentity(text))
+        return *id;
+    if (const std::optional<TGUID> id = TGUID::Parse(text))
+        return *id;
+    return TGUID::Generate();
+}
+
+// The section's records, their texts parsed; the names that are not empty go to `names`.
+std::vector<TAssignmentRecord> ReadRecords(TTMArch& arch, const ITMResourceManager& resourceManager,
+                                           std::vector<std::string>& names)
+{
+    const std::int32_t count = arch.ReadCount(MinRecordSize);
+    std::vector<TAssignmentRecord> records(static_cast<std::size_t>(count));
+    const TResourcesByIdentity resources(resourceManager);
+    // One buffer for every text; identity texts are taken as stored (an identity is ASCII,
+    // so a text with any other byte is none whether decoded or not).
+    std::string text;
+    const TGUID* lastTask = nullptr;
+    for (TAssignmentRecord& record : records) {
+        arch.ReadIdentityText(text);
+        record.Id = AssignmentIdentity(text);
+        arch.ReadString(text);
+        if (!text.empty()) {
+            names.push_back(text);
+            record.Name = static_cast<std::uint32_t>(names.size());
+        }
+        arch.ReadIdentityText(text);
+        if (const std::optional<TGUID> id = ParseStoredIdentity(text))
+            record.Resource = resources.Find(*id);
+        arch.ReadIdentityText(text);
+        if (const std::optional<TGUID> id = ParseStoredIdentity(text)) {
+            record.Task = *id;
+            record.TaskRef = lastTask != nullptr && *lastTask == *id ? TAssignmentRecord::SameTask
+                                                                     : TAssignmentRecord::LookUp;
+            lastTask = &record.Task;
+        } else {
+            lastTask = nullptr;
+        }
+    }
+    return records;
+}
 
 } // namespace
 
@@ -323,53 +387,49 @@ void TTMAssignmentManager::InvalidateTaskTexts(const ITMResource* resource)
 void TTMAssignmentManager::LoadAssignments(TTMArch& arch)
 {
     Clear();
-    ITMResourceManager& resources = GetKernel().GetResourceManager();
+    std::vector<std::string> names;
+    const std::vector<TAssignmentRecord> records = ReadRecords(arch, GetKernel().GetResourceManager(), names);
     ITMTaskManager& tasks = GetKernel().GetTaskManager();
-    const std::int32_t count = arch.ReadCount(MinRecordSize);
     // Room made once: about one task per assignment, and one slot each.
-    slots_.reserve(static_cast<std::size_t>(count));
-    byTask_.reserve(static_cast<std::size_t>(count));
-    // One buffer for every text, which the setters copy or only look at.
-    std::string text;
-    // Nothing read here adds or removes tasks or resources, so a reference met before names
-    // what it named then: a database has a handful of resources, and a task given to several
-    // people has its assignments one after the other. Each look-up parses the identity and,
-    // for tasks, reaches a random slot of a large index.
-    TResolvedTexts<ITMResource> knownResources;
-    std::string lastTaskText;
-    ITMTask* lastTask = nullptr;
-    bool lastTaskKnown = false;
-    for (std::int32_t i = 0; i < count; ++i) {
+    slots_.reserve(slots_.size() + records.size());
+    byTask_.reserve(records.size());
+    // Records this far ahead have their task's index entry fetched while the ones before them
+    // are made.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < std::min(Ahead, records.size()); ++i)
+        if (records[i].TaskRef == TAssignmentRecord::LookUp)
+            tasks.PrefetchIdentity(records[i].Task);
+    ITMTask* task = nullptr;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + Ahead < records.size() && records[i + Ahead].TaskRef == TAssignmentRecord::LookUp)
+            tasks.PrefetchIdentity(records[i + Ahead].Task);
+        const TAssignmentRecord& record = records[i];
         TTMAssignment* assignment = nullptr;
         {
-            // Its identity is the one read next: none drawn.
+            // Its identity is the one read: none drawn.
             const TTMIdentityFollowsScope identityFollows;
             assignment = static_cast<TTMAssignment*>(CreateAssignment());
         }
-        arch.ReadString(text);
-        assignment->SetIDString(text);
-        arch.ReadString(text);
-        assignment->SetName(text);
-        arch.ReadString(text);
-        ITMResource* const* resource = knownResources.Find(text);
-        assignment->SetResource(resource != nullptr ? *resource
-                                                    : knownResources.Add(text, resources.FindByID(text)));
-        arch.ReadString(text);
-        if (!lastTaskKnown || text != lastTaskText) {
-            lastTask = tasks.FindByID(text);
-            lastTaskText = text;
-            lastTaskKnown = true;
-        }
+        assignment->SetID(record.Id);
+        if (record.Name != 0)
+            assignment->SetName(names[record.Name - 1]);
+        assignment->SetResource(record.Resource);
+        // Nothing made here adds or removes tasks: an identity met in the record before names
+        // what it named then.
+        if (record.TaskRef == TAssignmentRecord::LookUp)
+            task = tasks.FindByIdentity(record.Task);
+        else if (record.TaskRef == TAssignmentRecord::NoTask)
+            task = nullptr;
         const std::size_t slot = assignment->slot_;
         TTMAssignment* before = slot > first_ ? slots_[slot - 1].get() : nullptr;
-        if (lastTask != nullptr && before != nullptr && before->task_ == lastTask && before->nextOfTask_ == nullptr) {
+        if (task != nullptr && before != nullptr && before->task_ == task && before->nextOfTask_ == nullptr) {
             // The assignment before this one is its task's last: this one follows it in the
             // task's chain, found without a search of the task's entry.
             before->nextOfTask_ = assignment;
-            assignment->task_ = lastTask;
+            assignment->task_ = task;
             AssignmentsChanged();
         } else {
-            assignment->SetTask(lastTask);
+            assignment->SetTask(task);
         }
     }
 }
