@@ -1,5 +1,7 @@
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 #include "TaskTestFixture.h"
 #include "model/core/TMProduct.h"
@@ -78,7 +80,7 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
     ExpectIndexAgreesWithSearch(ids, "at the end");
 }
 
-// Tasks read from the file are indexed together once the block is read: the same, with every
+// Tasks read from the file are indexed as they are read: the same, with every
 // task read a second time (each identity twice, as a damaged file may hold it), through a read
 // that fails half-way, and afterwards when identities change and tasks go.
 TEST_F(TaskIdentityIndex, tasksReadAreFoundFirstInListOrderAndStayIndexed)
@@ -119,6 +121,151 @@ TEST_F(TaskIdentityIndex, tasksReadAreFoundFirstInListOrderAndStayIndexed)
     read.back()->SetIDString(NearIdentity(2000));
     ids.push_back(NearIdentity(2000));
     ExpectIndexAgreesWithSearch(ids, "after a new identity");
+}
+
+// A block of task records as the file holds it: `count` tasks named and linked with texts of
+// many lengths, so that records differ in size and a cut falls anywhere in one. The tasks are
+// made for the writing and deleted again; their identity texts are returned in `ids`.
+class TaskReadBlock : public TaskIdentityIndex {
+protected:
+    std::vector<std::uint8_t> WriteBlock(std::size_t count, const std::function<std::string(std::size_t)>& identity,
+                                         std::vector<std::string>& ids)
+    {
+        const std::size_t before = manager.GetCount();
+        std::vector<ITMTask*> made;
+        for (std::size_t i = 0; i < count; ++i) {
+            ITMTask* task = AddTask(std::string("block ").append(i * 7 % 40, 'n'));
+            task->SetURL(std::string("https://").append(i * 13 % 60, 'u'));
+            task->SetIDString(identity(i));
+            ids.push_back(identity(i));
+            made.push_back(task);
+        }
+        TMemoryStream stream;
+        TTMArch arch(stream);
+        arch.FileVersion = DatabaseVersion;
+        manager.WriteTasks(arch, made);
+        while (manager.GetCount() > before)
+            manager.DeleteTask(static_cast<int>(manager.GetCount()) - 1, false);
+        return stream.Bytes();
+    }
+    std::vector<ITMTask*> ReadBlock(const std::vector<std::uint8_t>& bytes, ITMCategory* pasteInto = nullptr)
+    {
+        TMemoryStream stream(bytes);
+        TTMArch arch(stream);
+        arch.FileVersion = DatabaseVersion;
+        std::vector<ITMTask*> read;
+        manager.ReadTasks(arch, pasteInto != nullptr, pasteInto, read);
+        return read;
+    }
+    std::vector<ITMTask*> ListedTasks() const
+    {
+        std::vector<ITMTask*> tasks;
+        for (std::size_t i = 0; i < manager.GetCount(); ++i)
+            tasks.push_back(manager.GetTask(i));
+        return tasks;
+    }
+};
+
+// A block cut short anywhere, into a list of tasks made and read before it, some of the block
+// repeating their identities: nothing of it stays, neither in the list nor in the index, and
+// the whole block then reads and its repeated identities still find the earlier tasks.
+TEST_F(TaskReadBlock, aBlockCutAnywhereLeavesListAndIndexAsTheyWere)
+{
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < 30; ++i) {
+        AddTask(std::string("made ").append(std::to_string(i)))->SetIDString(NearIdentity(i));
+        ids.push_back(NearIdentity(i));
+    }
+    std::vector<std::string> blockIds;
+    ReadBlock(WriteBlock(20, [](std::size_t i) { return NearIdentity(100 + i); }, ids));
+    // Every sixth record repeats a task of the list.
+    const std::vector<std::uint8_t> block =
+        WriteBlock(50, [](std::size_t i) { return i % 6 == 5 ? NearIdentity(i) : NearIdentity(200 + i); }, blockIds);
+    ids.insert(ids.end(), blockIds.begin(), blockIds.end());
+    const std::vector<ITMTask*> before = ListedTasks();
+
+    // Every byte of the first records, then strides through the rest.
+    for (std::size_t cut = 0; cut < block.size(); cut += cut < 600 ? 1 : 37) {
+        const std::vector<std::uint8_t> part(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut));
+        ASSERT_THROW(ReadBlock(part), EStreamError) << "cut at " << cut;
+        ASSERT_EQ(ListedTasks(), before) << "cut at " << cut;
+        if (cut % 10 == 0)
+            ExpectIndexAgreesWithSearch(ids, std::string("cut at ").append(std::to_string(cut)));
+    }
+    ExpectIndexAgreesWithSearch(ids, "after the cuts");
+
+    const std::vector<ITMTask*> read = ReadBlock(block);
+    ASSERT_EQ(read.size(), 50u);
+    ExpectIndexAgreesWithSearch(ids, "read whole");
+    EXPECT_EQ(manager.FindByID(NearIdentity(5)), before[5]);
+    EXPECT_EQ(manager.FindByID(NearIdentity(200)), read[0]);
+}
+
+// Tasks of several blocks leave one at a time in a random order, between moves, swaps and new
+// identities; the rest go at once with the list. The index agrees with a search all along, and
+// the sanitizer sees every task freed once, whatever the order.
+TEST_F(TaskReadBlock, tasksOfBlocksLeaveOneByOneInAnyOrder)
+{
+    std::vector<std::string> ids;
+    const std::vector<std::uint8_t> block = WriteBlock(40, [](std::size_t i) { return NearIdentity(i); }, ids);
+    auto& tasks = dynamic_cast<TTMTaskManager&>(manager);
+    for (int copy = 0; copy < 3; ++copy) {
+        AddTask("made between blocks");
+        ReadBlock(block);
+    }
+    ids.push_back(NearIdentity(1000));
+    ExpectIndexAgreesWithSearch(ids, "read");
+
+    std::mt19937 draw(23);
+    const auto below = [&draw](std::size_t n) { return static_cast<std::size_t>(draw() % n); };
+    for (int step = 0; manager.GetCount() > 20; ++step) {
+        const std::size_t count = manager.GetCount();
+        switch (step % 4) {
+        case 0:
+        case 1:
+            ASSERT_TRUE(manager.DeleteTask(static_cast<int>(below(count)), false));
+            break;
+        case 2:
+            tasks.SwapTasks(below(count), below(count));
+            manager.MoveTask(static_cast<int>(below(count)), static_cast<int>(below(count)));
+            break;
+        default:
+            manager.GetTask(below(count))->SetIDString(ids[below(ids.size())]);
+            break;
+        }
+        if (step % 10 == 0)
+            ExpectIndexAgreesWithSearch(ids, std::string("step ").append(std::to_string(step)));
+    }
+    ExpectIndexAgreesWithSearch(ids, "before clearing");
+    manager.Clear();
+    EXPECT_EQ(manager.GetCount(), 0u);
+    ExpectIndexAgreesWithSearch(ids, "cleared");
+}
+
+// Pasted records keep none of their identities: into a list that holds the tasks they were
+// copied from, each pasted task is found under a fresh identity of its own, and the loaded
+// tasks still under theirs, also once the pasted ones are gone again.
+TEST_F(TaskReadBlock, pastedTasksGetFreshIdentitiesBesideLoadedOnes)
+{
+    std::vector<std::string> ids;
+    const std::vector<std::uint8_t> block = WriteBlock(30, [](std::size_t i) { return NearIdentity(i); }, ids);
+    const std::vector<ITMTask*> loaded = ReadBlock(block);
+    const std::vector<ITMTask*> pasted = ReadBlock(block, category);
+    ASSERT_EQ(pasted.size(), loaded.size());
+
+    std::set<std::string> seen(ids.begin(), ids.end());
+    for (ITMTask* task : pasted) {
+        EXPECT_TRUE(seen.insert(task->GetIDString()).second) << task->GetIDString();
+        EXPECT_EQ(manager.FindByID(task->GetIDString()), task);
+        EXPECT_EQ(task->GetCategory(), category);
+    }
+    ExpectIndexAgreesWithSearch(std::vector<std::string>(seen.begin(), seen.end()), "pasted");
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_EQ(manager.FindByID(ids[i]), loaded[i]);
+
+    while (manager.GetCount() > loaded.size())
+        ASSERT_TRUE(manager.DeleteTask(static_cast<int>(loaded.size()), false));
+    ExpectIndexAgreesWithSearch(std::vector<std::string>(seen.begin(), seen.end()), "pasted ones deleted");
 }
 
 // A task's identity text parses as TGUID::Parse parses it: the stored upper-case form takes a

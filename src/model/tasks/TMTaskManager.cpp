@@ -297,14 +297,16 @@ void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* categ
     try {
         const std::int32_t count = arch.ReadCount(MinTaskRecordSize(arch.FileVersion));
         tasks_.Reserve(static_cast<std::size_t>(count));
+        TTMTaskList::TReadIndex index(tasks_);
         for (std::int32_t left = count; left > 0; --left) {
             if (debug.IsEnabled())
                 debug.Write("Reading Task #" + std::to_string(left));
             TTMTask* task = tasks_.AddUnindexed();
             ReadTaskRecord(arch, *task, target);
+            index.Add(task);
             tasks.push_back(task);
         }
-        tasks_.IndexFrom(countBefore);
+        index.Finish();
     } catch (...) {
         // All or nothing: the tasks of a block that could not be read whole go again.
         tasks.resize(resultBefore);
