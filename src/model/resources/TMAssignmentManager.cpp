@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "model/core/ITMItemListener.h"
 #include "model/core/TMContract.h"
@@ -51,28 +52,38 @@ struct TAssignmentRecord {
 };
 
 // The resources by identity, the first one in list order where a damaged file gave several
-// the same identity (as FindByID finds them): sorted once, then searched per record.
+// the same identity (as FindByID finds them): sorted once, then searched per record. An
+// identity is compared as two words, an order of its own that needs no call per comparison.
 class TResourcesByIdentity {
 public:
     explicit TResourcesByIdentity(const ITMResourceManager& resources)
     {
         entries_.reserve(resources.GetCount());
         for (std::size_t i = 0; i < resources.GetCount(); ++i)
-            entries_.push_back(TEntry{resources.GetItem(i)->GetID(), resources.GetItem(i)});
+            entries_.push_back(TEntry{KeyOf(resources.GetItem(i)->GetID()), resources.GetItem(i)});
         std::stable_sort(entries_.begin(), entries_.end(), Less);
     }
     ITMResource* Find(const TGUID& id) const
     {
-        const auto it = std::lower_bound(entries_.begin(), entries_.end(), TEntry{id, nullptr}, Less);
-        return it != entries_.end() && it->Id == id ? it->Item : nullptr;
+        const TKey key = KeyOf(id);
+        const auto it = std::lower_bound(entries_.begin(), entries_.end(), TEntry{key, nullptr}, Less);
+        return it != entries_.end() && it->Key == key ? it->Item : nullptr;
     }
 
 private:
+    using TKey = std::pair<std::uint64_t, std::uint64_t>;
     struct TEntry {
-        TGUID Id;
+        TKey Key;
         ITMResource* Item;
     };
-    static bool Less(const TEntry& a, const TEntry& b) { return std::memcmp(&a.Id, &b.Id, sizeof a.Id) < 0; }
+    static TKey KeyOf(const TGUID& id)
+    {
+        TKey key;
+        std::memcpy(&key.first, &id, sizeof key.first);
+        std::memcpy(&key.second, reinterpret_cast<const char*>(&id) + sizeof key.first, sizeof key.second);
+        return key;
+    }
+    static bool Less(const TEntry& a, const TEntry& b) { return a.Key < b.Key; }
 
     std::vector<TEntry> entries_;
 };
