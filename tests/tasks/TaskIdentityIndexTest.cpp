@@ -80,9 +80,9 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
     ExpectIndexAgreesWithSearch(ids, "at the end");
 }
 
-// Tasks read from the file are indexed as they are read: the same, with every
-// task read a second time (each identity twice, as a damaged file may hold it), through a read
-// that fails half-way, and afterwards when identities change and tasks go.
+// Tasks read from the file are indexed a few dozen at a time as they are read: the same, with
+// every task read a second time (each identity twice, as a damaged file may hold it), through a
+// read that fails half-way, and afterwards when identities change and tasks go.
 TEST_F(TaskIdentityIndex, tasksReadAreFoundFirstInListOrderAndStayIndexed)
 {
     std::vector<std::string> ids;
@@ -178,14 +178,15 @@ TEST_F(TaskReadBlock, aBlockCutAnywhereLeavesListAndIndexAsTheyWere)
     }
     std::vector<std::string> blockIds;
     ReadBlock(WriteBlock(20, [](std::size_t i) { return NearIdentity(100 + i); }, ids));
-    // Every sixth record repeats a task of the list.
+    // Every sixth record repeats a task of the list. Long enough that a cut may fall after
+    // some of its tasks were indexed already.
     const std::vector<std::uint8_t> block =
-        WriteBlock(50, [](std::size_t i) { return i % 6 == 5 ? NearIdentity(i) : NearIdentity(200 + i); }, blockIds);
+        WriteBlock(150, [](std::size_t i) { return i % 6 == 5 ? NearIdentity(i) : NearIdentity(200 + i); }, blockIds);
     ids.insert(ids.end(), blockIds.begin(), blockIds.end());
     const std::vector<ITMTask*> before = ListedTasks();
 
     // Every byte of the first records, then strides through the rest.
-    for (std::size_t cut = 0; cut < block.size(); cut += cut < 600 ? 1 : 37) {
+    for (std::size_t cut = 0; cut < block.size(); cut += cut < 600 ? 1 : 97) {
         const std::vector<std::uint8_t> part(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut));
         ASSERT_THROW(ReadBlock(part), EStreamError) << "cut at " << cut;
         ASSERT_EQ(ListedTasks(), before) << "cut at " << cut;
@@ -195,7 +196,7 @@ TEST_F(TaskReadBlock, aBlockCutAnywhereLeavesListAndIndexAsTheyWere)
     ExpectIndexAgreesWithSearch(ids, "after the cuts");
 
     const std::vector<ITMTask*> read = ReadBlock(block);
-    ASSERT_EQ(read.size(), 50u);
+    ASSERT_EQ(read.size(), 150u);
     ExpectIndexAgreesWithSearch(ids, "read whole");
     EXPECT_EQ(manager.FindByID(NearIdentity(5)), before[5]);
     EXPECT_EQ(manager.FindByID(NearIdentity(200)), read[0]);

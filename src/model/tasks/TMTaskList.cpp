@@ -1,6 +1,7 @@
 #include "model/tasks/TMTaskList.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -55,25 +56,50 @@ TTMTask* TTMTaskList::AddUnindexed()
     return task;
 }
 
-void TTMTaskList::TReadIndex::Add(TTMTask* task)
+void TTMTaskList::IndexFrom(std::size_t first)
 {
-    // A pasted task leaves its record with the placeholder: its own identity is drawn now.
-    task->ReplacePlaceholderIdentity();
-    const std::uint64_t hash = HashOf(task->GetID());
-    list_.ReserveIndex(list_.indexed_ + Lag + 1);
-    __builtin_prefetch(&list_.slots_[hash & (list_.slots_.size() - 1)], 1);
-    TPending& entry = pending_[added_ % Lag];
-    if (added_ >= Lag)
-        list_.Insert(entry.Task, entry.Hash);
-    entry = TPending{hash, task};
-    ++added_;
-}
-
-void TTMTaskList::TReadIndex::Finish()
-{
-    for (std::size_t k = added_ > Lag ? added_ - Lag : 0; k < added_; ++k)
-        list_.Insert(pending_[k % Lag].Task, pending_[k % Lag].Hash);
-    added_ = 0;
+    if (first >= tasks_.size())
+        return;
+    const std::size_t count = tasks_.size() - first;
+    ReserveIndex(indexed_ + count);
+    // The table of a large database is far larger than the caches, each task lands in a random
+    // slot, and the tasks themselves lie all over the heap: the tasks are fetched some ahead,
+    // and each task's slot is fetched when its identity is known and filled `SlotsAhead` tasks
+    // later, so that the misses overlap instead of following each other.
+    constexpr std::size_t TasksAhead = 16;
+    constexpr std::size_t SlotsAhead = 32;
+    struct TPending {
+        std::uint64_t Hash;
+        TSlot Slot;
+    };
+    std::array<TPending, SlotsAhead> pending;
+    const std::size_t mask = slots_.size() - 1;
+    const auto insert = [this, mask](const TPending& entry) {
+        std::size_t i = entry.Hash & mask;
+        while (slots_[i].Task != nullptr)
+            i = (i + 1) & mask;
+        slots_[i] = entry.Slot;
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + TasksAhead < count) {
+            // Its identity and its owner list may lie in two cache lines.
+            const auto* ahead = reinterpret_cast<const char*>(tasks_[first + k + TasksAhead].get());
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + 64, 1);
+        }
+        TTMTask* task = tasks_[first + k].get();
+        task->ownerList_ = this;
+        task->ReplacePlaceholderIdentity();
+        const std::uint64_t hash = HashOf(task->GetID());
+        __builtin_prefetch(&slots_[hash & mask], 1);
+        TPending& entry = pending[k % SlotsAhead];
+        if (k >= SlotsAhead)
+            insert(entry);
+        entry = TPending{hash, TSlot{task->GetID(), task}};
+    }
+    for (std::size_t k = count > SlotsAhead ? count - SlotsAhead : 0; k < count; ++k)
+        insert(pending[k % SlotsAhead]);
+    indexed_ += count;
 }
 
 void TTMTaskList::Reserve(std::size_t count)
@@ -107,13 +133,7 @@ void TTMTaskList::Rehash(std::size_t slotCount)
 void TTMTaskList::Index(TTMTask* task)
 {
     ReserveIndex(indexed_ + 1);
-    Insert(task, HashOf(task->GetID()));
-}
-
-void TTMTaskList::Insert(TTMTask* task, std::uint64_t hash)
-{
-    // From here on, a new identity of the task moves its entry.
-    task->ownerList_ = this;
+    const std::uint64_t hash = HashOf(task->GetID());
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     while (slots_[i].Task != nullptr)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,11 +20,12 @@ public:
 
     // Creates a task with defaults, appends and indexes it.
     TTMTask* AddNew();
-    // The same without indexing it, for a reader that sets the identity next: a TReadIndex
-    // indexes it once its record is read (once, under the identity it was given). Until then,
-    // FindByID does not find it. No random identity is drawn for it: a task that the reader
-    // gives none (a pasted one) gets a fresh one when it is indexed.
+    // The same without indexing it, for a reader that sets the identity next: IndexFrom then
+    // indexes the tasks read so far together (each one once, under the identity it was given).
+    // Until then, FindByID does not find them. No random identity is drawn for it: a task
+    // that the reader gives none (a pasted one) gets a fresh one in IndexFrom.
     TTMTask* AddUnindexed();
+    void IndexFrom(std::size_t first);
     // Room for `count` more tasks, before a known number is added.
     void Reserve(std::size_t count);
     std::size_t GetCount() const { return tasks_.size(); }
@@ -47,36 +47,6 @@ public:
     void Swap(std::size_t a, std::size_t b);
     void Clear();
 
-    // Indexes the tasks of a block being read, each one soon after its record. The index of
-    // a large list is far larger than the caches and each task lands in a random slot: the
-    // slot is fetched as soon as the task's identity is final and filled `Lag` records later,
-    // when it has arrived, so that the miss costs nothing and no second pass over the tasks
-    // (which have left the caches by the end of the block) is needed. Tasks still pending when
-    // the indexer goes without Finish (a block that failed) stay out of the index; the reader
-    // deletes them.
-    class TReadIndex {
-    public:
-        explicit TReadIndex(TTMTaskList& list) : list_(list) {}
-        TReadIndex(const TReadIndex&) = delete;
-        TReadIndex& operator=(const TReadIndex&) = delete;
-
-        // `task`, from AddUnindexed, has its identity: it joins the index shortly.
-        void Add(TTMTask* task);
-        // Indexes the tasks still pending.
-        void Finish();
-
-    private:
-        static constexpr std::size_t Lag = 2;
-        struct TPending {
-            std::uint64_t Hash;
-            TTMTask* Task;
-        };
-
-        TTMTaskList& list_;
-        std::array<TPending, Lag> pending_{};
-        std::size_t added_ = 0;
-    };
-
 private:
     friend class TTMTask;
 
@@ -90,8 +60,6 @@ private:
     };
 
     void Index(TTMTask* task);
-    // Index with the hash of the task's identity known.
-    void Insert(TTMTask* task, std::uint64_t hash);
     void Unindex(TTMTask* task, const TGUID& id);
     // Moves the task's entry from its old identity to its current one.
     void Reindex(TTMTask* task, const TGUID& oldId);

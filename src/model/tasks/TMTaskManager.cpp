@@ -297,16 +297,22 @@ void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* categ
     try {
         const std::int32_t count = arch.ReadCount(MinTaskRecordSize(arch.FileVersion));
         tasks_.Reserve(static_cast<std::size_t>(count));
-        TTMTaskList::TReadIndex index(tasks_);
+        // Indexed a few dozen at a time while they are still in the caches: the index fetches
+        // their slots together, so that the misses on a large list's index overlap.
+        constexpr std::size_t IndexEvery = 64;
+        std::size_t unindexed = countBefore;
         for (std::int32_t left = count; left > 0; --left) {
             if (debug.IsEnabled())
                 debug.Write("Reading Task #" + std::to_string(left));
             TTMTask* task = tasks_.AddUnindexed();
             ReadTaskRecord(arch, *task, target);
-            index.Add(task);
             tasks.push_back(task);
+            if (tasks_.GetCount() - unindexed == IndexEvery) {
+                tasks_.IndexFrom(unindexed);
+                unindexed = tasks_.GetCount();
+            }
         }
-        index.Finish();
+        tasks_.IndexFrom(unindexed);
     } catch (...) {
         // All or nothing: the tasks of a block that could not be read whole go again.
         tasks.resize(resultBefore);
