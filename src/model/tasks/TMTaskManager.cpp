@@ -298,8 +298,9 @@ void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* categ
         const std::int32_t count = arch.ReadCount(MinTaskRecordSize(arch.FileVersion));
         tasks_.Reserve(static_cast<std::size_t>(count));
         // Indexed a few dozen at a time while they are still in the caches: the index fetches
-        // their slots together, so that the misses on a large list's index overlap.
-        constexpr std::size_t IndexEvery = 64;
+        // their slots together, so that the misses on a large list's index overlap; as many as
+        // it fetches ahead measured best.
+        constexpr std::size_t IndexEvery = 32;
         std::size_t unindexed = countBefore;
         for (std::int32_t left = count; left > 0; --left) {
             if (debug.IsEnabled())
