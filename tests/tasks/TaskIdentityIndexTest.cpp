@@ -80,9 +80,9 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
     ExpectIndexAgreesWithSearch(ids, "at the end");
 }
 
-// Tasks read from the file are indexed a few dozen at a time as they are read: the same, with
-// every task read a second time (each identity twice, as a damaged file may hold it), through a
-// read that fails half-way, and afterwards when identities change and tasks go.
+// Tasks read from the file are indexed together once the block is read: the same, with every
+// task read a second time (each identity twice, as a damaged file may hold it), through a read
+// that fails half-way, and afterwards when identities change and tasks go.
 TEST_F(TaskIdentityIndex, tasksReadAreFoundFirstInListOrderAndStayIndexed)
 {
     std::vector<std::string> ids;
@@ -178,8 +178,7 @@ TEST_F(TaskReadBlock, aBlockCutAnywhereLeavesListAndIndexAsTheyWere)
     }
     std::vector<std::string> blockIds;
     ReadBlock(WriteBlock(20, [](std::size_t i) { return NearIdentity(100 + i); }, ids));
-    // Every sixth record repeats a task of the list. Long enough that a cut may fall after
-    // some of its tasks were indexed already.
+    // Every sixth record repeats a task of the list.
     const std::vector<std::uint8_t> block =
         WriteBlock(150, [](std::size_t i) { return i % 6 == 5 ? NearIdentity(i) : NearIdentity(200 + i); }, blockIds);
     ids.insert(ids.end(), blockIds.begin(), blockIds.end());

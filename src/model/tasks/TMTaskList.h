@@ -21,7 +21,7 @@ public:
     // Creates a task with defaults, appends and indexes it.
     TTMTask* AddNew();
     // The same without indexing it, for a reader that sets the identity next: IndexFrom then
-    // indexes the tasks read so far together (each one once, under the identity it was given).
+    // indexes all the tasks read at once (each one once, under the identity it was given).
     // Until then, FindByID does not find them. No random identity is drawn for it: a task
     // that the reader gives none (a pasted one) gets a fresh one in IndexFrom.
     TTMTask* AddUnindexed();

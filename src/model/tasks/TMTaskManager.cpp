@@ -297,23 +297,14 @@ void TTMTaskManager::ReadTasks(TTMArch& arch, bool pasteMode, ITMCategory* categ
     try {
         const std::int32_t count = arch.ReadCount(MinTaskRecordSize(arch.FileVersion));
         tasks_.Reserve(static_cast<std::size_t>(count));
-        // Indexed a few dozen at a time while they are still in the caches: the index fetches
-        // their slots together, so that the misses on a large list's index overlap; as many as
-        // it fetches ahead measured best.
-        constexpr std::size_t IndexEvery = 32;
-        std::size_t unindexed = countBefore;
         for (std::int32_t left = count; left > 0; --left) {
             if (debug.IsEnabled())
                 debug.Write("Reading Task #" + std::to_string(left));
             TTMTask* task = tasks_.AddUnindexed();
             ReadTaskRecord(arch, *task, target);
             tasks.push_back(task);
-            if (tasks_.GetCount() - unindexed == IndexEvery) {
-                tasks_.IndexFrom(unindexed);
-                unindexed = tasks_.GetCount();
-            }
         }
-        tasks_.IndexFrom(unindexed);
+        tasks_.IndexFrom(countBefore);
     } catch (...) {
         // All or nothing: the tasks of a block that could not be read whole go again.
         tasks.resize(resultBefore);
