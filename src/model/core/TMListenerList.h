@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -38,11 +40,22 @@ public:
     void Notify(void (TDeclaring::*event)(TParams...), const TArgs&... args) const
     {
         static_assert(std::is_base_of_v<TDeclaring, TListener>);
+        // The usual handful of listeners is copied to the stack: a notification runs for every
+        // item a load reads, and a heap copy each time would be an allocation per item.
+        const std::size_t count = items_.size();
+        if (count <= SmallCount) {
+            std::array<TListener*, SmallCount> copy;
+            std::copy(items_.begin(), items_.end(), copy.begin());
+            for (std::size_t i = 0; i < count; ++i)
+                (copy[i]->*event)(args...);
+            return;
+        }
         for (TListener* listener : std::vector<TListener*>(items_))
             (listener->*event)(args...);
     }
 
 private:
+    static constexpr std::size_t SmallCount = 8;
     std::vector<TListener*> items_;
 };
 
