@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "FileFormatFixture.h"
 #include "cli/DatabaseDump.h"
@@ -23,8 +24,11 @@ protected:
         odd->SetNoteRTF({"{\\rtf1\\ansi caf\\'e9}"});
     }
 
-    // Loads `bytes` into a second model and returns what it saves and its dump.
-    std::pair<Bytes, std::string> ReloadAndSave(const Bytes& bytes)
+    // Loads `bytes` into a second model, runs `beforeSave` on it, and returns what it saves and
+    // its dump. The dump comes after the save: a load keeps notes as stored until they are
+    // read, and the save is to see them so.
+    std::pair<Bytes, std::string> ReloadAndSave(const Bytes& bytes,
+                                                const std::function<void(TTMFacade&)>& beforeSave = {})
     {
         TTestServices otherServices;
         otherServices.Clock.Current = GeneratorNow() + 3;
@@ -33,9 +37,10 @@ protected:
         TMemoryStore* otherStore = owned.get();
         other.SetStream(std::move(owned));
         EXPECT_TRUE(other.Load(false)) << other.GetLastLoadError();
-        const std::string dump = DumpDatabase(other);
+        if (beforeSave)
+            beforeSave(other);
         other.Save();
-        return {otherStore->Bytes, dump};
+        return {otherStore->Bytes, DumpDatabase(other)};
     }
 };
 
@@ -98,27 +103,16 @@ TEST_F(RoundTripTest, notesNeverReadBeforeTheSave_areSavedAsIfSplitOnLoad)
     replace("marker two\r\n", "marker two!!");
     replace("\xC3\xA9 rtf marker", "\xE9\xE9 rtf marker");
 
-    const auto resaved = [](const Bytes& bytes, bool readNotes) {
-        TTestServices otherServices;
-        otherServices.Clock.Current = GeneratorNow() + 3;
-        TTMFacade other(otherServices.Get());
-        auto owned = std::make_unique<TMemoryStore>(bytes);
-        TMemoryStore* otherStore = owned.get();
-        other.SetStream(std::move(owned));
-        EXPECT_TRUE(other.Load(false)) << other.GetLastLoadError();
+    const auto readNotes = [](TTMFacade& other) {
         ITMTaskManager& tasks = other.GetTaskManager();
-        if (readNotes) {
-            for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
-                static_cast<void>(tasks.GetTask(i)->GetNote().size());
-                static_cast<void>(tasks.GetTask(i)->GetNoteRTF().size());
-            }
+        for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
+            static_cast<void>(tasks.GetTask(i)->GetNote().size());
+            static_cast<void>(tasks.GetTask(i)->GetNoteRTF().size());
         }
-        other.Save();
-        return otherStore->Bytes;
     };
-    EXPECT_EQ(resaved(saved, false), saved);
-    const Bytes otherFormsResaved = resaved(otherForms, false);
-    EXPECT_EQ(otherFormsResaved, resaved(otherForms, true));
+    EXPECT_EQ(ReloadAndSave(saved).first, saved);
+    const Bytes otherFormsResaved = ReloadAndSave(otherForms).first;
+    EXPECT_EQ(otherFormsResaved, ReloadAndSave(otherForms, readNotes).first);
     // The other forms were read as what they are.
     TTestServices otherServices;
     TTMFacade other(otherServices.Get());
