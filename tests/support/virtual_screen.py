@@ -8,6 +8,17 @@ class Screen:
     """An Xvfb server on a free display, stopped on exit."""
 
     def __enter__(self):
+        # Under parallel test runs a server has now and then named a display that a client could
+        # not connect to a moment later (seen twice, cause not found): a server is used only once
+        # a client has reached it, and another is started when it cannot be reached.
+        for _ in range(3):
+            self._start()
+            if self._reachable():
+                return self
+            self.__exit__()
+        raise AssertionError("no virtual X screen could be started")
+
+    def _start(self):
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
@@ -15,10 +26,20 @@ class Screen:
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             self.display = ":" + pipe.readline().strip()
-        return self
+
+    def _reachable(self, seconds=10):
+        deadline = time.time() + seconds
+        while time.time() < deadline and self.server.poll() is None:
+            probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=self.display),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if probe.returncode == 0:
+                return True
+            time.sleep(0.2)
+        return False
 
     def __exit__(self, *exc):
-        self.server.terminate()
+        if self.server.poll() is None:
+            self.server.terminate()
         self.server.wait(timeout=10)
 
 
