@@ -19,17 +19,17 @@
 
 #include "support/BenchTaskGrid.h"
 #include "cli/DatabaseGenerator.h"
-#include "controllers/TMFilterCtrl.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskGridSetup.h"
+#include "controllers/filters/TMFilterCtrl.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskGridSetup.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMSystemServices.h"
 #include "model/core/TMUpdateBracket.h"
 #include "model/filters/ITMFilter.h"
 #include "storage/DatabaseFile.h"
-#include "widgets/PropertyGrid.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/editors/PropertyGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace {
 

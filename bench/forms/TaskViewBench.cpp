@@ -16,18 +16,18 @@
 
 #include "support/BenchTaskGrid.h"
 #include "cli/DatabaseGenerator.h"
-#include "controllers/CommandSet.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskGridSetup.h"
-#include "forms/FrmMain.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskGridSetup.h"
+#include "forms/mainwindow/FrmMain.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMSystemServices.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "settings/TMApplicationPropManager.h"
 #include "storage/DatabaseFile.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace {
 

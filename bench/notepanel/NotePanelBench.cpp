@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "TestDoubles.h"
-#include "controllers/TMTaskNoteController.h"
+#include "controllers/notes/TMTaskNoteController.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"

@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 
 #include "GridTestModel.h"
-#include "widgets/GridReportPainter.h"
-#include "widgets/GridReportSnapshot.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/report/GridReportPainter.h"
+#include "widgets/report/GridReportSnapshot.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace {
 
@@ -32,23 +32,23 @@ QApplication& App()
 
 struct Grid {
     test::GridTestModel model{test::generateTasks(10000)};
-    TaskGrid grid;
+    DataGrid grid;
     Grid()
     {
-        TaskGridColumnList columns(test::GridTestModel::ColumnCount);
+        DataGridColumnList columns(test::GridTestModel::ColumnCount);
         for (int c = 0; c < test::GridTestModel::ColumnCount; ++c)
             columns[static_cast<std::size_t>(c)].name = QStringLiteral("C%1").arg(c);
-        columns[test::GridTestModel::Done].kind = TaskGridCellKind::CheckBox;
-        columns[test::GridTestModel::Complete].kind = TaskGridCellKind::Progress;
+        columns[test::GridTestModel::Done].kind = DataGridCellKind::CheckBox;
+        columns[test::GridTestModel::Complete].kind = DataGridCellKind::Progress;
         columns[test::GridTestModel::Note].visible = false;
-        columns[test::GridTestModel::Estimated].groupSummary = TaskGridSummaryKind::Sum;
+        columns[test::GridTestModel::Estimated].groupSummary = DataGridSummaryKind::Sum;
         grid.setColumns(columns);
         grid.setModel(&model);
         grid.setPreviewColumn(test::GridTestModel::Note);
         grid.setPreviewVisible(true);
         grid.setGroupFootersVisible(true);
         grid.groupBy(test::GridTestModel::Category);
-        grid.setSortOrder(test::GridTestModel::Name, TaskGridSortOrder::Ascending);
+        grid.setSortOrder(test::GridTestModel::Name, DataGridSortOrder::Ascending);
     }
 };
 

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "support/BenchTaskGrid.h"
-#include "controllers/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "shell/DatabaseSaving.h"

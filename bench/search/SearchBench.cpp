@@ -17,16 +17,16 @@
 
 #include "support/BenchTaskGrid.h"
 #include "cli/DatabaseGenerator.h"
-#include "controllers/TMSearchResultController.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskGridSetup.h"
+#include "controllers/search/TMSearchResultController.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskGridSetup.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMSystemServices.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "storage/DatabaseFile.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace {
 

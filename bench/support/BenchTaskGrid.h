@@ -20,14 +20,14 @@
 #include <unistd.h>
 
 #include "cli/DatabaseGenerator.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskGridSetup.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskGridSetup.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMSystemServices.h"
 #include "storage/DatabaseFile.h"
 #include "support/BenchServices.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo::bench {
 
@@ -73,7 +73,7 @@ struct TBenchTaskGrid {
         const auto& source = controller->GetTaskDataSource();
         grid.beginArrangement();
         grid.groupBy(source.ColumnOf(TaskColumn::CategoryId));
-        grid.setSortOrder(source.ColumnOf(TaskColumn::DueDateTime), TaskGridSortOrder::Ascending);
+        grid.setSortOrder(source.ColumnOf(TaskColumn::DueDateTime), DataGridSortOrder::Ascending);
         grid.endArrangement();
         grid.expandAll();
         QCoreApplication::processEvents();
@@ -82,7 +82,7 @@ struct TBenchTaskGrid {
 
     TServices services{GeneratorNow()};
     TTMFacade facade{services.Get()};
-    TaskGrid grid;
+    DataGrid grid;
     std::unique_ptr<TTMTaskViewController> controller;
 };
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GridTestModel.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo {
 namespace {
@@ -48,10 +48,10 @@ BENCHMARK(BaselineSortDoubles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 void ProxyRefresh(benchmark::State& state)
 {
     GridTestModel model(test::generateTasks(static_cast<int>(state.range(0))));
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setRowFilter([&model](int row) { return !model.tasks()[static_cast<std::size_t>(row)].done; });
-    proxy.setArrangement({GridTestModel::Category}, {{GridTestModel::Due, TaskGridSortOrder::Ascending}});
+    proxy.setArrangement({GridTestModel::Category}, {{GridTestModel::Due, DataGridSortOrder::Ascending}});
     for (auto _ : state)
         proxy.rebuild();
 }
@@ -63,13 +63,13 @@ void GridRefresh(benchmark::State& state)
 {
     application();
     GridTestModel model(test::generateTasks(static_cast<int>(state.range(0))));
-    TaskGrid grid;
+    DataGrid grid;
     grid.setModel(&model);
     grid.setKeyLookup([](const QString& key) { return key.mid(1, 8).toInt(); });
     grid.setRecordFilter([&model](int row) { return !model.tasks()[static_cast<std::size_t>(row)].done; });
     grid.beginArrangement();
     grid.groupBy(GridTestModel::Category);
-    grid.setSortOrder(GridTestModel::Due, TaskGridSortOrder::Ascending);
+    grid.setSortOrder(GridTestModel::Due, DataGridSortOrder::Ascending);
     grid.endArrangement();
     grid.setAlwaysExpand(true);
     grid.resize(1200, 800);

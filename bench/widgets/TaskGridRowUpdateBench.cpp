@@ -18,7 +18,7 @@
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mail/TMSMTPTest.h"
+#include "mail/TMSMTPSettingsCheck.h"
 
 #include "mail/TMMailBatch.h"
 

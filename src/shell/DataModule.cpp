@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "controllers/CommandSet.h"
-#include "controllers/ReadOnlyCommands.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/framework/ReadOnlyCommands.h"
 #include "mail/TMMailQueue.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMProduct.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "forms/FrmOptions.h"
-#include "mail/TMSMTPTest.h"
+#include "forms/options/FrmOptions.h"
+#include "mail/TMSMTPSettingsCheck.h"
 #include "shell/DataModule.h"
 #include "shell/SMTPSettingsFromOptions.h"
 

@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <iostream>
 
-#include "forms/FrmMain.h"
-#include "forms/FrmPasswordCheck.h"
-#include "forms/FrmTask.h"
-#include "forms/GlobalHotKeyWiring.h"
-#include "forms/Reminders.h"
-#include "controllers/TMTaskViewController.h"
+#include "forms/mainwindow/FrmMain.h"
+#include "forms/options/FrmPasswordCheck.h"
+#include "forms/taskeditor/FrmTask.h"
+#include "forms/desktop/GlobalHotKeyWiring.h"
+#include "forms/reminders/Reminders.h"
+#include "controllers/taskview/TMTaskViewController.h"
 #include "mail/TMMailQueue.h"
 #include "model/core/TMFacade.h"
-#include "forms/LookAndFeel.h"
-#include "forms/TrayController.h"
-#include "forms/QtUserPrompt.h"
+#include "forms/desktop/LookAndFeel.h"
+#include "forms/desktop/TrayController.h"
+#include "controllers/framework/QtUserPrompt.h"
 #include "model/core/TMProduct.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
@@ -27,12 +27,12 @@
 #include "shell/CommandLine.h"
 #include "shell/DataModule.h"
 #include "shell/DatabaseSaving.h"
-#include "controllers/CommandSet.h"
+#include "controllers/framework/CommandSet.h"
 #include "shell/OptionsDialogSetup.h"
 #include "shell/OrderlyShutdown.h"
 #include "shell/ShutdownSave.h"
 #include "shell/ShutdownSaveQuestions.h"
-#include "widgets/FrmBase.h"
+#include "widgets/dialogs/FrmBase.h"
 
 namespace {
 

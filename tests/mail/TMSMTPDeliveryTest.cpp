@@ -2,7 +2,7 @@
 #include "SmtpTestServer.h"
 
 #include "mail/TMMailBatch.h"
-#include "mail/TMSMTPTest.h"
+#include "mail/TMSMTPSettingsCheck.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

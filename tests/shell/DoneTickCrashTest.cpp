@@ -13,9 +13,9 @@
 #include <fstream>
 
 #include "TestDoubles.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskGridSetup.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskGridSetup.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
@@ -23,7 +23,7 @@
 #include "shell/DatabaseSaving.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileSystem.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 using namespace orlo;
 using namespace orlo::test;
@@ -168,7 +168,7 @@ void TickDoneAndCompact(const std::string& database, const std::string& savedMar
         std::abort();
     TDatabaseSaving saving(facade, services.Prompt);
     TTMTaskViewController controller(nullptr, facade);
-    TaskGrid grid;
+    DataGrid grid;
     BindTaskGrid(grid, controller);
     bool ticked = false;
     QObject::connect(&controller, &TTMTaskViewController::DoneEdited, [&saving, &savedMarker, &ticked] {

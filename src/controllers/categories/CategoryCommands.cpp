@@ -1,7 +1,7 @@
-#include "controllers/CategoryCommands.h"
+#include "controllers/categories/CategoryCommands.h"
 
-#include "controllers/CommandSet.h"
-#include "controllers/TMCategoryTreeController.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/categories/TMCategoryTreeController.h"
 
 namespace orlo {
 

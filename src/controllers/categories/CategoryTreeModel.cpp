@@ -1,4 +1,4 @@
-#include "controllers/CategoryTreeModel.h"
+#include "controllers/categories/CategoryTreeModel.h"
 
 #include <QBrush>
 #include <QColor>
@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "controllers/TaskDragData.h"
-#include "controllers/TaskImages.h"
+#include "controllers/taskview/TaskDragData.h"
+#include "controllers/taskview/TaskImages.h"
 #include "model/categories/ITMCategory.h"
 
 namespace orlo {

@@ -1,4 +1,4 @@
-#include "controllers/TMCategoryEditController.h"
+#include "controllers/categories/TMCategoryEditController.h"
 
 #include <exception>
 

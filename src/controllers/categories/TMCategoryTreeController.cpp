@@ -1,4 +1,4 @@
-#include "controllers/TMCategoryTreeController.h"
+#include "controllers/categories/TMCategoryTreeController.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "controllers/CategoryTreeModel.h"
-#include "controllers/TMCategoryEditController.h"
+#include "controllers/categories/CategoryTreeModel.h"
+#include "controllers/categories/TMCategoryEditController.h"
 #include "model/core/TMEventManager.h"
 #include "model/core/TMKernel.h"
 #include "model/filters/ITMFilter.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "controllers/TMBaseCtrl.h"
-#include "controllers/TMCategoryEditController.h"
+#include "controllers/framework/TMBaseCtrl.h"
+#include "controllers/categories/TMCategoryEditController.h"
 #include "model/categories/ITMCategory.h"
 #include "model/tasks/ITaskEventListener.h"
 

@@ -1,4 +1,4 @@
-#include "controllers/FilterDataObjects.h"
+#include "controllers/filters/FilterDataObjects.h"
 
 #include <QStringList>
 

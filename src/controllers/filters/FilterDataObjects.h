@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/core/TMServices.h"
-#include "widgets/ITMDataObjectToString.h"
+#include "widgets/popup/ITMDataObjectToString.h"
 
 namespace orlo {
 

@@ -1,12 +1,12 @@
-#include "controllers/TMFilterCtrl.h"
+#include "controllers/filters/TMFilterCtrl.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <algorithm>
 
-#include "controllers/TaskColumnFilters.h"
-#include "controllers/TaskImages.h"
+#include "controllers/taskview/TaskColumnFilters.h"
+#include "controllers/taskview/TaskImages.h"
 #include "model/core/TMContract.h"
 #include "model/core/TMEventManager.h"
 #include "model/core/TMKernel.h"
@@ -15,11 +15,11 @@
 #include "model/filters/ITMFilter.h"
 #include "model/filters/TMFilterItemFieldTypes.h"
 #include "model/tasks/TMTaskTypes.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "widgets/FrmBaseEdit.h"
-#include "widgets/PopupEdit.h"
-#include "widgets/PropertyGrid.h"
-#include "widgets/TMBasePopupeditCtrl.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
+#include "widgets/popup/PopupEdit.h"
+#include "widgets/editors/PropertyGrid.h"
+#include "widgets/popup/TMBasePopupeditCtrl.h"
 
 namespace orlo {
 

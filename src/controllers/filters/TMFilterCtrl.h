@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-#include "controllers/FilterDataObjects.h"
-#include "controllers/TMBaseCtrl.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "widgets/FrmBaseEdit.h"
-#include "widgets/PropertyGrid.h"
-#include "widgets/TMBasePopupeditCtrl.h"
+#include "controllers/filters/FilterDataObjects.h"
+#include "controllers/framework/TMBaseCtrl.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
+#include "widgets/editors/PropertyGrid.h"
+#include "widgets/popup/TMBasePopupeditCtrl.h"
 
 #include <QMenu>
 

@@ -1,8 +1,8 @@
-#include "controllers/ActionPropertiesHelper.h"
+#include "controllers/framework/ActionPropertiesHelper.h"
 
 #include <QAction>
 
-#include "controllers/IdleActionUpdater.h"
+#include "controllers/framework/IdleActionUpdater.h"
 #include "model/core/TMContract.h"
 
 namespace orlo {

@@ -1,10 +1,10 @@
-#include "controllers/CommandSet.h"
+#include "controllers/framework/CommandSet.h"
 
 #include <QAction>
 #include <QKeySequence>
 
-#include "controllers/ActionPropertiesHelper.h"
-#include "controllers/TMBaseCtrl.h"
+#include "controllers/framework/ActionPropertiesHelper.h"
+#include "controllers/framework/TMBaseCtrl.h"
 #include "model/core/TMContract.h"
 
 namespace orlo {

@@ -1,4 +1,4 @@
-#include "forms/TaskEditorDates.h"
+#include "controllers/framework/DateConversion.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "forms/DockPanelController.h"
+#include "controllers/framework/DockPanelController.h"
 
 #include <QAction>
 #include <QDockWidget>

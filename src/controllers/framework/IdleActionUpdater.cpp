@@ -1,11 +1,11 @@
-#include "controllers/IdleActionUpdater.h"
+#include "controllers/framework/IdleActionUpdater.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include <algorithm>
 
-#include "controllers/ActionPropertiesHelper.h"
+#include "controllers/framework/ActionPropertiesHelper.h"
 
 namespace orlo {
 

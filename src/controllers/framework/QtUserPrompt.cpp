@@ -1,4 +1,4 @@
-#include "forms/QtUserPrompt.h"
+#include "controllers/framework/QtUserPrompt.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "controllers/ReadOnlyCommands.h"
+#include "controllers/framework/ReadOnlyCommands.h"
 
 #include <QAction>
 

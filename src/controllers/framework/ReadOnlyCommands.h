@@ -3,7 +3,7 @@
 #include <functional>
 #include <span>
 
-#include "controllers/CommandSet.h"
+#include "controllers/framework/CommandSet.h"
 
 namespace orlo {
 

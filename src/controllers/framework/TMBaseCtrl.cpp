@@ -1,4 +1,4 @@
-#include "controllers/TMBaseCtrl.h"
+#include "controllers/framework/TMBaseCtrl.h"
 
 #include "model/core/TMContract.h"
 

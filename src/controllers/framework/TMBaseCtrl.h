@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "controllers/ActionPropertiesHelper.h"
+#include "controllers/framework/ActionPropertiesHelper.h"
 #include "model/core/TMEventManager.h"
 #include "model/core/TMKernel.h"
 

@@ -1,4 +1,4 @@
-#include "controllers/TableCheckController.h"
+#include "controllers/framework/TableCheckController.h"
 
 #include <QAbstractItemView>
 

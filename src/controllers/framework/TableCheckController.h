@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "controllers/TableCheckData.h"
+#include "controllers/framework/TableCheckData.h"
 
 class QAbstractItemView;
 

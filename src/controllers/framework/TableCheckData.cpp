@@ -1,4 +1,4 @@
-#include "controllers/TableCheckData.h"
+#include "controllers/framework/TableCheckData.h"
 
 #include "settings/CfgSet.h"
 

@@ -1,4 +1,4 @@
-#include "forms/LayoutBoxAction.h"
+#include "controllers/layouts/LayoutBoxAction.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include <QWidgetAction>
 
-#include "controllers/ColumnLayoutBox.h"
+#include "controllers/layouts/ColumnLayoutBox.h"
 
 class QComboBox;
 

@@ -1,16 +1,16 @@
-#include "controllers/TMColumnLayoutController.h"
+#include "controllers/layouts/TMColumnLayoutController.h"
 
-#include "controllers/ColumnLayoutBox.h"
+#include "controllers/layouts/ColumnLayoutBox.h"
 #include "model/core/TMServices.h"
 #include "model/layouts/STColumnList.h"
-#include "widgets/TaskGridLayout.h"
+#include "widgets/datagrid/DataGridLayout.h"
 
 namespace orlo {
 namespace {
 
-TaskGridColumnLayout ToGridLayout(const TSTColumnList& stored)
+DataGridColumnLayout ToGridLayout(const TSTColumnList& stored)
 {
-    TaskGridColumnLayout layout;
+    DataGridColumnLayout layout;
     for (const TSTColumn& column : stored.Columns)
         layout.columns.push_back({QString::fromStdString(column.Name), column.Visible, column.Width, column.GroupIndex});
     for (const std::string& line : stored.SortText)
@@ -18,10 +18,10 @@ TaskGridColumnLayout ToGridLayout(const TSTColumnList& stored)
     return layout;
 }
 
-void FromGridLayout(const TaskGridColumnLayout& layout, TSTColumnList& stored)
+void FromGridLayout(const DataGridColumnLayout& layout, TSTColumnList& stored)
 {
     stored.Columns.clear();
-    for (const TaskGridLayoutColumn& column : layout.columns)
+    for (const DataGridLayoutColumn& column : layout.columns)
         stored.Columns.push_back({column.name.toStdString(), column.visible, column.width, column.groupIndex});
     stored.SortText.clear();
     for (const QString& line : layout.sortLines)

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 
@@ -35,11 +35,11 @@ public:
 
     // The store's change of current layout is shown in the box and applied to the view.
     void SetStore(TSTColumnListList* store);
-    void SetView(TaskGrid* view) { view_ = view; }
+    void SetView(DataGrid* view) { view_ = view; }
     void SetKind(std::int32_t kind) { kind_ = kind; }
     void SetLayoutBox(IColumnLayoutBox* box);
     TSTColumnListList* Store() const { return store_; }
-    TaskGrid* View() const { return view_; }
+    DataGrid* View() const { return view_; }
     std::int32_t Kind() const { return kind_; }
     // The box while it lives.
     IColumnLayoutBox* LayoutBox() const { return boxIsObject_ && !boxObject_ ? nullptr : box_; }
@@ -73,7 +73,7 @@ private:
     TSTColumnList* LayoutOfKind(int index) const;
 
     TSTColumnListList* store_ = nullptr;
-    QPointer<TaskGrid> view_;
+    QPointer<DataGrid> view_;
     std::int32_t kind_ = 0;
     IColumnLayoutBox* box_ = nullptr;
     // The box when it is an object that may go first (a window's toolbar action).

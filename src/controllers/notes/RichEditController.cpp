@@ -1,4 +1,4 @@
-#include "controllers/RichEditController.h"
+#include "controllers/notes/RichEditController.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,10 +14,10 @@
 
 #include <cmath>
 
-#include "controllers/ActionPropertiesHelper.h"
+#include "controllers/framework/ActionPropertiesHelper.h"
 #include "richtext/RichTextFormat.h"
 #include "richtext/RtfCharsets.h"
-#include "widgets/ColorComboBox.h"
+#include "widgets/editors/ColorComboBox.h"
 
 namespace orlo {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "widgets/ColorComboBox.h"
+#include "widgets/editors/ColorComboBox.h"
 
 class QAction;
 class QTextCharFormat;

@@ -1,4 +1,4 @@
-#include "controllers/TMTaskNoteController.h"
+#include "controllers/notes/TMTaskNoteController.h"
 
 #include <QAction>
 #include <QScopedValueRollback>
@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "controllers/ActionPropertiesHelper.h"
-#include "controllers/RichEditController.h"
-#include "controllers/TMTaskViewController.h"
+#include "controllers/framework/ActionPropertiesHelper.h"
+#include "controllers/notes/RichEditController.h"
+#include "controllers/taskview/TMTaskViewController.h"
 #include "model/core/TMServices.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "controllers/ITaskFocusListener.h"
+#include "controllers/taskview/ITaskFocusListener.h"
 #include "model/core/TMKernel.h"
 #include "model/tasks/ITaskEventListener.h"
 

@@ -1,4 +1,4 @@
-#include "controllers/TMSearchResultController.h"
+#include "controllers/search/TMSearchResultController.h"
 
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "controllers/TMTaskViewController.h"
+#include "controllers/taskview/TMTaskViewController.h"
 #include "model/core/TMServices.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo {
 
@@ -73,7 +73,7 @@ bool TTMSearchResultController::InScope(ITMTask& task, int index, std::int32_t s
     case TFindTaskParam::FilteredTasks: {
         // The rows the grid shows after all its filtering; the grid's rows are the task
         // manager's tasks in the same order.
-        const TaskGrid* grid = taskView_ ? taskView_->GetTaskGridView() : nullptr;
+        const DataGrid* grid = taskView_ ? taskView_->GetTaskGridView() : nullptr;
         return grid && grid->isSourceRowShown(index);
     }
     default:
@@ -162,7 +162,7 @@ void TTMSearchResultController::OpenSelected()
     taskView_->SetFocusedTask(task);
     if (taskView_->OnEditTask)
         taskView_->OnEditTask(task);
-    else if (TaskGrid* grid = taskView_->GetTaskGridView())
+    else if (DataGrid* grid = taskView_->GetTaskGridView())
         grid->view()->setFocus();
 }
 

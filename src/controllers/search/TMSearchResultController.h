@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "controllers/TaskSearch.h"
+#include "controllers/search/TaskSearch.h"
 #include "model/tasks/ITaskEventListener.h"
 
 namespace orlo {

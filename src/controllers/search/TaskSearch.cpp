@@ -1,4 +1,4 @@
-#include "controllers/TaskSearch.h"
+#include "controllers/search/TaskSearch.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "controllers/TMTaskEditController.h"
+#include "controllers/taskedit/TMTaskEditController.h"
 
 #include <exception>
 
-#include "controllers/TaskDataObject.h"
+#include "controllers/taskedit/TaskDataObject.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMKernel.h"
 #include "model/tasks/ITMTaskManager.h"

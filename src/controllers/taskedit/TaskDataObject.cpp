@@ -1,4 +1,4 @@
-#include "controllers/TaskDataObject.h"
+#include "controllers/taskedit/TaskDataObject.h"
 
 namespace orlo {
 

@@ -6,7 +6,7 @@
 #include "model/core/TMServices.h"
 #include "model/recurrence/TMRecurrenceRuleList.h"
 #include "model/tasks/ITMTask.h"
-#include "widgets/PopupEditHost.h"
+#include "widgets/popup/PopupEditHost.h"
 
 namespace orlo {
 

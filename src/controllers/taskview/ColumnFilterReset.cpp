@@ -1,9 +1,9 @@
-#include "controllers/ColumnFilterReset.h"
+#include "controllers/taskview/ColumnFilterReset.h"
 
 #include <set>
 #include <string>
 
-#include "controllers/TaskColumnCatalogue.h"
+#include "controllers/taskview/TaskColumnCatalogue.h"
 #include "model/core/TMKernel.h"
 #include "model/core/TMUpdateBracket.h"
 #include "model/filters/ITMFilter.h"

@@ -1,20 +1,20 @@
-#include "controllers/TMTaskDataSource.h"
+#include "controllers/taskview/TMTaskDataSource.h"
 
 #include <QBrush>
 
 #include <cmath>
 
-#include "controllers/TaskColumnCatalogue.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskGridBinding.h"
-#include "controllers/TaskImages.h"
+#include "controllers/taskview/TaskColumnCatalogue.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskGridBinding.h"
+#include "controllers/taskview/TaskImages.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMDateTime.h"
 #include "model/core/TMKernel.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
-#include "widgets/TaskGridRoles.h"
+#include "widgets/datagrid/DataGridRoles.h"
 
 namespace orlo {
 
@@ -412,14 +412,14 @@ QVariant TTMTaskDataSource::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return GetValue(record, number);
     case Qt::CheckStateRole:
-        if (column.Kind == TaskGridCellKind::CheckBox)
+        if (column.Kind == DataGridCellKind::CheckBox)
             return task->GetDone() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
         return Decoration(*task, column.Image);
     case Qt::ToolTipRole:
         // The info image names its flags; other cells show their full text when cut off.
-        if (column.Image == TTaskCellImage::InfoFlags && column.Kind == TaskGridCellKind::Image)
+        if (column.Image == TTaskCellImage::InfoFlags && column.Kind == DataGridCellKind::Image)
             if (const QString flags = TaskImages::InfoFlagsText(task->GetFlags()); !flags.isEmpty())
                 return flags;
         return {};
@@ -427,26 +427,26 @@ QVariant TTMTaskDataSource::data(const QModelIndex& index, int role) const
         if (column.RedWhenOverdue && HasTimeLeft(*task) && task->GetTimeLeft() < 0)
             return QBrush(Qt::red);
         return {};
-    case TaskGridRole::Key:
+    case DataGridRole::Key:
         return Text(task->GetIDString());
-    case TaskGridRole::SortKey:
+    case DataGridRole::SortKey:
         return SortKey(*task, column, record);
-    case TaskGridRole::GroupKey:
+    case DataGridRole::GroupKey:
         if (column.Order == TTaskCellOrder::Day) {
             const QVariant value = GetValue(record, number);
             return value.isValid() ? QVariant(std::floor(value.toDouble())) : QVariant();
         }
         return {};
-    case TaskGridRole::GroupText:
+    case DataGridRole::GroupText:
         return GroupText(*task, column, record);
-    case TaskGridRole::SummaryValue:
-        if (column.Footer == TaskGridSummaryKind::Sum)
+    case DataGridRole::SummaryValue:
+        if (column.Footer == DataGridSummaryKind::Sum)
             return GetValue(record, number);
         return {};
-    case TaskGridRole::StrikeOut:
+    case DataGridRole::StrikeOut:
         return options_.CrossOutDone && task->GetDone();
-    case TaskGridRole::Hyperlink:
-        return column.Kind == TaskGridCellKind::Hyperlink ? QVariant(Text(task->GetURL())) : QVariant();
+    case DataGridRole::Hyperlink:
+        return column.Kind == DataGridCellKind::Hyperlink ? QVariant(Text(task->GetURL())) : QVariant();
     default:
         return {};
     }
@@ -454,7 +454,6 @@ QVariant TTMTaskDataSource::data(const QModelIndex& index, int role) const
 
 bool TTMTaskDataSource::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    Modified = true;
     // The done check box is the one cell that takes edits.
     if (!index.isValid() || !IsEditable(index.column()) || (role != Qt::CheckStateRole && role != Qt::EditRole))
         return false;
@@ -470,7 +469,7 @@ bool TTMTaskDataSource::setData(const QModelIndex& index, const QVariant& value,
     // mouse until the model's notice of the edit places it: only its looks change here.
     if (manager_.GetCount() == countBefore && TaskAt(index.row()) == task)
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1),
-                         {Qt::CheckStateRole, Qt::ForegroundRole, Qt::DecorationRole, TaskGridRole::StrikeOut});
+                         {Qt::CheckStateRole, Qt::ForegroundRole, Qt::DecorationRole, DataGridRole::StrikeOut});
     emit DoneEdited(id);
     return true;
 }

@@ -41,9 +41,6 @@ public:
     TTMTaskDataSource(ITMTaskManager& manager, std::vector<std::int32_t> numbers, QObject* parent = nullptr);
 
     ITMTaskManager& GetTaskManager() const { return manager_; }
-    // Set by every edit the grid asks for, accepted or not; never cleared here.
-    bool Modified = false;
-
     const TTaskViewOptions& GetOptions() const { return options_; }
     void SetOptions(const TTaskViewOptions& options);
 

@@ -1,19 +1,19 @@
-#include "controllers/TMTaskViewController.h"
+#include "controllers/taskview/TMTaskViewController.h"
 
 #include <QItemSelectionModel>
 
 #include <algorithm>
 
-#include "controllers/ITaskFocusListener.h"
-#include "controllers/TaskColumnFilters.h"
+#include "controllers/taskview/ITaskFocusListener.h"
+#include "controllers/taskview/TaskColumnFilters.h"
 #include "model/core/TMEventManager.h"
 #include "model/filters/ITMFilter.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
@@ -76,7 +76,7 @@ void TTMTaskViewController::CheckActionsEnabled(bool& enabled)
 
 // --- The grid ------------------------------------------------------------------------------
 
-void TTMTaskViewController::SetTaskGridView(TaskGrid* grid)
+void TTMTaskViewController::SetTaskGridView(DataGrid* grid)
 {
     if (grid == grid_)
         return;
@@ -91,7 +91,7 @@ void TTMTaskViewController::SetTaskGridView(TaskGrid* grid)
     grid_->setRecordFilter([this](int record) { return FilterRecord(record); });
     grid_->setFilterHandler(this);
     gridConnections_.push_back(
-        connect(grid_, &TaskGrid::focusedRowChanged, this, &TTMTaskViewController::FocusedRecordChanged));
+        connect(grid_, &DataGrid::focusedRowChanged, this, &TTMTaskViewController::FocusedRecordChanged));
 }
 
 bool TTMTaskViewController::FilterRecord(int record) const
@@ -252,7 +252,7 @@ void TTMTaskViewController::DoBeginUpdate()
     if (!grid_)
         return;
     fallbackTask_.clear();
-    TaskGridView& view = *grid_->view();
+    DataGridView& view = *grid_->view();
     QItemSelectionModel& selected = *view.selectionModel();
     const QModelIndex focused = view.currentIndex();
     focusedTask_ = IsDataRow(focused) ? TaskOfRow(focused)->GetIDString() : std::string();
@@ -364,7 +364,7 @@ int TTMTaskViewController::FocusedRowNumber() const
 {
     if (!grid_)
         return -1;
-    const TaskGridView& view = *grid_->view();
+    const DataGridView& view = *grid_->view();
     int number = -1;
     for (QModelIndex row = view.currentIndex(); row.isValid(); row = view.indexAbove(row))
         ++number;
@@ -400,7 +400,7 @@ void TTMTaskViewController::TaskDeleted(int)
     if (!grid_ || inBracket_)
         return; // the bracket's end places the focus
     // Outside a bracket: the focus stays on the same row number, clamped to the last row.
-    TaskGridView& view = *grid_->view();
+    DataGridView& view = *grid_->view();
     const int number = deletedFocusNumber_;
     deletedFocusNumber_ = -1;
     QModelIndex row = view.model()->index(0, 0);
@@ -529,7 +529,7 @@ bool TTMTaskViewController::CanMove(bool down) const
 {
     if (!IsTaskViewActive() || !grid_->sorting().empty())
         return false;
-    const TaskGridView& view = *grid_->view();
+    const DataGridView& view = *grid_->view();
     const QModelIndex focused = view.currentIndex();
     const QModelIndex neighbour = down ? view.indexBelow(focused) : view.indexAbove(focused);
     return IsDataRow(focused) && IsDataRow(neighbour);
@@ -549,7 +549,7 @@ void TTMTaskViewController::MoveFocused(bool down)
 {
     if (!grid_ || !GetFacade())
         return;
-    TaskGridView& view = *grid_->view();
+    DataGridView& view = *grid_->view();
     const QModelIndex focused = view.currentIndex();
     const QModelIndex neighbour = down ? view.indexBelow(focused) : view.indexAbove(focused);
     if (!IsDataRow(focused) || !IsDataRow(neighbour))
@@ -691,7 +691,7 @@ void TTMTaskViewController::PasteTasks()
 
 // --- Column filters ------------------------------------------------------------------------
 
-void TTMTaskViewController::GetFilterValues(int column, std::vector<TaskGridFilterValue>& values)
+void TTMTaskViewController::GetFilterValues(int column, std::vector<DataGridFilterValue>& values)
 {
     values = TaskColumnFilterValues(GetFacade(), dataSource_->ColumnNumber(column));
 }

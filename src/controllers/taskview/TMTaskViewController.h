@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "controllers/TaskViewAnchor.h"
-#include "controllers/TMBaseCtrl.h"
-#include "controllers/TMTaskDataSource.h"
+#include "controllers/taskview/TaskViewAnchor.h"
+#include "controllers/framework/TMBaseCtrl.h"
+#include "controllers/taskview/TMTaskDataSource.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMListenerList.h"
 #include "model/tasks/ITaskEventListener.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridFilter.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridFilter.h"
 
 class QModelIndex;
 
@@ -63,8 +63,8 @@ public:
     TTMTaskDataSource& GetTaskDataSource() { return *dataSource_; }
     ITMTaskManager& GetTaskManager() const { return taskManager_; }
 
-    void SetTaskGridView(TaskGrid* grid);
-    TaskGrid* GetTaskGridView() const { return grid_; }
+    void SetTaskGridView(DataGrid* grid);
+    DataGrid* GetTaskGridView() const { return grid_; }
 
     // What later parts of the program provide; each may stay unset.
     // The task editor: creating and editing tasks are enabled only when both are set.
@@ -130,7 +130,7 @@ public:
     bool CanPasteTasks() const;
 
     // ITaskGridFilterHandler: the drop-downs of the columns with a filter button.
-    void GetFilterValues(int column, std::vector<TaskGridFilterValue>& values) override;
+    void GetFilterValues(int column, std::vector<DataGridFilterValue>& values) override;
     void UserFiltering(int column, const QVariant& value, const QString& displayText) override;
     bool IsColumnFiltered(int column) const override;
 
@@ -178,7 +178,7 @@ private:
 
     ITMTaskManager& taskManager_;
     TTMTaskDataSource* dataSource_; // owned as a child object
-    QPointer<TaskGrid> grid_;
+    QPointer<DataGrid> grid_;
     std::vector<ITMTask*> selection_;
     // Remembered across a bracket by identity text, so that a task deleted meanwhile is
     // simply not found again.

@@ -1,9 +1,9 @@
-#include "controllers/TaskColumnCatalogue.h"
+#include "controllers/taskview/TaskColumnCatalogue.h"
 
 #include <array>
 
-#include "controllers/TaskColumnList.h"
-#include "controllers/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskColumnList.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
 #include "model/filters/TMFilterKeys.h"
 
 namespace orlo {
@@ -16,8 +16,8 @@ constexpr Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
 constexpr std::uint8_t ListLeft = TTaskColumn::Left;
 constexpr std::uint8_t ListRight = TTaskColumn::Right;
 constexpr std::uint8_t ListCenter = TTaskColumn::Center;
-using K = TaskGridCellKind;
-using S = TaskGridSummaryKind;
+using K = DataGridCellKind;
+using S = DataGridSummaryKind;
 using T = TTaskCellText;
 using O = TTaskCellOrder;
 using I = TTaskCellImage;

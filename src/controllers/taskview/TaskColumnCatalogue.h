@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "widgets/TaskGridColumn.h"
+#include "widgets/datagrid/DataGridColumn.h"
 
 // What each task column is, in one table: its place and caption in the options' column list,
 // how the task grid shows it by default, how its cells are written, sorted, grouped and
@@ -59,14 +59,14 @@ struct TTaskColumnInfo {
 
     // The task grid's column by default; no grid column without a name.
     const char* GridName = nullptr;
-    TaskGridCellKind Kind = TaskGridCellKind::Text;
+    DataGridCellKind Kind = DataGridCellKind::Text;
     bool Visible = false;
     int Width = 100;
     bool Groupable = false;
     bool Sortable = false;
     bool FixedWidth = false;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    TaskGridSummaryKind Footer = TaskGridSummaryKind::None;
+    DataGridSummaryKind Footer = DataGridSummaryKind::None;
     bool Editable = false; // the done check box, the one cell the user edits
 
     // Cells.

@@ -1,8 +1,8 @@
-#include "controllers/TaskColumnFilters.h"
+#include "controllers/taskview/TaskColumnFilters.h"
 
 #include <string>
 
-#include "controllers/TaskColumnCatalogue.h"
+#include "controllers/taskview/TaskColumnCatalogue.h"
 #include "model/core/TMKernel.h"
 #include "model/core/TMUpdateBracket.h"
 #include "model/filters/ITMFilter.h"
@@ -17,7 +17,7 @@ const char* const PeriodNames[] = {"Yesterday",  "Today",      "Tomorrow",  "Las
                                    "This Week",  "This Month", "This Year", "Next Week", "Next Month", "Next Year"};
 
 // The values 0..5 whose names the array condition under the key does not hold yet.
-void OfferUnchosen(std::vector<TaskGridFilterValue>& values, const ITMFilterItem* work, const char* key,
+void OfferUnchosen(std::vector<DataGridFilterValue>& values, const ITMFilterItem* work, const char* key,
                    std::string (*name)(std::uint8_t))
 {
     const auto* field = work ? dynamic_cast<const TTMFilterItemField_Array*>(work->FindField(key)) : nullptr;
@@ -28,9 +28,9 @@ void OfferUnchosen(std::vector<TaskGridFilterValue>& values, const ITMFilterItem
 
 } // namespace
 
-std::vector<TaskGridFilterValue> TaskColumnFilterValues(ITMKernel* facade, std::int32_t number)
+std::vector<DataGridFilterValue> TaskColumnFilterValues(ITMKernel* facade, std::int32_t number)
 {
-    std::vector<TaskGridFilterValue> values{{-1, QStringLiteral("(All)")}};
+    std::vector<DataGridFilterValue> values{{-1, QStringLiteral("(All)")}};
     const TTaskColumnInfo& column = TaskColumnInfo(number);
     const ITMFilterItem* work = facade ? facade->GetFilterManager().WorkItem() : nullptr;
     switch (column.Filter) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "widgets/TaskGridFilter.h"
+#include "widgets/datagrid/DataGridFilter.h"
 
 // The drop-downs of the task grid's filter buttons, kept in the working filter: what a column
 // offers, given what the working filter already holds, and the user's choice written back into
@@ -18,7 +18,7 @@ class ITMKernel;
 
 // "(All)" with the value -1, then the column's entries: the priorities or statuses the working
 // filter does not hold yet, or the twelve relative periods. Without a facade every entry.
-std::vector<TaskGridFilterValue> TaskColumnFilterValues(ITMKernel* facade, std::int32_t number);
+std::vector<DataGridFilterValue> TaskColumnFilterValues(ITMKernel* facade, std::int32_t number);
 
 // "(All)" removes the column's condition; any other entry is added to a priority or status
 // condition, or becomes the period of a date condition. The views hear of it once.

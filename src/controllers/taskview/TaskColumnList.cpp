@@ -1,8 +1,8 @@
-#include "controllers/TaskColumnList.h"
+#include "controllers/taskview/TaskColumnList.h"
 
 #include <algorithm>
 
-#include "controllers/TaskColumnCatalogue.h"
+#include "controllers/taskview/TaskColumnCatalogue.h"
 
 namespace orlo {
 

@@ -1,13 +1,13 @@
-#include "controllers/TaskDragData.h"
+#include "controllers/taskview/TaskDragData.h"
 
 #include <QByteArray>
 #include <QMimeData>
 
-#include "controllers/TMTaskDataSource.h"
+#include "controllers/taskview/TMTaskDataSource.h"
 #include "model/tasks/ITMTask.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo::TaskDragData {
 
@@ -42,7 +42,7 @@ bool CarriesTasks(const QMimeData* data)
     return data != nullptr && data->hasFormat(MimeType);
 }
 
-void EnableTaskRowDrag(TaskGrid& grid, const TTMTaskDataSource& source)
+void EnableTaskRowDrag(DataGrid& grid, const TTMTaskDataSource& source)
 {
     grid.proxy()->setDragDataProvider({MimeType}, [&source](const std::vector<int>& rows) -> QMimeData* {
         std::vector<std::string> ids;

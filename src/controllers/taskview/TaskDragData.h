@@ -8,7 +8,7 @@
 class QMimeData;
 
 namespace orlo {
-class TaskGrid;
+class DataGrid;
 class TTMTaskDataSource;
 } // namespace orlo
 
@@ -28,6 +28,6 @@ bool CarriesTasks(const QMimeData* data);
 
 // Lets the grid's selected task rows be dragged out, carrying their identity texts. The grid
 // itself removes nothing whatever the drop target does.
-void EnableTaskRowDrag(TaskGrid& grid, const TTMTaskDataSource& source);
+void EnableTaskRowDrag(DataGrid& grid, const TTMTaskDataSource& source);
 
 } // namespace orlo::TaskDragData

@@ -1,6 +1,6 @@
-#include "controllers/TaskGridBinding.h"
+#include "controllers/taskview/TaskGridBinding.h"
 
-#include "controllers/TaskColumnCatalogue.h"
+#include "controllers/taskview/TaskColumnCatalogue.h"
 
 namespace orlo {
 
@@ -13,13 +13,13 @@ std::vector<std::int32_t> TaskGridColumnNumbers()
     return numbers;
 }
 
-TaskGridColumnList TaskGridColumns()
+DataGridColumnList TaskGridColumns()
 {
-    TaskGridColumnList columns;
+    DataGridColumnList columns;
     for (const TTaskColumnInfo& row : TaskColumnCatalogue()) {
         if (!row.GridName)
             continue;
-        TaskGridColumn column;
+        DataGridColumn column;
         column.name = QString::fromLatin1(row.GridName);
         column.kind = row.Kind;
         column.filterButton = row.Filter != TTaskColumnFilter::None;

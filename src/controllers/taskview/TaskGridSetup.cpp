@@ -1,18 +1,18 @@
-#include "controllers/TaskGridSetup.h"
+#include "controllers/taskview/TaskGridSetup.h"
 
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskDragData.h"
-#include "controllers/TaskGridBinding.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskDragData.h"
+#include "controllers/taskview/TaskGridBinding.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 
 namespace {
 
-void SetDurationFormatters(TaskGrid& grid, const TTMTaskDataSource& source, std::uint8_t format)
+void SetDurationFormatters(DataGrid& grid, const TTMTaskDataSource& source, std::uint8_t format)
 {
     for (std::int32_t number : {TaskColumn::EstimatedTime, TaskColumn::ActualTime}) {
         const int column = source.ColumnOf(number);
@@ -25,7 +25,7 @@ void SetDurationFormatters(TaskGrid& grid, const TTMTaskDataSource& source, std:
 
 } // namespace
 
-void BindTaskGrid(TaskGrid& grid, TTMTaskViewController& controller)
+void BindTaskGrid(DataGrid& grid, TTMTaskViewController& controller)
 {
     grid.setColumns(TaskGridColumns());
     controller.SetTaskGridView(&grid);
@@ -37,7 +37,7 @@ void BindTaskGrid(TaskGrid& grid, TTMTaskViewController& controller)
     TaskDragData::EnableTaskRowDrag(grid, source);
 }
 
-void ApplyTaskGridViewOptions(TaskGrid& grid, TTMTaskViewController& controller, const TTaskGridViewOptions& options)
+void ApplyTaskGridViewOptions(DataGrid& grid, TTMTaskViewController& controller, const TTaskGridViewOptions& options)
 {
     TTMTaskDataSource& source = controller.GetTaskDataSource();
     source.SetOptions(options.Cells);

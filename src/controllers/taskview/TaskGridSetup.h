@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/TMTaskDataSource.h"
+#include "controllers/taskview/TMTaskDataSource.h"
 
 // The task grid as the main window shows it: the column binding, the note as the preview
 // line, incremental search in the names, durations in the footer and group summaries in the
@@ -8,11 +8,11 @@
 
 namespace orlo {
 
-class TaskGrid;
+class DataGrid;
 class TTMTaskViewController;
 
 // Binds the controller's data source to the grid with the task grid's columns.
-void BindTaskGrid(TaskGrid& grid, TTMTaskViewController& controller);
+void BindTaskGrid(DataGrid& grid, TTMTaskViewController& controller);
 
 struct TTaskGridViewOptions {
     TTaskViewOptions Cells;
@@ -20,6 +20,6 @@ struct TTaskGridViewOptions {
 };
 
 // Row height, note display, strike-out and duration format; then the grid reloads.
-void ApplyTaskGridViewOptions(TaskGrid& grid, TTMTaskViewController& controller, const TTaskGridViewOptions& options);
+void ApplyTaskGridViewOptions(DataGrid& grid, TTMTaskViewController& controller, const TTaskGridViewOptions& options);
 
 } // namespace orlo

@@ -1,4 +1,4 @@
-#include "controllers/TaskImages.h"
+#include "controllers/taskview/TaskImages.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,12 +1,12 @@
-#include "controllers/TaskViewAnchor.h"
+#include "controllers/taskview/TaskViewAnchor.h"
 
 #include <QScrollBar>
 
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo {
 
-void TTaskViewAnchor::Capture(const TaskGridView& view, const TTaskOfRow& taskOf)
+void TTaskViewAnchor::Capture(const DataGridView& view, const TTaskOfRow& taskOf)
 {
     taskId_.clear();
     const int height = view.viewport()->height();
@@ -24,7 +24,7 @@ void TTaskViewAnchor::Capture(const TaskGridView& view, const TTaskOfRow& taskOf
     }
 }
 
-void TTaskViewAnchor::Restore(TaskGridView& view, const TRowOfTask& rowOf)
+void TTaskViewAnchor::Restore(DataGridView& view, const TRowOfTask& rowOf)
 {
     if (!taskId_.empty()) {
         const QModelIndex row = rowOf(taskId_);

@@ -7,7 +7,7 @@
 
 namespace orlo {
 
-class TaskGridView;
+class DataGridView;
 
 // Keeps the task grid still across a rebuild of its rows: the first task row in view is
 // remembered with its place in the viewport, and after the rebuild the view is scrolled so
@@ -18,8 +18,8 @@ public:
     using TTaskOfRow = std::function<std::string(const QModelIndex& row)>;   // empty for a group row
     using TRowOfTask = std::function<QModelIndex(const std::string& taskId)>;
 
-    void Capture(const TaskGridView& view, const TTaskOfRow& taskOf);
-    void Restore(TaskGridView& view, const TRowOfTask& rowOf);
+    void Capture(const DataGridView& view, const TTaskOfRow& taskOf);
+    void Restore(DataGridView& view, const TRowOfTask& rowOf);
     void Clear() { taskId_.clear(); }
 
 private:

@@ -1,11 +1,11 @@
-#include "forms/CategoryPanel.h"
+#include "forms/categories/CategoryPanel.h"
 
 #include <QMenu>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "controllers/IdleActionUpdater.h"
-#include "controllers/TMCategoryTreeController.h"
+#include "controllers/framework/IdleActionUpdater.h"
+#include "controllers/categories/TMCategoryTreeController.h"
 
 namespace orlo {
 

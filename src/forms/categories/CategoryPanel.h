@@ -17,12 +17,12 @@ class TTMCategoryTreeController;
 //
 // Wiring in the main window (the controllers live as long as the window or longer):
 //     auto* categoryEdit = new TTMCategoryEditController(owner);
-//     InstallCategoryDialog(*categoryEdit, prompt);              // forms/FrmCategory.h
+//     InstallCategoryDialog(*categoryEdit, prompt);              // forms/categories/FrmCategory.h
 //     categoryEdit->SaveDatabase = [&dm] { return dm.SaveDatabase(); };   // optional
 //     auto* categoryTree = new TTMCategoryTreeController(owner);
 //     categoryTree->SetFacade(&facade);                          // saves, loads, brackets, filter
 //     categoryTree->SetCategoryManager(&facade.GetCategoryManager());
-//     BindCategoryCommands(commands, *categoryTree, *categoryEdit);   // controllers/CategoryCommands.h
+//     BindCategoryCommands(commands, *categoryTree, *categoryEdit);   // controllers/categories/CategoryCommands.h
 //     auto* panel = new TCategoryPanel(dock);
 //     panel->SetController(categoryTree);
 //     panel->SetContextMenu(categoryMenu);   // built from the command set; shown on right-click

@@ -1,4 +1,4 @@
-#include "forms/FrmCategory.h"
+#include "forms/categories/FrmCategory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "controllers/TaskImages.h"
+#include "controllers/taskview/TaskImages.h"
 #include "model/core/TMServices.h"
 
 namespace orlo {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "controllers/TMCategoryEditController.h"
+#include "controllers/categories/TMCategoryEditController.h"
 
 class QComboBox;
 class QDialogButtonBox;

@@ -1,4 +1,4 @@
-#include "forms/FrmCategoryTree.h"
+#include "forms/categories/FrmCategoryTree.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -7,8 +7,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "controllers/IdleActionUpdater.h"
-#include "controllers/TMCategoryTreeController.h"
+#include "controllers/framework/IdleActionUpdater.h"
+#include "controllers/categories/TMCategoryTreeController.h"
 
 namespace orlo {
 namespace {

@@ -1,10 +1,10 @@
-#include "forms/GlobalHotKeyWiring.h"
+#include "forms/desktop/GlobalHotKeyWiring.h"
 
 #include <QPointer>
 
-#include "controllers/TMTaskViewController.h"
-#include "forms/FrmMain.h"
-#include "forms/TrayController.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "forms/mainwindow/FrmMain.h"
+#include "forms/desktop/TrayController.h"
 #include "platform/GlobalHotKeys.h"
 #include "settings/HotKeyList.h"
 #include "settings/TMApplicationPropManager.h"

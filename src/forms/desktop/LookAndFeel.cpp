@@ -1,4 +1,4 @@
-#include "forms/LookAndFeel.h"
+#include "forms/desktop/LookAndFeel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "controllers/CommandSet.h"
+#include "controllers/framework/CommandSet.h"
 #include "settings/TMApplicationPropManager.h"
 
 namespace orlo {

@@ -1,4 +1,4 @@
-#include "forms/ProgramIcon.h"
+#include "forms/desktop/ProgramIcon.h"
 
 namespace orlo {
 

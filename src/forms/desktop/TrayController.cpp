@@ -1,4 +1,4 @@
-#include "forms/TrayController.h"
+#include "forms/desktop/TrayController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "controllers/CommandSet.h"
-#include "forms/ProgramIcon.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/desktop/ProgramIcon.h"
 #include "model/core/TMProduct.h"
 #include "settings/CfgSet.h"
 #include "settings/TMApplicationPropManager.h"

@@ -1,10 +1,10 @@
-#include "forms/WindowStateCommands.h"
+#include "forms/desktop/WindowStateCommands.h"
 
 #include <QAction>
 #include <QPointer>
 
-#include "controllers/CommandSet.h"
-#include "forms/TrayController.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/desktop/TrayController.h"
 #include "settings/TMApplicationPropManager.h"
 
 namespace orlo {

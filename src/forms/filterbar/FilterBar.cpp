@@ -1,19 +1,19 @@
-#include "forms/FilterBar.h"
+#include "forms/filterbar/FilterBar.h"
 
 #include <QAction>
 #include <QToolButton>
 
-#include "controllers/CommandSet.h"
-#include "controllers/ColumnFilterReset.h"
-#include "controllers/TMFilterCtrl.h"
-#include "forms/FrmEditDateFilter.h"
-#include "forms/FrmEditFilterCheckList.h"
-#include "forms/FrmInputText.h"
-#include "forms/MainBars.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/taskview/ColumnFilterReset.h"
+#include "controllers/filters/TMFilterCtrl.h"
+#include "forms/filterbar/FrmEditDateFilter.h"
+#include "forms/filterbar/FrmEditFilterCheckList.h"
+#include "widgets/dialogs/FrmInputText.h"
+#include "forms/mainwindow/MainBars.h"
 #include "model/core/TMKernel.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "widgets/PropertyGrid.h"
-#include "widgets/TMBasePopupeditCtrl.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "widgets/editors/PropertyGrid.h"
+#include "widgets/popup/TMBasePopupeditCtrl.h"
 
 namespace orlo {
 

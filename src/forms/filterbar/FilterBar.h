@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/PropertyGrid.h"
+#include "widgets/editors/PropertyGrid.h"
 
 namespace orlo {
 

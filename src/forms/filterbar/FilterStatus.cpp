@@ -1,20 +1,20 @@
-#include "forms/FilterStatus.h"
+#include "forms/filterbar/FilterStatus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
-#include "controllers/TaskColumnFilters.h"
+#include "controllers/taskview/TaskColumnFilters.h"
 #include "model/core/TMKernel.h"
 #include "model/tasks/ITMTaskManager.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridHeader.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridHeader.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
-TFilterStatus::TFilterStatus(TaskGrid& grid, ITMKernel& facade, QWidget* parent)
+TFilterStatus::TFilterStatus(DataGrid& grid, ITMKernel& facade, QWidget* parent)
     : QWidget(parent), grid_(grid), facade_(facade), label_(new QLabel(this))
 {
     setObjectName("FilterStatus");
@@ -31,7 +31,7 @@ TFilterStatus::TFilterStatus(TaskGrid& grid, ITMKernel& facade, QWidget* parent)
             ClearWorkingFilter(facade_);
     });
     // Any rebuild of the rows may change the counts; updated once the rebuild is done.
-    TaskGroupingProxy* proxy = grid_.proxy();
+    GroupingProxy* proxy = grid_.proxy();
     const auto later = [this] { QTimer::singleShot(0, this, &TFilterStatus::Update); };
     connect(proxy, &QAbstractItemModel::modelReset, this, later);
     connect(proxy, &QAbstractItemModel::layoutChanged, this, later);

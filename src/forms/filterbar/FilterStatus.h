@@ -7,7 +7,7 @@ class QLabel;
 namespace orlo {
 
 class ITMKernel;
-class TaskGrid;
+class DataGrid;
 
 // The status bar's word on filtering: "Filtered: n of m tasks" with a "Clear filter" button,
 // shown while the working filter holds any condition, so that a filter kept from the last run
@@ -16,13 +16,13 @@ class TaskGrid;
 class TFilterStatus : public QWidget {
     Q_OBJECT
 public:
-    TFilterStatus(TaskGrid& grid, ITMKernel& facade, QWidget* parent = nullptr);
+    TFilterStatus(DataGrid& grid, ITMKernel& facade, QWidget* parent = nullptr);
 
     QString text() const;
     void Update();
 
 private:
-    TaskGrid& grid_;
+    DataGrid& grid_;
     ITMKernel& facade_;
     QLabel* label_;
 };

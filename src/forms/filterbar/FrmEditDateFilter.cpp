@@ -1,4 +1,4 @@
-#include "forms/FrmEditDateFilter.h"
+#include "forms/filterbar/FrmEditDateFilter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "controllers/FilterDataObjects.h"
+#include "controllers/filters/FilterDataObjects.h"
 
 namespace orlo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/FrmBaseEdit.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "forms/FrmEditFilterCheckList.h"
+#include "forms/filterbar/FrmEditFilterCheckList.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controllers/FilterDataObjects.h"
+#include "controllers/filters/FilterDataObjects.h"
 
 namespace orlo {
 

@@ -1,20 +1,20 @@
-#include "forms/FindAndLayouts.h"
+#include "forms/findandlayouts/FindAndLayouts.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QListWidget>
 
-#include "controllers/CommandSet.h"
-#include "controllers/TMColumnLayoutController.h"
-#include "controllers/TMSearchResultController.h"
-#include "controllers/TMTaskViewController.h"
-#include "forms/FrmFind.h"
-#include "forms/FrmInputText.h"
-#include "forms/LayoutBoxAction.h"
-#include "forms/MainBars.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/layouts/TMColumnLayoutController.h"
+#include "controllers/search/TMSearchResultController.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "forms/findandlayouts/FrmFind.h"
+#include "widgets/dialogs/FrmInputText.h"
+#include "controllers/layouts/LayoutBoxAction.h"
+#include "forms/mainwindow/MainBars.h"
 #include "model/core/TMFacade.h"
 #include "model/layouts/STColumnList.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 
@@ -44,7 +44,7 @@ TFindAndLayouts::TFindAndLayouts(const TParts& parts)
         return text->toStdString();
     };
     // Every change of grouping, sorting, column position, size or choice the user makes.
-    connect(parts_.Grid, &TaskGrid::arrangementChanged, layouts_, [this] {
+    connect(parts_.Grid, &DataGrid::arrangementChanged, layouts_, [this] {
         if (parts_.Facade->IsOpen())
             layouts_->ArrangementChanged();
     });

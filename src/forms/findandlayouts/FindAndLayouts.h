@@ -17,7 +17,7 @@ class TTMColumnLayoutController;
 class TTMFacade;
 class TTMSearchResultController;
 class TTMTaskViewController;
-class TaskGrid;
+class DataGrid;
 
 // The main window's finding of tasks and its named column layouts: makes the search and layout
 // controllers, binds "Find Task(s)", "Save Current Column Layout...", "Delete Column Layout" and
@@ -32,7 +32,7 @@ public:
         TTMFacade* Facade;
         TCommandSet* Commands;
         TMainBars* Bars;
-        TaskGrid* Grid;
+        DataGrid* Grid;
         TTMTaskViewController* TaskView;
         QListWidget* Results;
         QDockWidget* ResultPanel;

@@ -1,15 +1,15 @@
-#include "forms/FrmColumns.h"
+#include "forms/findandlayouts/FrmColumns.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 
-TFrmColumns::TFrmColumns(TaskGrid& grid, QWidget* parent) : QDialog(parent), grid_(grid), list_(new QListWidget(this))
+TFrmColumns::TFrmColumns(DataGrid& grid, QWidget* parent) : QDialog(parent), grid_(grid), list_(new QListWidget(this))
 {
     setObjectName("FrmColumns");
     setWindowTitle(tr("Columns"));

@@ -6,19 +6,19 @@ class QListWidget;
 
 namespace orlo {
 
-class TaskGrid;
+class DataGrid;
 
 // "Columns...": the grid's columns as a check list in their current order; OK shows the checked
 // columns and hides the others.
 class TFrmColumns : public QDialog {
     Q_OBJECT
 public:
-    TFrmColumns(TaskGrid& grid, QWidget* parent = nullptr);
+    TFrmColumns(DataGrid& grid, QWidget* parent = nullptr);
 
     void Apply();
 
 private:
-    TaskGrid& grid_;
+    DataGrid& grid_;
     QListWidget* list_;
 };
 

@@ -1,4 +1,4 @@
-#include "forms/FrmFind.h"
+#include "forms/findandlayouts/FrmFind.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

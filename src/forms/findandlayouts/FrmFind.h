@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "controllers/TaskSearch.h"
-#include "widgets/FrmBase.h"
+#include "controllers/search/TaskSearch.h"
+#include "widgets/dialogs/FrmBase.h"
 
 class QButtonGroup;
 class QCheckBox;

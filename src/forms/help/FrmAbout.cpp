@@ -1,4 +1,4 @@
-#include "forms/FrmAbout.h"
+#include "forms/help/FrmAbout.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "forms/ProductFacts.h"
-#include "forms/ProgramIcon.h"
+#include "forms/help/ProductFacts.h"
+#include "forms/desktop/ProgramIcon.h"
 
 namespace orlo {
 

@@ -1,4 +1,4 @@
-#include "forms/FrmTips.h"
+#include "forms/help/FrmTips.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "forms/HelpCommands.h"
+#include "forms/help/HelpCommands.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "controllers/CommandSet.h"
-#include "forms/FrmAbout.h"
-#include "forms/FrmTips.h"
-#include "forms/ProductFacts.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/help/FrmAbout.h"
+#include "forms/help/FrmTips.h"
+#include "forms/help/ProductFacts.h"
 #include "model/core/TMServices.h"
 #include "settings/TMApplicationPropManager.h"
 

@@ -1,4 +1,4 @@
-#include "forms/ProductFacts.h"
+#include "forms/help/ProductFacts.h"
 
 namespace orlo {
 

@@ -1,4 +1,4 @@
-#include "forms/FileHistory.h"
+#include "forms/mainwindow/FileHistory.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "forms/FrmMain.h"
+#include "forms/mainwindow/FrmMain.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -20,34 +20,34 @@
 
 #include <string_view>
 
-#include "controllers/CategoryCommands.h"
-#include "controllers/CommandSet.h"
-#include "controllers/TMCategoryEditController.h"
-#include "controllers/TMCategoryTreeController.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskGridSetup.h"
-#include "forms/CategoryPanel.h"
-#include "forms/DockPanelController.h"
-#include "forms/FrmCategory.h"
-#include "forms/FilterBar.h"
-#include "forms/FilterStatus.h"
-#include "forms/FindAndLayouts.h"
-#include "forms/FrmColumns.h"
-#include "forms/GridColumnMenuCtrl.h"
-#include "forms/HelpCommands.h"
-#include "forms/LookAndFeel.h"
-#include "forms/MainBars.h"
-#include "forms/NoDatabaseHint.h"
-#include "forms/MainWindowTable.h"
-#include "forms/NavigationBar.h"
-#include "forms/NotePanel.h"
-#include "forms/Printing.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "widgets/FrmBase.h"
-#include "forms/TaskEditorWiring.h"
-#include "forms/TaskSubmenus.h"
-#include "forms/TrayController.h"
-#include "forms/WindowStateCommands.h"
+#include "controllers/categories/CategoryCommands.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/categories/TMCategoryEditController.h"
+#include "controllers/categories/TMCategoryTreeController.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskGridSetup.h"
+#include "forms/categories/CategoryPanel.h"
+#include "controllers/framework/DockPanelController.h"
+#include "forms/categories/FrmCategory.h"
+#include "forms/filterbar/FilterBar.h"
+#include "forms/filterbar/FilterStatus.h"
+#include "forms/findandlayouts/FindAndLayouts.h"
+#include "forms/findandlayouts/FrmColumns.h"
+#include "widgets/datagrid/GridColumnMenuCtrl.h"
+#include "forms/help/HelpCommands.h"
+#include "forms/desktop/LookAndFeel.h"
+#include "forms/mainwindow/MainBars.h"
+#include "forms/mainwindow/NoDatabaseHint.h"
+#include "forms/mainwindow/MainWindowTable.h"
+#include "forms/mainwindow/NavigationBar.h"
+#include "forms/notepanel/NotePanel.h"
+#include "forms/printing/Printing.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "widgets/dialogs/FrmBase.h"
+#include "forms/taskeditor/TaskEditorWiring.h"
+#include "forms/mainwindow/TaskSubmenus.h"
+#include "forms/desktop/TrayController.h"
+#include "forms/desktop/WindowStateCommands.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMProduct.h"
@@ -55,16 +55,16 @@
 #include "model/tasks/ITMTaskManager.h"
 #include "model/tasks/TMTaskTypes.h"
 #include "settings/TMApplicationPropManager.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
 TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TCommandSet& commands,
                    TMainWindowFiles files, QWidget* parent)
     : QMainWindow(parent), facade_(facade), options_(options), commands_(commands), files_(std::move(files)),
-      layout_(*this, files_.Layout), grid_(new TaskGrid(this))
+      layout_(*this, files_.Layout), grid_(new DataGrid(this))
 {
     setObjectName("FrmMain");
     resize(1100, 700);
@@ -121,9 +121,9 @@ void TFrmMain::CreateTaskView()
         commands_.BindToController(command, *taskView_, number);
 
     connect(taskView_, &TTMTaskViewController::DoneEdited, this, &TFrmMain::SaveNow);
-    connect(grid_, &TaskGrid::hyperlinkClicked, this, [this](int, const QString& target) { OpenHyperlink(target); });
-    connect(grid_, &TaskGrid::rowActivated, taskView_, [this](int) { taskView_->EditTask(); });
-    connect(grid_, &TaskGrid::emptyAreaDoubleClicked, taskView_, [this] {
+    connect(grid_, &DataGrid::hyperlinkClicked, this, [this](int, const QString& target) { OpenHyperlink(target); });
+    connect(grid_, &DataGrid::rowActivated, taskView_, [this](int) { taskView_->EditTask(); });
+    connect(grid_, &DataGrid::emptyAreaDoubleClicked, taskView_, [this] {
         if (!taskView_->GetFocusedTask())
             taskView_->NewTask();
     });
@@ -190,7 +190,7 @@ void TFrmMain::CreateMenusAndToolbars()
     AttachChangeStatusMenu(*bars_->Submenu(TMainWidget::ChangeStatus), facade_, *taskView_);
     AttachDueDateMenu(*bars_->Submenu(TMainWidget::DueDateBox), *taskView_);
     new TGridColumnMenuCtrl(*bars_->Submenu(TMainWidget::TaskColumnsMenu), *grid_);
-    connect(&bars_->ShowNotes(), &QAction::toggled, grid_, &TaskGrid::setPreviewVisible);
+    connect(&bars_->ShowNotes(), &QAction::toggled, grid_, &DataGrid::setPreviewVisible);
 
     // Every command's shortcut works wherever the focus is inside the window (a QAction's
     // shortcut context is the window by default), also for commands shown in no visible menu.
@@ -334,7 +334,7 @@ void TFrmMain::ShowGroupRowMenu(int column, const QPoint& global)
     QAction* groupBox = menu->addAction(tr("Group By Box"));
     groupBox->setCheckable(true);
     groupBox->setChecked(grid_->isGroupByBoxVisible());
-    connect(groupBox, &QAction::toggled, grid_, &TaskGrid::setGroupByBoxVisible);
+    connect(groupBox, &QAction::toggled, grid_, &DataGrid::setGroupByBoxVisible);
     menu->popup(global);
 }
 

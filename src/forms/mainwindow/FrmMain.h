@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "forms/MainWindowLayout.h"
+#include "forms/mainwindow/MainWindowLayout.h"
 #include "model/core/TMKernel.h"
 
 class QDockWidget;
@@ -27,7 +27,7 @@ class TCategoryPanel;
 class TNavigationBar;
 class TFindAndLayouts;
 class TPrinting;
-class TaskGrid;
+class DataGrid;
 class ITMCategory;
 
 // The files and folders the main window keeps its own state in.
@@ -62,7 +62,7 @@ public:
     void ApplyViewOptions();
     void UpdateCaption();
 
-    TaskGrid& Grid() const { return *grid_; }
+    DataGrid& Grid() const { return *grid_; }
     TTMTaskViewController& TaskView() const { return *taskView_; }
     TCommandSet& Commands() const { return commands_; }
     TMainBars& Bars() const { return *bars_; }
@@ -109,7 +109,7 @@ private:
     TCommandSet& commands_;
     TMainWindowFiles files_;
     TMainWindowLayout layout_;
-    TaskGrid* grid_;
+    DataGrid* grid_;
     TTMTaskViewController* taskView_ = nullptr;
     TTMCategoryTreeController* categoryTree_ = nullptr;
     TTMCategoryEditController* categoryEdit_ = nullptr;

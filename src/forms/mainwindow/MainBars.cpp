@@ -1,14 +1,14 @@
-#include "forms/MainBars.h"
+#include "forms/mainwindow/MainBars.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QWidgetAction>
 
-#include "controllers/CommandSet.h"
-#include "forms/RichEditToolbar.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "forms/LayoutBoxAction.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/notepanel/RichEditToolbar.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "controllers/layouts/LayoutBoxAction.h"
 
 namespace orlo {
 namespace {

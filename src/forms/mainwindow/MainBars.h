@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "forms/MainWindowTable.h"
+#include "forms/mainwindow/MainWindowTable.h"
 
 class QAction;
 class QMenu;

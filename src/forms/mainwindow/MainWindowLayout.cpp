@@ -1,4 +1,4 @@
-#include "forms/MainWindowLayout.h"
+#include "forms/mainwindow/MainWindowLayout.h"
 
 #include <QByteArray>
 #include <QMainWindow>

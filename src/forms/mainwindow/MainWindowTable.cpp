@@ -1,4 +1,4 @@
-#include "forms/MainWindowTable.h"
+#include "forms/mainwindow/MainWindowTable.h"
 
 namespace orlo {
 namespace {

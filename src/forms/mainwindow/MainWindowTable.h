@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "controllers/CommandSet.h"
+#include "controllers/framework/CommandSet.h"
 
 namespace orlo {
 

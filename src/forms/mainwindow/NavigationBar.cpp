@@ -1,11 +1,11 @@
-#include "forms/NavigationBar.h"
+#include "forms/mainwindow/NavigationBar.h"
 
 #include <QAction>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "forms/MainBars.h"
-#include "forms/MainWindowTable.h"
+#include "forms/mainwindow/MainBars.h"
+#include "forms/mainwindow/MainWindowTable.h"
 
 namespace orlo {
 

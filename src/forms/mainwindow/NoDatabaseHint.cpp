@@ -1,4 +1,4 @@
-#include "forms/NoDatabaseHint.h"
+#include "forms/mainwindow/NoDatabaseHint.h"
 
 #include <QEvent>
 

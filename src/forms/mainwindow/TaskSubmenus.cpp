@@ -1,4 +1,4 @@
-#include "forms/TaskSubmenus.h"
+#include "forms/mainwindow/TaskSubmenus.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QWidgetAction>
 
-#include "controllers/TMTaskViewController.h"
+#include "controllers/taskview/TMTaskViewController.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMDateTime.h"
 #include "model/core/TMKernel.h"

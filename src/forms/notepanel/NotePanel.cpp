@@ -1,18 +1,18 @@
-#include "forms/NotePanel.h"
+#include "forms/notepanel/NotePanel.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QTextEdit>
 #include <QWidgetAction>
 
-#include "controllers/CommandSet.h"
-#include "controllers/RichEditController.h"
-#include "controllers/TMTaskNoteController.h"
-#include "controllers/TMTaskViewController.h"
-#include "forms/MainBars.h"
-#include "forms/MainWindowTable.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/notes/RichEditController.h"
+#include "controllers/notes/TMTaskNoteController.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "forms/mainwindow/MainBars.h"
+#include "forms/mainwindow/MainWindowTable.h"
 #include "model/core/TMKernel.h"
-#include "widgets/ColorComboBox.h"
+#include "widgets/editors/ColorComboBox.h"
 
 namespace orlo {
 namespace {

@@ -1,4 +1,4 @@
-#include "forms/RichEditToolbar.h"
+#include "forms/notepanel/RichEditToolbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -6,7 +6,7 @@
 #include <QFontComboBox>
 #include <QToolBar>
 
-#include "widgets/ColorComboBox.h"
+#include "widgets/editors/ColorComboBox.h"
 
 namespace orlo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "controllers/RichEditController.h"
+#include "controllers/notes/RichEditController.h"
 
 class QAction;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "forms/FrmOptions.h"
+#include "forms/options/FrmOptions.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,8 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "forms/FrmSetPassword.h"
-#include "forms/HotKeyChoice.h"
+#include "forms/options/FrmSetPassword.h"
+#include "forms/options/HotKeyChoice.h"
 #include "model/core/TMFacade.h"
 #include "platform/TMPasswordStore.h"
 #include "settings/TMApplicationPropManager.h"

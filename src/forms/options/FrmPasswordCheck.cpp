@@ -1,4 +1,4 @@
-#include "forms/FrmPasswordCheck.h"
+#include "forms/options/FrmPasswordCheck.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

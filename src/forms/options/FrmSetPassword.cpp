@@ -1,4 +1,4 @@
-#include "forms/FrmSetPassword.h"
+#include "forms/options/FrmSetPassword.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

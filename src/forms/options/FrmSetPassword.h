@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/FrmBase.h"
+#include "widgets/dialogs/FrmBase.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "forms/HotKeyChoice.h"
+#include "forms/options/HotKeyChoice.h"
 
 #include <QKeySequence>
 

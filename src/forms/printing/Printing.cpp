@@ -1,4 +1,4 @@
-#include "forms/Printing.h"
+#include "forms/printing/Printing.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,14 +12,14 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include "controllers/CommandSet.h"
-#include "controllers/TMTaskNoteController.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/notes/TMTaskNoteController.h"
 #include "model/core/TMKernel.h"
 #include "model/tasks/ITMTask.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "widgets/GridReportPainter.h"
-#include "widgets/GridReportSnapshot.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "widgets/report/GridReportPainter.h"
+#include "widgets/report/GridReportSnapshot.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/ReportStyle.h"
+#include "widgets/report/ReportStyle.h"
 
 class QPrinter;
 class QTextEdit;
@@ -20,7 +20,7 @@ class ITMKernel;
 class TChoiceBoxAction;
 class TCommandSet;
 class TTMTaskNoteController;
-class TaskGrid;
+class DataGrid;
 struct TReportTable;
 
 // The main window's printing: "Print", "Print Preview" and "Export to PDF..." of the task grid's
@@ -36,7 +36,7 @@ public:
         ITMKernel* Facade;
         TCommandSet* Commands;
         TChoiceBoxAction* StyleBox;   // may be null
-        TaskGrid* Grid;
+        DataGrid* Grid;
         TTMTaskNoteController* Note;
         QTextEdit* NoteBox;
         QTreeView* CategoryTree;

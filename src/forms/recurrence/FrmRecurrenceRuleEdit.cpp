@@ -1,4 +1,4 @@
-#include "forms/FrmRecurrenceRuleEdit.h"
+#include "forms/recurrence/FrmRecurrenceRuleEdit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,7 +24,7 @@
 #include "model/core/TMDateTime.h"
 #include "model/recurrence/TMRecurrenceNames.h"
 #include "model/recurrence/TMRecurrenceRuleWeekly.h"
-#include "widgets/StatesCheckList.h"
+#include "widgets/editors/StatesCheckList.h"
 
 namespace orlo {
 namespace {

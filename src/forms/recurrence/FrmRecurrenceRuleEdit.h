@@ -4,9 +4,9 @@
 #include <functional>
 #include <map>
 
-#include "forms/RecurrenceWizardRules.h"
+#include "forms/recurrence/RecurrenceWizardRules.h"
 #include "model/recurrence/TMRecurrenceRuleList.h"
-#include "widgets/FrmBaseEdit.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
 
 class QAbstractButton;
 class QButtonGroup;

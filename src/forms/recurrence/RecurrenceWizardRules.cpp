@@ -1,4 +1,4 @@
-#include "forms/RecurrenceWizardRules.h"
+#include "forms/recurrence/RecurrenceWizardRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "forms/FrmReminder.h"
+#include "forms/reminders/FrmReminder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "forms/Reminders.h"
+#include "forms/reminders/Reminders.h"
 
 #include <QDBusConnection>
 #include <QEvent>
 #include <QTimer>
 
-#include "forms/TMReminderController.h"
+#include "forms/reminders/TMReminderController.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMKernel.h"
 #include "model/tasks/ITMTask.h"

@@ -1,11 +1,11 @@
-#include "forms/TMReminderController.h"
+#include "forms/reminders/TMReminderController.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "forms/FrmReminder.h"
-#include "forms/TaskEditorDates.h"
+#include "forms/reminders/FrmReminder.h"
+#include "controllers/framework/DateConversion.h"
 #include "model/core/TMKernel.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"

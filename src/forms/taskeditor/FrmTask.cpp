@@ -1,4 +1,4 @@
-#include "forms/FrmTask.h"
+#include "forms/taskeditor/FrmTask.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,15 +22,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "controllers/RichEditController.h"
-#include "controllers/TMCategoryTreeController.h"
-#include "controllers/TaskDataObject.h"
-#include "forms/FrmCategoryTree.h"
-#include "forms/RichEditToolbar.h"
-#include "forms/TaskCategoryBox.h"
+#include "controllers/notes/RichEditController.h"
+#include "controllers/categories/TMCategoryTreeController.h"
+#include "controllers/taskedit/TaskDataObject.h"
+#include "forms/categories/FrmCategoryTree.h"
+#include "forms/notepanel/RichEditToolbar.h"
+#include "forms/taskeditor/TaskCategoryBox.h"
 #include "model/core/TMKernel.h"
-#include "widgets/DurationEdit.h"
-#include "widgets/OptionalDateTimeEdit.h"
+#include "widgets/editors/DurationEdit.h"
+#include "widgets/editors/OptionalDateTimeEdit.h"
 
 namespace orlo {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "widgets/FrmBaseEdit.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
 
 class QCheckBox;
 class QComboBox;

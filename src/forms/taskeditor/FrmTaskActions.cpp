@@ -1,6 +1,6 @@
 // The task dialog's category drop-down, recent e-mails, sound test, hyperlink, and the guards of
 // OK and Cancel.
-#include "forms/FrmTask.h"
+#include "forms/taskeditor/FrmTask.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,12 +15,12 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "forms/FrmCategoryTree.h"
-#include "forms/TaskCategoryBox.h"
+#include "forms/categories/FrmCategoryTree.h"
+#include "forms/taskeditor/TaskCategoryBox.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMKernel.h"
 #include "platform/SoundPlayer.h"
-#include "widgets/DurationEdit.h"
+#include "widgets/editors/DurationEdit.h"
 
 namespace orlo {
 namespace {

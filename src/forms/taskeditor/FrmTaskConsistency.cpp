@@ -1,7 +1,7 @@
 // The task dialog's behaviour: filling and reading the controls, validation, and the rules that
 // keep status, complete, due date, recurrence and reminder controls consistent. The category,
 // e-mail, sound, hyperlink and OK/Cancel handling are in FrmTaskActions.cpp.
-#include "forms/FrmTask.h"
+#include "forms/taskeditor/FrmTask.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,19 +18,19 @@
 
 #include <cmath>
 
-#include "controllers/RichEditController.h"
-#include "controllers/TMCategoryTreeController.h"
-#include "controllers/TaskDataObject.h"
-#include "forms/TaskCategoryBox.h"
-#include "forms/TaskEditorDates.h"
+#include "controllers/notes/RichEditController.h"
+#include "controllers/categories/TMCategoryTreeController.h"
+#include "controllers/taskedit/TaskDataObject.h"
+#include "forms/taskeditor/TaskCategoryBox.h"
+#include "controllers/framework/DateConversion.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMDateTime.h"
 #include "model/core/TMKernel.h"
 #include "richtext/NotePlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-#include "widgets/DurationEdit.h"
-#include "widgets/OptionalDateTimeEdit.h"
+#include "widgets/editors/DurationEdit.h"
+#include "widgets/editors/OptionalDateTimeEdit.h"
 
 namespace orlo {
 namespace {

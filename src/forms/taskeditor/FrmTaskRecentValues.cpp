@@ -1,6 +1,6 @@
 // What the task dialog remembers in its placement file besides its geometry: the last category,
 // the recent e-mail addresses and, for the next new task, the due date and reminder settings.
-#include "forms/FrmTask.h"
+#include "forms/taskeditor/FrmTask.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QSettings>
 #include <QSpinBox>
 
-#include "controllers/TaskDataObject.h"
-#include "forms/TaskEditorDates.h"
+#include "controllers/taskedit/TaskDataObject.h"
+#include "controllers/framework/DateConversion.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMDateTime.h"
 #include "model/core/TMKernel.h"
@@ -18,7 +18,7 @@
 #include "model/filters/TMFilterItemFieldTypes.h"
 #include "model/filters/TMFilterKeys.h"
 #include "settings/CfgSet.h"
-#include "widgets/OptionalDateTimeEdit.h"
+#include "widgets/editors/OptionalDateTimeEdit.h"
 
 namespace orlo {
 namespace {

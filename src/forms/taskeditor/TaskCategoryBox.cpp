@@ -1,4 +1,4 @@
-#include "forms/TaskCategoryBox.h"
+#include "forms/taskeditor/TaskCategoryBox.h"
 
 namespace orlo {
 

@@ -1,4 +1,4 @@
-#include "forms/TaskEditorWiring.h"
+#include "forms/taskeditor/TaskEditorWiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "controllers/TMTaskEditController.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskDataObject.h"
-#include "forms/FrmRecurrenceRuleEdit.h"
+#include "controllers/taskedit/TMTaskEditController.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskedit/TaskDataObject.h"
+#include "forms/recurrence/FrmRecurrenceRuleEdit.h"
 #include "model/core/TMKernel.h"
-#include "widgets/FrmBase.h"
+#include "widgets/dialogs/FrmBase.h"
 
 namespace orlo {
 namespace {

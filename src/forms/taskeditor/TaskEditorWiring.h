@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "forms/FrmTask.h"
+#include "forms/taskeditor/FrmTask.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -7,207 +7,207 @@
 
 #include <algorithm>
 
-#include "widgets/TaskGridDelegate.h"
-#include "widgets/TaskGridFilter.h"
-#include "widgets/TaskGridFilterPopup.h"
-#include "widgets/TaskGridFooter.h"
-#include "widgets/TaskGridGroupBox.h"
-#include "widgets/TaskGridHeader.h"
-#include "widgets/TaskGridHeaderMenu.h"
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridDelegate.h"
+#include "widgets/datagrid/DataGridFilter.h"
+#include "widgets/datagrid/DataGridFilterPopup.h"
+#include "widgets/datagrid/DataGridFooter.h"
+#include "widgets/datagrid/DataGridGroupBox.h"
+#include "widgets/datagrid/DataGridHeader.h"
+#include "widgets/datagrid/DataGridHeaderMenu.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo {
 
-TaskGrid::TaskGrid(QWidget* parent) : QWidget(parent)
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {
-    m_proxy = new TaskGroupingProxy(this);
-    m_summaries = new TaskGridSummaries(*m_proxy, this);
-    m_view = new TaskGridView(m_columns, this);
-    m_header = new TaskGridHeader(m_columns, m_view);
-    m_view->setHeader(m_header);
+    proxy_ = new GroupingProxy(this);
+    summaries_ = new DataGridSummaries(*proxy_, this);
+    view_ = new DataGridView(columns_, this);
+    header_ = new DataGridHeader(columns_, view_);
+    view_->setHeader(header_);
     // Before the view hears of it: a removed focused row leaves the grid without focus, as a
     // reset that no longer finds it does, rather than handing the focus to a neighbour.
-    connect(m_proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+    connect(proxy_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& removedFrom, int first, int last) {
-                for (QModelIndex row = m_view->currentIndex(); row.isValid(); row = row.parent()) {
+                for (QModelIndex row = view_->currentIndex(); row.isValid(); row = row.parent()) {
                     if (row.parent() == removedFrom && row.row() >= first && row.row() <= last) {
-                        m_view->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+                        view_->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
                         return;
                     }
                 }
             });
-    m_view->setModel(m_proxy);
-    m_header->setSectionsClickable(true); // the view turns it off without its own sorting
-    m_delegate = new TaskGridDelegate(*m_view, *m_summaries);
-    m_view->setItemDelegate(m_delegate);
-    m_groupBox = new TaskGridGroupBox(this);
-    m_footer = new TaskGridFooter(*m_view, *m_summaries, this);
+    view_->setModel(proxy_);
+    header_->setSectionsClickable(true); // the view turns it off without its own sorting
+    delegate_ = new DataGridDelegate(*view_, *summaries_);
+    view_->setItemDelegate(delegate_);
+    groupBox_ = new DataGridGroupBox(this);
+    footer_ = new DataGridFooter(*view_, *summaries_, this);
     // Group summaries are painted in their group rows, which no row change names.
-    connect(m_summaries, &TaskGridSummaries::changed, m_view->viewport(), qOverload<>(&QWidget::update));
+    connect(summaries_, &DataGridSummaries::changed, view_->viewport(), qOverload<>(&QWidget::update));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_groupBox);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_footer);
+    layout->addWidget(groupBox_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(footer_);
 
-    connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &TaskGrid::saveViewState);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &TaskGrid::restoreViewState);
+    connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::saveViewState);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &DataGrid::restoreViewState);
     // Rows placed one by one: a new group row opens as it was last left (with its inner ones); a
     // group that receives rows opens when it is remembered open.
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this,
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& insertedInto, int first, int last) {
                 for (int row = first; row <= last; ++row)
-                    setUpNewGroupRow(m_proxy->index(row, 0, insertedInto));
+                    setUpNewGroupRow(proxy_->index(row, 0, insertedInto));
                 openIfRemembered(insertedInto);
             });
-    connect(m_proxy, &QAbstractItemModel::rowsMoved, this,
+    connect(proxy_, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int, int, const QModelIndex& destination, int) { openIfRemembered(destination); });
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_restoring)
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!restoring_)
             emit focusedRowChanged();
     });
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_restoring)
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!restoring_)
             emit selectionChanged();
     });
-    connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        m_expandedGroups.insert(m_proxy->groupPath(index));
+    connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        expandedGroups_.insert(proxy_->groupPath(index));
     });
-    connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        if (m_alwaysExpand) {
-            m_view->expand(index);
+    connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (alwaysExpand_) {
+            view_->expand(index);
             return;
         }
-        m_expandedGroups.erase(m_proxy->groupPath(index));
+        expandedGroups_.erase(proxy_->groupPath(index));
     });
-    connect(m_view, &TaskGridView::rowActivated, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_proxy->isGroupRow(index))
-            emit rowActivated(m_proxy->sourceRow(index));
+    connect(view_, &DataGridView::rowActivated, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !proxy_->isGroupRow(index))
+            emit rowActivated(proxy_->sourceRow(index));
     });
-    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!m_proxy->isGroupRow(index))
-            emit rowActivated(m_proxy->sourceRow(index));
+    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!proxy_->isGroupRow(index))
+            emit rowActivated(proxy_->sourceRow(index));
     });
-    connect(m_view, &TaskGridView::emptyAreaDoubleClicked, this, &TaskGrid::emptyAreaDoubleClicked);
-    connect(m_delegate, &TaskGridDelegate::hyperlinkClicked, this, &TaskGrid::hyperlinkClicked);
+    connect(view_, &DataGridView::emptyAreaDoubleClicked, this, &DataGrid::emptyAreaDoubleClicked);
+    connect(delegate_, &DataGridDelegate::hyperlinkClicked, this, &DataGrid::hyperlinkClicked);
 
-    connect(m_header, &TaskGridHeader::sortClicked, this, &TaskGrid::headerClicked);
-    connect(m_header, &TaskGridHeader::filterButtonClicked, this, &TaskGrid::showFilterPopup);
-    connect(m_header, &TaskGridHeader::columnDroppedFromGroupBox, this, &TaskGrid::ungroup);
-    connect(m_header, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        showHeaderMenu(m_header->logicalIndexAt(pos), m_header->mapToGlobal(pos));
+    connect(header_, &DataGridHeader::sortClicked, this, &DataGrid::headerClicked);
+    connect(header_, &DataGridHeader::filterButtonClicked, this, &DataGrid::showFilterPopup);
+    connect(header_, &DataGridHeader::columnDroppedFromGroupBox, this, &DataGrid::ungroup);
+    connect(header_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        showHeaderMenu(header_->logicalIndexAt(pos), header_->mapToGlobal(pos));
     });
-    connect(m_header, &QHeaderView::sectionMoved, this, &TaskGrid::arrangementChanged);
-    connect(m_header, &QHeaderView::sectionResized, this, [this] {
-        if (!m_restoring)
+    connect(header_, &QHeaderView::sectionMoved, this, &DataGrid::arrangementChanged);
+    connect(header_, &QHeaderView::sectionResized, this, [this] {
+        if (!restoring_)
             emit arrangementChanged();
     });
-    connect(m_groupBox, &TaskGridGroupBox::groupRequested, this, [this](int column, int position) {
+    connect(groupBox_, &DataGridGroupBox::groupRequested, this, [this](int column, int position) {
         groupBy(column, position);
     });
-    connect(m_groupBox, &TaskGridGroupBox::itemClicked, this, [this](int column) {
-        setSortOrder(column, sortOrder(column) == TaskGridSortOrder::Descending ? TaskGridSortOrder::Ascending
-                                                                               : TaskGridSortOrder::Descending);
+    connect(groupBox_, &DataGridGroupBox::itemClicked, this, [this](int column) {
+        setSortOrder(column, sortOrder(column) == DataGridSortOrder::Descending ? DataGridSortOrder::Ascending
+                                                                               : DataGridSortOrder::Descending);
     });
-    connect(m_groupBox, &TaskGridGroupBox::itemMenuRequested, this, &TaskGrid::showHeaderMenu);
-    connect(m_footer, &TaskGridFooter::menuRequested, this, &TaskGrid::showFooterMenu);
+    connect(groupBox_, &DataGridGroupBox::itemMenuRequested, this, &DataGrid::showHeaderMenu);
+    connect(footer_, &DataGridFooter::menuRequested, this, &DataGrid::showFooterMenu);
     updateGroupBox();
 }
 
-TaskGrid::~TaskGrid()
+DataGrid::~DataGrid()
 {
     // Hidden while the columns its delegate reads still exist: hiding may lay the rows out.
     hide();
 }
 
-void TaskGrid::setModel(QAbstractItemModel* model)
+void DataGrid::setModel(QAbstractItemModel* model)
 {
-    m_proxy->setSourceModel(model);
+    proxy_->setSourceModel(model);
     applyColumnBinding();
 }
 
-QAbstractItemModel* TaskGrid::model() const
+QAbstractItemModel* DataGrid::model() const
 {
-    return m_proxy->sourceModel();
+    return proxy_->sourceModel();
 }
 
-void TaskGrid::setColumns(TaskGridColumnList columns)
+void DataGrid::setColumns(DataGridColumnList columns)
 {
-    m_columns = std::move(columns);
+    columns_ = std::move(columns);
     applyColumnBinding();
 }
 
-void TaskGrid::applyColumnBinding()
+void DataGrid::applyColumnBinding()
 {
     const int count = columnCount();
-    m_hiddenWidths.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+    hiddenWidths_.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
     for (int column = 0; column < count; ++column) {
-        const TaskGridColumn& binding = columnAt(m_columns, column);
-        m_header->setSectionResizeMode(column, binding.fixedWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
-        m_header->resizeSection(column, binding.width);
-        m_hiddenWidths[static_cast<std::size_t>(column)] = binding.width;
-        m_header->setSectionHidden(column, !binding.visible);
-        m_summaries->setFooterKind(column, binding.footerSummary);
-        m_summaries->setGroupKind(column, binding.groupSummary);
+        const DataGridColumn& binding = columnAt(columns_, column);
+        header_->setSectionResizeMode(column, binding.fixedWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
+        header_->resizeSection(column, binding.width);
+        hiddenWidths_[static_cast<std::size_t>(column)] = binding.width;
+        header_->setSectionHidden(column, !binding.visible);
+        summaries_->setFooterKind(column, binding.footerSummary);
+        summaries_->setGroupKind(column, binding.groupSummary);
     }
     updateGroupBox();
 }
 
-int TaskGrid::columnCount() const
+int DataGrid::columnCount() const
 {
-    return m_proxy->columnCount();
+    return proxy_->columnCount();
 }
 
-int TaskGrid::findColumn(const QString& name) const
+int DataGrid::findColumn(const QString& name) const
 {
-    for (int column = 0; column < static_cast<int>(m_columns.size()); ++column)
-        if (m_columns[static_cast<std::size_t>(column)].name == name)
+    for (int column = 0; column < static_cast<int>(columns_.size()); ++column)
+        if (columns_[static_cast<std::size_t>(column)].name == name)
             return column < columnCount() ? column : -1;
     return -1;
 }
 
-QString TaskGrid::columnCaption(int column) const
+QString DataGrid::columnCaption(int column) const
 {
-    return m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return proxy_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-void TaskGrid::setRecordFilter(TaskGroupingProxy::RowFilter filter)
+void DataGrid::setRecordFilter(GroupingProxy::RowFilter filter)
 {
-    m_proxy->setRowFilter(std::move(filter));
+    proxy_->setRowFilter(std::move(filter));
 }
 
-QMenu* TaskGrid::showFilterPopup(int column)
+QMenu* DataGrid::showFilterPopup(int column)
 {
-    if (!m_filterHandler || !columnAt(m_columns, column).filterButton)
+    if (!filterHandler_ || !columnAt(columns_, column).filterButton)
         return nullptr;
-    QMenu* menu = createFilterMenu(*m_filterHandler, column, this);
-    const QRect button = m_header->filterButtonRect(column);
-    menu->popup(m_header->mapToGlobal(button.isEmpty() ? QPoint() : button.bottomLeft()));
+    QMenu* menu = createFilterMenu(*filterHandler_, column, this);
+    const QRect button = header_->filterButtonRect(column);
+    menu->popup(header_->mapToGlobal(button.isEmpty() ? QPoint() : button.bottomLeft()));
     return menu;
 }
 
-void TaskGrid::refresh()
+void DataGrid::refresh()
 {
-    m_proxy->rebuild();
+    proxy_->rebuild();
 }
 
-bool TaskGrid::isSourceRowShown(int sourceRow) const
+bool DataGrid::isSourceRowShown(int sourceRow) const
 {
-    return m_proxy->isSourceRowShown(sourceRow);
+    return proxy_->isSourceRowShown(sourceRow);
 }
 
 // --- Grouping ---------------------------------------------------------------------------
 
-int TaskGrid::groupIndex(int column) const
+int DataGrid::groupIndex(int column) const
 {
-    auto found = std::find(m_grouping.begin(), m_grouping.end(), column);
-    return found == m_grouping.end() ? -1 : static_cast<int>(found - m_grouping.begin());
+    auto found = std::find(grouping_.begin(), grouping_.end(), column);
+    return found == grouping_.end() ? -1 : static_cast<int>(found - grouping_.begin());
 }
 
-void TaskGrid::setGroupIndex(int column, int index)
+void DataGrid::setGroupIndex(int column, int index)
 {
     if (index < 0)
         ungroup(column);
@@ -215,227 +215,227 @@ void TaskGrid::setGroupIndex(int column, int index)
         groupBy(column, index);
 }
 
-void TaskGrid::groupBy(int column, int position)
+void DataGrid::groupBy(int column, int position)
 {
-    if (column < 0 || column >= columnCount() || !columnAt(m_columns, column).groupable)
+    if (column < 0 || column >= columnCount() || !columnAt(columns_, column).groupable)
         return;
-    std::erase(m_grouping, column);
-    if (position < 0 || position > static_cast<int>(m_grouping.size()))
-        position = static_cast<int>(m_grouping.size());
-    m_grouping.insert(m_grouping.begin() + position, column);
+    std::erase(grouping_, column);
+    if (position < 0 || position > static_cast<int>(grouping_.size()))
+        position = static_cast<int>(grouping_.size());
+    grouping_.insert(grouping_.begin() + position, column);
     applyArrangement();
 }
 
-void TaskGrid::ungroup(int column)
+void DataGrid::ungroup(int column)
 {
-    if (std::erase(m_grouping, column) > 0)
+    if (std::erase(grouping_, column) > 0)
         applyArrangement();
 }
 
-void TaskGrid::setFilterHandler(ITaskGridFilterHandler* handler)
+void DataGrid::setFilterHandler(ITaskGridFilterHandler* handler)
 {
-    m_filterHandler = handler;
-    m_header->isColumnFiltered = [this](int column) { return m_filterHandler && m_filterHandler->IsColumnFiltered(column); };
+    filterHandler_ = handler;
+    header_->isColumnFiltered = [this](int column) { return filterHandler_ && filterHandler_->IsColumnFiltered(column); };
 }
 
-void TaskGrid::expandAll()
+void DataGrid::expandAll()
 {
-    m_view->expandAll();
+    view_->expandAll();
 }
 
-void TaskGrid::collapseAll()
+void DataGrid::collapseAll()
 {
-    if (!m_alwaysExpand)
-        m_view->collapseAll();
+    if (!alwaysExpand_)
+        view_->collapseAll();
 }
 
-void TaskGrid::setAlwaysExpand(bool on)
+void DataGrid::setAlwaysExpand(bool on)
 {
-    m_alwaysExpand = on;
+    alwaysExpand_ = on;
     if (on)
-        m_view->expandAll();
+        view_->expandAll();
 }
 
 // --- Sorting ----------------------------------------------------------------------------
 
-TaskGridSortOrder TaskGrid::sortOrder(int column) const
+DataGridSortOrder DataGrid::sortOrder(int column) const
 {
-    for (const auto& sort : m_sorting)
+    for (const auto& sort : sorting_)
         if (sort.column == column)
             return sort.order;
-    return TaskGridSortOrder::None;
+    return DataGridSortOrder::None;
 }
 
-void TaskGrid::setSortOrder(int column, TaskGridSortOrder order)
+void DataGrid::setSortOrder(int column, DataGridSortOrder order)
 {
     if (column < 0 || column >= columnCount())
         return;
-    auto found = std::find_if(m_sorting.begin(), m_sorting.end(), [&](const auto& s) { return s.column == column; });
-    if (order == TaskGridSortOrder::None) {
-        if (found != m_sorting.end())
-            m_sorting.erase(found);
-    } else if (found != m_sorting.end()) {
+    auto found = std::find_if(sorting_.begin(), sorting_.end(), [&](const auto& s) { return s.column == column; });
+    if (order == DataGridSortOrder::None) {
+        if (found != sorting_.end())
+            sorting_.erase(found);
+    } else if (found != sorting_.end()) {
         found->order = order;
     } else {
-        m_sorting.push_back({column, order});
+        sorting_.push_back({column, order});
     }
     applyArrangement();
 }
 
-void TaskGrid::headerClicked(int column, Qt::KeyboardModifiers modifiers)
+void DataGrid::headerClicked(int column, Qt::KeyboardModifiers modifiers)
 {
-    if (!columnAt(m_columns, column).sortable)
+    if (!columnAt(columns_, column).sortable)
         return;
-    const TaskGridSortOrder current = sortOrder(column);
-    const TaskGridSortOrder flipped = current == TaskGridSortOrder::Ascending ? TaskGridSortOrder::Descending
-                                                                              : TaskGridSortOrder::Ascending;
+    const DataGridSortOrder current = sortOrder(column);
+    const DataGridSortOrder flipped = current == DataGridSortOrder::Ascending ? DataGridSortOrder::Descending
+                                                                              : DataGridSortOrder::Ascending;
     beginArrangement();
     if (modifiers & Qt::ControlModifier) {
-        setSortOrder(column, TaskGridSortOrder::None);
+        setSortOrder(column, DataGridSortOrder::None);
     } else if ((modifiers & Qt::ShiftModifier) || groupIndex(column) >= 0) {
         setSortOrder(column, flipped);
     } else {
-        std::erase_if(m_sorting, [&](const auto& s) { return s.column != column && groupIndex(s.column) < 0; });
+        std::erase_if(sorting_, [&](const auto& s) { return s.column != column && groupIndex(s.column) < 0; });
         setSortOrder(column, flipped);
     }
     endArrangement();
 }
 
-void TaskGrid::clearSorting()
+void DataGrid::clearSorting()
 {
-    m_sorting.clear();
+    sorting_.clear();
     applyArrangement();
 }
 
-void TaskGrid::clearUngroupedSorting()
+void DataGrid::clearUngroupedSorting()
 {
-    std::erase_if(m_sorting, [&](const auto& s) { return groupIndex(s.column) < 0; });
+    std::erase_if(sorting_, [&](const auto& s) { return groupIndex(s.column) < 0; });
     applyArrangement();
 }
 
-void TaskGrid::beginArrangement()
+void DataGrid::beginArrangement()
 {
-    ++m_arrangementDepth;
+    ++arrangementDepth_;
 }
 
-void TaskGrid::endArrangement()
+void DataGrid::endArrangement()
 {
-    if (m_arrangementDepth > 0 && --m_arrangementDepth == 0)
+    if (arrangementDepth_ > 0 && --arrangementDepth_ == 0)
         applyArrangement();
 }
 
-void TaskGrid::applyArrangement()
+void DataGrid::applyArrangement()
 {
-    if (m_arrangementDepth > 0)
+    if (arrangementDepth_ > 0)
         return;
-    m_proxy->setArrangement(m_grouping, m_sorting);
+    proxy_->setArrangement(grouping_, sorting_);
     updateGroupBox();
-    m_header->viewport()->update();
+    header_->viewport()->update();
     emit arrangementChanged();
 }
 
-void TaskGrid::updateGroupBox()
+void DataGrid::updateGroupBox()
 {
-    std::vector<TaskGridGroupBox::Item> items;
-    for (int column : m_grouping)
-        items.push_back({column, columnCaption(column), sortOrder(column) == TaskGridSortOrder::Descending});
-    m_groupBox->setItems(std::move(items));
+    std::vector<DataGridGroupBox::Item> items;
+    for (int column : grouping_)
+        items.push_back({column, columnCaption(column), sortOrder(column) == DataGridSortOrder::Descending});
+    groupBox_->setItems(std::move(items));
 }
 
 // --- Columns ----------------------------------------------------------------------------
 
-bool TaskGrid::isColumnVisible(int column) const
+bool DataGrid::isColumnVisible(int column) const
 {
-    return column >= 0 && column < columnCount() && !m_header->isSectionHidden(column);
+    return column >= 0 && column < columnCount() && !header_->isSectionHidden(column);
 }
 
-void TaskGrid::setColumnVisible(int column, bool visible)
+void DataGrid::setColumnVisible(int column, bool visible)
 {
     if (column < 0 || column >= columnCount() || visible == isColumnVisible(column))
         return;
     if (!visible) {
-        m_hiddenWidths[static_cast<std::size_t>(column)] = m_header->sectionSize(column);
-        m_header->hideSection(column);
+        hiddenWidths_[static_cast<std::size_t>(column)] = header_->sectionSize(column);
+        header_->hideSection(column);
     } else {
-        m_header->showSection(column);
-        m_header->resizeSection(column, m_hiddenWidths[static_cast<std::size_t>(column)]);
+        header_->showSection(column);
+        header_->resizeSection(column, hiddenWidths_[static_cast<std::size_t>(column)]);
     }
     emit arrangementChanged();
 }
 
-int TaskGrid::columnWidth(int column) const
+int DataGrid::columnWidth(int column) const
 {
     if (column < 0 || column >= columnCount())
         return 0;
-    return isColumnVisible(column) ? m_header->sectionSize(column) : m_hiddenWidths[static_cast<std::size_t>(column)];
+    return isColumnVisible(column) ? header_->sectionSize(column) : hiddenWidths_[static_cast<std::size_t>(column)];
 }
 
-void TaskGrid::setColumnWidth(int column, int width)
+void DataGrid::setColumnWidth(int column, int width)
 {
     if (column < 0 || column >= columnCount() || width <= 0)
         return;
-    m_hiddenWidths[static_cast<std::size_t>(column)] = width;
+    hiddenWidths_[static_cast<std::size_t>(column)] = width;
     if (isColumnVisible(column))
-        m_header->resizeSection(column, width);
+        header_->resizeSection(column, width);
 }
 
-int TaskGrid::columnPosition(int column) const
+int DataGrid::columnPosition(int column) const
 {
-    return column >= 0 && column < columnCount() ? m_header->visualIndex(column) : -1;
+    return column >= 0 && column < columnCount() ? header_->visualIndex(column) : -1;
 }
 
-int TaskGrid::columnAtPosition(int position) const
+int DataGrid::columnAtPosition(int position) const
 {
-    return m_header->logicalIndex(position);
+    return header_->logicalIndex(position);
 }
 
-void TaskGrid::moveColumn(int column, int position)
+void DataGrid::moveColumn(int column, int position)
 {
     if (column < 0 || column >= columnCount() || position < 0 || position >= columnCount())
         return;
-    m_header->moveSection(m_header->visualIndex(column), position);
+    header_->moveSection(header_->visualIndex(column), position);
 }
 
-void TaskGrid::setColumnAlignment(int column, Qt::Alignment alignment)
+void DataGrid::setColumnAlignment(int column, Qt::Alignment alignment)
 {
     if (column < 0)
         return;
-    if (column >= static_cast<int>(m_columns.size()))
-        m_columns.resize(static_cast<std::size_t>(column) + 1);
-    m_columns[static_cast<std::size_t>(column)].alignment = alignment | Qt::AlignVCenter;
-    m_view->viewport()->update();
-    m_footer->update();
+    if (column >= static_cast<int>(columns_.size()))
+        columns_.resize(static_cast<std::size_t>(column) + 1);
+    columns_[static_cast<std::size_t>(column)].alignment = alignment | Qt::AlignVCenter;
+    view_->viewport()->update();
+    footer_->update();
     emit arrangementChanged();
 }
 
-void TaskGrid::bestFit(int column)
+void DataGrid::bestFit(int column)
 {
-    if (!isColumnVisible(column) || columnAt(m_columns, column).fixedWidth)
+    if (!isColumnVisible(column) || columnAt(columns_, column).fixedWidth)
         return;
     // The rows on screen decide, as they do in any grid; a hundred thousand rows are not measured.
-    int width = m_header->sectionSizeHint(column);
+    int width = header_->sectionSizeHint(column);
     QStyleOptionViewItem option;
-    option.initFrom(m_view);
-    option.font = m_view->font();
-    option.fontMetrics = m_view->fontMetrics();
-    option.decorationSize = m_view->iconSize().isValid() ? m_view->iconSize() : QSize(16, 16);
-    const int bottom = m_view->viewport()->height();
-    for (QModelIndex row = m_view->indexAt(QPoint(0, 0)); row.isValid(); row = m_view->indexBelow(row)) {
-        if (m_view->visualRect(row).top() > bottom)
+    option.initFrom(view_);
+    option.font = view_->font();
+    option.fontMetrics = view_->fontMetrics();
+    option.decorationSize = view_->iconSize().isValid() ? view_->iconSize() : QSize(16, 16);
+    const int bottom = view_->viewport()->height();
+    for (QModelIndex row = view_->indexAt(QPoint(0, 0)); row.isValid(); row = view_->indexBelow(row)) {
+        if (view_->visualRect(row).top() > bottom)
             break;
-        if (m_proxy->isGroupRow(row))
+        if (proxy_->isGroupRow(row))
             continue;
         const QModelIndex cell = row.siblingAtColumn(column);
-        int cellWidth = m_delegate->sizeHint(option, cell).width() + 8;
-        if (column == m_view->treePosition() || m_header->visualIndex(column) == 0)
-            cellWidth += m_view->indentation() * (m_proxy->groupLevel(row) + 1);
+        int cellWidth = delegate_->sizeHint(option, cell).width() + 8;
+        if (column == view_->treePosition() || header_->visualIndex(column) == 0)
+            cellWidth += view_->indentation() * (proxy_->groupLevel(row) + 1);
         width = std::max(width, cellWidth);
     }
-    m_header->resizeSection(column, width);
+    header_->resizeSection(column, width);
     emit arrangementChanged();
 }
 
-void TaskGrid::bestFitAll()
+void DataGrid::bestFitAll()
 {
     for (int column = 0; column < columnCount(); ++column)
         bestFit(column);
@@ -443,135 +443,135 @@ void TaskGrid::bestFitAll()
 
 // --- Footer, summaries, preview ---------------------------------------------------------
 
-void TaskGrid::setFooterVisible(bool visible)
+void DataGrid::setFooterVisible(bool visible)
 {
-    m_footer->setVisible(visible);
+    footer_->setVisible(visible);
 }
 
-bool TaskGrid::isFooterVisible() const
+bool DataGrid::isFooterVisible() const
 {
-    return !m_footer->isHidden();
+    return !footer_->isHidden();
 }
 
-void TaskGrid::setGroupFootersVisible(bool visible)
+void DataGrid::setGroupFootersVisible(bool visible)
 {
-    m_delegate->setGroupSummariesVisible(visible);
-    m_view->viewport()->update();
+    delegate_->setGroupSummariesVisible(visible);
+    view_->viewport()->update();
 }
 
-bool TaskGrid::groupFootersVisible() const
+bool DataGrid::groupFootersVisible() const
 {
-    return m_delegate->groupSummariesVisible();
+    return delegate_->groupSummariesVisible();
 }
 
-void TaskGrid::setGroupByBoxVisible(bool visible)
+void DataGrid::setGroupByBoxVisible(bool visible)
 {
-    m_groupBox->setVisible(visible);
+    groupBox_->setVisible(visible);
 }
 
-bool TaskGrid::isGroupByBoxVisible() const
+bool DataGrid::isGroupByBoxVisible() const
 {
-    return !m_groupBox->isHidden();
+    return !groupBox_->isHidden();
 }
 
-void TaskGrid::setFooterSummary(int column, TaskGridSummaryKind kind)
+void DataGrid::setFooterSummary(int column, DataGridSummaryKind kind)
 {
-    m_summaries->setFooterKind(column, kind);
+    summaries_->setFooterKind(column, kind);
     emit arrangementChanged();
 }
 
-void TaskGrid::setGroupSummary(int column, TaskGridSummaryKind kind)
+void DataGrid::setGroupSummary(int column, DataGridSummaryKind kind)
 {
-    m_summaries->setGroupKind(column, kind);
-    m_view->viewport()->update();
+    summaries_->setGroupKind(column, kind);
+    view_->viewport()->update();
 }
 
-void TaskGrid::setSummaryFormatter(int column, TaskGridSummaries::Formatter formatter)
+void DataGrid::setSummaryFormatter(int column, DataGridSummaries::Formatter formatter)
 {
-    m_summaries->setFormatter(column, std::move(formatter));
-    m_view->viewport()->update();
+    summaries_->setFormatter(column, std::move(formatter));
+    view_->viewport()->update();
 }
 
-void TaskGrid::setPreviewColumn(int column)
+void DataGrid::setPreviewColumn(int column)
 {
-    m_view->setPreviewColumn(column);
+    view_->setPreviewColumn(column);
 }
 
-void TaskGrid::setPreviewVisible(bool visible)
+void DataGrid::setPreviewVisible(bool visible)
 {
-    m_view->setPreviewVisible(visible);
+    view_->setPreviewVisible(visible);
 }
 
-bool TaskGrid::isPreviewVisible() const
+bool DataGrid::isPreviewVisible() const
 {
-    return m_view->isPreviewVisible();
+    return view_->isPreviewVisible();
 }
 
-void TaskGrid::setRowHeight(int height)
+void DataGrid::setRowHeight(int height)
 {
-    m_view->setRowHeight(height);
+    view_->setRowHeight(height);
 }
 
-void TaskGrid::setSearchColumn(int column)
+void DataGrid::setSearchColumn(int column)
 {
-    m_view->setSearchColumn(column);
+    view_->setSearchColumn(column);
 }
 
 // --- Focus and selection ----------------------------------------------------------------
 
-int TaskGrid::focusedSourceRow() const
+int DataGrid::focusedSourceRow() const
 {
-    return m_proxy->sourceRow(m_view->currentIndex());
+    return proxy_->sourceRow(view_->currentIndex());
 }
 
-bool TaskGrid::setFocusedSourceRow(int sourceRow)
+bool DataGrid::setFocusedSourceRow(int sourceRow)
 {
-    return m_view->focusSourceRow(sourceRow, false);
+    return view_->focusSourceRow(sourceRow, false);
 }
 
-QString TaskGrid::keyOfSourceRow(int sourceRow) const
+QString DataGrid::keyOfSourceRow(int sourceRow) const
 {
     const QAbstractItemModel* source = model();
     if (!source || sourceRow < 0 || sourceRow >= source->rowCount())
         return {};
-    return source->index(sourceRow, 0).data(TaskGridRole::Key).toString();
+    return source->index(sourceRow, 0).data(DataGridRole::Key).toString();
 }
 
-int TaskGrid::sourceRowOfKey(const QString& key) const
+int DataGrid::sourceRowOfKey(const QString& key) const
 {
     if (key.isEmpty())
         return -1;
-    if (m_keyLookup)
-        return m_keyLookup(key);
+    if (keyLookup_)
+        return keyLookup_(key);
     const QAbstractItemModel* source = model();
     for (int row = 0; source && row < source->rowCount(); ++row)
-        if (source->index(row, 0).data(TaskGridRole::Key).toString() == key)
+        if (source->index(row, 0).data(DataGridRole::Key).toString() == key)
             return row;
     return -1;
 }
 
-QString TaskGrid::focusedKey() const
+QString DataGrid::focusedKey() const
 {
     return keyOfSourceRow(focusedSourceRow());
 }
 
-bool TaskGrid::setFocusedKey(const QString& key)
+bool DataGrid::setFocusedKey(const QString& key)
 {
     return setFocusedSourceRow(sourceRowOfKey(key));
 }
 
-std::vector<int> TaskGrid::selectedSourceRows() const
+std::vector<int> DataGrid::selectedSourceRows() const
 {
     std::vector<int> rows;
-    for (const QModelIndex& index : m_view->selectionModel()->selectedRows()) {
-        const int row = m_proxy->sourceRow(index);
+    for (const QModelIndex& index : view_->selectionModel()->selectedRows()) {
+        const int row = proxy_->sourceRow(index);
         if (row >= 0)
             rows.push_back(row);
     }
     return rows;
 }
 
-QStringList TaskGrid::selectedKeys() const
+QStringList DataGrid::selectedKeys() const
 {
     QStringList keys;
     for (int row : selectedSourceRows())
@@ -579,33 +579,33 @@ QStringList TaskGrid::selectedKeys() const
     return keys;
 }
 
-void TaskGrid::setSelectedSourceRows(const std::vector<int>& rows, bool keepCurrent)
+void DataGrid::setSelectedSourceRows(const std::vector<int>& rows, bool keepCurrent)
 {
     QItemSelection selection;
     for (int row : rows) {
-        const QModelIndex index = m_proxy->indexOfSourceRow(row);
+        const QModelIndex index = proxy_->indexOfSourceRow(row);
         if (!index.isValid())
             continue;
         for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-            m_view->expand(parent);
+            view_->expand(parent);
         selection.select(index, index);
     }
     const auto command = (keepCurrent ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect)
         | QItemSelectionModel::Rows;
-    m_view->selectionModel()->select(selection, command);
+    view_->selectionModel()->select(selection, command);
 }
 
-void TaskGrid::setSelectedKeys(const QStringList& keys, bool keepCurrent)
+void DataGrid::setSelectedKeys(const QStringList& keys, bool keepCurrent)
 {
     std::vector<int> rows;
-    if (keys.size() > 1 && !m_keyLookup) {
+    if (keys.size() > 1 && !keyLookup_) {
         // One pass over the model for many keys, rather than one per key.
         QHash<QString, int> wanted;
         for (const QString& key : keys)
             wanted.insert(key, -1);
         const QAbstractItemModel* source = model();
         for (int row = 0; source && row < source->rowCount(); ++row) {
-            auto found = wanted.find(source->index(row, 0).data(TaskGridRole::Key).toString());
+            auto found = wanted.find(source->index(row, 0).data(DataGridRole::Key).toString());
             if (found != wanted.end())
                 *found = row;
         }
@@ -618,68 +618,68 @@ void TaskGrid::setSelectedKeys(const QStringList& keys, bool keepCurrent)
     setSelectedSourceRows(rows, keepCurrent);
 }
 
-void TaskGrid::clearSelection()
+void DataGrid::clearSelection()
 {
-    m_view->selectionModel()->clearSelection();
+    view_->selectionModel()->clearSelection();
 }
 
 // --- Resets -----------------------------------------------------------------------------
 
-void TaskGrid::saveViewState()
+void DataGrid::saveViewState()
 {
-    m_savedFocus = focusedKey();
-    m_savedSelection = selectedKeys();
+    savedFocus_ = focusedKey();
+    savedSelection_ = selectedKeys();
 }
 
-void TaskGrid::restoreViewState()
+void DataGrid::restoreViewState()
 {
-    m_restoring = true;
-    m_hiddenWidths.resize(static_cast<std::size_t>(std::max(columnCount(), 0)), 100);
-    for (const QModelIndex& group : m_proxy->groupRows()) {
-        if (!m_alwaysExpand && m_expandedGroups.count(m_proxy->groupPath(group)))
-            m_view->expand(group);
+    restoring_ = true;
+    hiddenWidths_.resize(static_cast<std::size_t>(std::max(columnCount(), 0)), 100);
+    for (const QModelIndex& group : proxy_->groupRows()) {
+        if (!alwaysExpand_ && expandedGroups_.count(proxy_->groupPath(group)))
+            view_->expand(group);
     }
-    if (m_alwaysExpand)
-        m_view->expandAll();
-    const QString focus = m_savedFocus;
-    const QStringList selection = m_savedSelection;
+    if (alwaysExpand_)
+        view_->expandAll();
+    const QString focus = savedFocus_;
+    const QStringList selection = savedSelection_;
     if (!focus.isEmpty())
         setFocusedKey(focus);
     if (!selection.isEmpty())
         setSelectedKeys(selection, true);
-    m_restoring = false;
+    restoring_ = false;
     emit focusedRowChanged();
     emit selectionChanged();
 }
 
-void TaskGrid::setUpNewGroupRow(const QModelIndex& row)
+void DataGrid::setUpNewGroupRow(const QModelIndex& row)
 {
-    if (!m_proxy->isGroupRow(row))
+    if (!proxy_->isGroupRow(row))
         return;
     // A new group comes with its inner groups down to the innermost level.
-    if (const QModelIndex inner = m_proxy->index(0, 0, row); m_proxy->isGroupRow(inner))
+    if (const QModelIndex inner = proxy_->index(0, 0, row); proxy_->isGroupRow(inner))
         setUpNewGroupRow(inner);
     openIfRemembered(row);
 }
 
-void TaskGrid::openIfRemembered(const QModelIndex& group)
+void DataGrid::openIfRemembered(const QModelIndex& group)
 {
-    if (!m_proxy->isGroupRow(group) || m_proxy->rowCount(group) == 0 || m_view->isExpanded(group))
+    if (!proxy_->isGroupRow(group) || proxy_->rowCount(group) == 0 || view_->isExpanded(group))
         return;
-    if (m_alwaysExpand || m_expandedGroups.count(m_proxy->groupPath(group)))
-        m_view->expand(group);
+    if (alwaysExpand_ || expandedGroups_.count(proxy_->groupPath(group)))
+        view_->expand(group);
 }
 
 // --- Menus ------------------------------------------------------------------------------
 
-QMenu* TaskGrid::showFooterMenu(int column, const QPoint& globalPos)
+QMenu* DataGrid::showFooterMenu(int column, const QPoint& globalPos)
 {
     QMenu* menu = createFooterMenu(*this, column);
     menu->popup(globalPos);
     return menu;
 }
 
-QMenu* TaskGrid::showHeaderMenu(int column, const QPoint& globalPos)
+QMenu* DataGrid::showHeaderMenu(int column, const QPoint& globalPos)
 {
     QMenu* menu = createHeaderMenu(*this, column);
     menu->popup(globalPos);

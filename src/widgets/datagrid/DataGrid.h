@@ -7,15 +7,15 @@
 #include <set>
 #include <vector>
 
-#include "widgets/TaskGridColumn.h"
-#include "widgets/TaskGridSummary.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridColumn.h"
+#include "widgets/datagrid/DataGridSummary.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 class QAbstractItemModel;
 class QMenu;
 
 // The task grid: a flat item model (one row per task, one column per grid column, roles of
-// TaskGridRoles.h) shown filtered, grouped by several columns under a group-by box, sorted by
+// DataGridRoles.h) shown filtered, grouped by several columns under a group-by box, sorted by
 // several columns, with a filter drop-down on the bound columns, a footer and group summaries,
 // the note as a preview line, and focus and selection that survive every reset by row key.
 // Rows are addressed by their source row (the model's order); the grid keeps no copies.
@@ -23,42 +23,42 @@ class QMenu;
 namespace orlo {
 
 class ITaskGridFilterHandler;
-class TaskGridDelegate;
-class TaskGridFooter;
-class TaskGridGroupBox;
-class TaskGridHeader;
-class TaskGridView;
+class DataGridDelegate;
+class DataGridFooter;
+class DataGridGroupBox;
+class DataGridHeader;
+class DataGridView;
 
-class TaskGrid : public QWidget {
+class DataGrid : public QWidget {
     Q_OBJECT
 public:
     using KeyLookup = std::function<int(const QString& key)>; // source row, -1 when unknown
 
-    explicit TaskGrid(QWidget* parent = nullptr);
-    ~TaskGrid() override;
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
 
     // Binding.
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const;
-    void setColumns(TaskGridColumnList columns);
-    const TaskGridColumnList& columns() const { return m_columns; }
+    void setColumns(DataGridColumnList columns);
+    const DataGridColumnList& columns() const { return columns_; }
     int columnCount() const;
     int findColumn(const QString& name) const;
     QString columnCaption(int column) const;
     // How a row key is found again after a reset; by default the model is searched.
-    void setKeyLookup(KeyLookup lookup) { m_keyLookup = std::move(lookup); }
+    void setKeyLookup(KeyLookup lookup) { keyLookup_ = std::move(lookup); }
 
-    TaskGridView* view() const { return m_view; }
-    TaskGroupingProxy* proxy() const { return m_proxy; }
-    TaskGridHeader* header() const { return m_header; }
-    TaskGridGroupBox* groupBox() const { return m_groupBox; }
-    TaskGridFooter* footer() const { return m_footer; }
-    TaskGridSummaries* summaries() const { return m_summaries; }
-    TaskGridDelegate* delegate() const { return m_delegate; }
+    DataGridView* view() const { return view_; }
+    GroupingProxy* proxy() const { return proxy_; }
+    DataGridHeader* header() const { return header_; }
+    DataGridGroupBox* groupBox() const { return groupBox_; }
+    DataGridFooter* footer() const { return footer_; }
+    DataGridSummaries* summaries() const { return summaries_; }
+    DataGridDelegate* delegate() const { return delegate_; }
 
     // Filtering.
     void setFilterHandler(ITaskGridFilterHandler* handler);
-    void setRecordFilter(TaskGroupingProxy::RowFilter filter);
+    void setRecordFilter(GroupingProxy::RowFilter filter);
     // Pops up the filter drop-down of a column with a filter button; null otherwise.
     QMenu* showFilterPopup(int column);
     // Reads everything again (filter, sorting, grouping), keeping focus, selection and the
@@ -67,7 +67,7 @@ public:
     bool isSourceRowShown(int sourceRow) const;
 
     // Grouping.
-    const std::vector<int>& groupColumns() const { return m_grouping; }
+    const std::vector<int>& groupColumns() const { return grouping_; }
     int groupIndex(int column) const;
     void setGroupIndex(int column, int index); // -1 ungroups
     void groupBy(int column, int position = -1);
@@ -75,16 +75,16 @@ public:
     void expandAll();
     void collapseAll();
     void setAlwaysExpand(bool on);
-    bool alwaysExpand() const { return m_alwaysExpand; }
+    bool alwaysExpand() const { return alwaysExpand_; }
 
     // Sorting. The sorting is a list of columns in priority order.
-    TaskGridSortOrder sortOrder(int column) const;
+    DataGridSortOrder sortOrder(int column) const;
     // A newly sorted column comes last in the priority; None removes the column.
-    void setSortOrder(int column, TaskGridSortOrder order);
+    void setSortOrder(int column, DataGridSortOrder order);
     // What a header click does: sorts by the column alone (keeping the groupings' orders), or,
     // adding, appends it or reverses it; Ctrl removes it.
     void headerClicked(int column, Qt::KeyboardModifiers modifiers);
-    const std::vector<TaskGroupingProxy::SortColumn>& sorting() const { return m_sorting; }
+    const std::vector<GroupingProxy::SortColumn>& sorting() const { return sorting_; }
     void clearSorting();
     void clearUngroupedSorting();
     // Several changes of grouping and sorting with one rebuild.
@@ -110,9 +110,9 @@ public:
     bool groupFootersVisible() const;
     void setGroupByBoxVisible(bool visible);
     bool isGroupByBoxVisible() const;
-    void setFooterSummary(int column, TaskGridSummaryKind kind);
-    void setGroupSummary(int column, TaskGridSummaryKind kind);
-    void setSummaryFormatter(int column, TaskGridSummaries::Formatter formatter);
+    void setFooterSummary(int column, DataGridSummaryKind kind);
+    void setGroupSummary(int column, DataGridSummaryKind kind);
+    void setSummaryFormatter(int column, DataGridSummaries::Formatter formatter);
     void setPreviewColumn(int column);
     void setPreviewVisible(bool visible);
     bool isPreviewVisible() const;
@@ -154,28 +154,28 @@ private:
     void openIfRemembered(const QModelIndex& group);
     void applyColumnBinding();
 
-    TaskGridColumnList m_columns;
-    TaskGroupingProxy* m_proxy = nullptr;
-    TaskGridSummaries* m_summaries = nullptr;
-    TaskGridView* m_view = nullptr;
-    TaskGridHeader* m_header = nullptr;
-    TaskGridDelegate* m_delegate = nullptr;
-    TaskGridGroupBox* m_groupBox = nullptr;
-    TaskGridFooter* m_footer = nullptr;
-    ITaskGridFilterHandler* m_filterHandler = nullptr;
-    KeyLookup m_keyLookup;
+    DataGridColumnList columns_;
+    GroupingProxy* proxy_ = nullptr;
+    DataGridSummaries* summaries_ = nullptr;
+    DataGridView* view_ = nullptr;
+    DataGridHeader* header_ = nullptr;
+    DataGridDelegate* delegate_ = nullptr;
+    DataGridGroupBox* groupBox_ = nullptr;
+    DataGridFooter* footer_ = nullptr;
+    ITaskGridFilterHandler* filterHandler_ = nullptr;
+    KeyLookup keyLookup_;
 
-    std::vector<int> m_grouping;
-    std::vector<TaskGroupingProxy::SortColumn> m_sorting;
-    int m_arrangementDepth = 0;
-    bool m_alwaysExpand = false;
-    std::vector<int> m_hiddenWidths; // width a hidden column had when shown
+    std::vector<int> grouping_;
+    std::vector<GroupingProxy::SortColumn> sorting_;
+    int arrangementDepth_ = 0;
+    bool alwaysExpand_ = false;
+    std::vector<int> hiddenWidths_; // width a hidden column had when shown
 
     // What survives a reset.
-    QString m_savedFocus;
-    QStringList m_savedSelection;
-    std::set<QString> m_expandedGroups;
-    bool m_restoring = false;
+    QString savedFocus_;
+    QStringList savedSelection_;
+    std::set<QString> expandedGroups_;
+    bool restoring_ = false;
 };
 
 } // namespace orlo

@@ -8,22 +8,22 @@
 
 namespace orlo {
 
-enum class TaskGridCellKind {
+enum class DataGridCellKind {
     Text,
     CheckBox,  // Qt::CheckStateRole; the only cell the user edits
     Progress,  // Qt::EditRole 0..100 drawn as a bar
     ImageText, // Qt::DecorationRole beside the display text
     Image,     // Qt::DecorationRole only
-    Hyperlink, // underlined text; a click reports TaskGridRole::Hyperlink
+    Hyperlink, // underlined text; a click reports DataGridRole::Hyperlink
 };
 
-enum class TaskGridSummaryKind { None, Sum, Min, Max, Count, Average };
+enum class DataGridSummaryKind { None, Sum, Min, Max, Count, Average };
 
-enum class TaskGridSortOrder { None = 0, Ascending = 1, Descending = 2 };
+enum class DataGridSortOrder { None = 0, Ascending = 1, Descending = 2 };
 
-struct TaskGridColumn {
+struct DataGridColumn {
     QString name; // stable name that saved layouts refer to
-    TaskGridCellKind kind = TaskGridCellKind::Text;
+    DataGridCellKind kind = DataGridCellKind::Text;
     bool filterButton = false; // a drop-down filled by the filter handler
     bool groupable = true;
     bool sortable = true;
@@ -31,8 +31,8 @@ struct TaskGridColumn {
     bool visible = true;
     int width = 100;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    TaskGridSummaryKind footerSummary = TaskGridSummaryKind::None;
-    TaskGridSummaryKind groupSummary = TaskGridSummaryKind::None;
+    DataGridSummaryKind footerSummary = DataGridSummaryKind::None;
+    DataGridSummaryKind groupSummary = DataGridSummaryKind::None;
 };
 
 } // namespace orlo
@@ -41,12 +41,12 @@ struct TaskGridColumn {
 
 namespace orlo {
 
-using TaskGridColumnList = std::vector<TaskGridColumn>;
+using DataGridColumnList = std::vector<DataGridColumn>;
 
 // The binding of a model column; a plain text column for one that has no binding.
-inline const TaskGridColumn& columnAt(const TaskGridColumnList& columns, int column)
+inline const DataGridColumn& columnAt(const DataGridColumnList& columns, int column)
 {
-    static const TaskGridColumn unbound;
+    static const DataGridColumn unbound;
     return column >= 0 && column < static_cast<int>(columns.size())
         ? columns[static_cast<std::size_t>(column)] : unbound;
 }

@@ -1,4 +1,4 @@
-#include "widgets/TaskGridColumnDrag.h"
+#include "widgets/datagrid/DataGridColumnDrag.h"
 
 #include <QDrag>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "widgets/TaskGridDelegate.h"
+#include "widgets/datagrid/DataGridDelegate.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGridSummary.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/DataGridSummary.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
@@ -24,7 +24,7 @@ QStyle* styleOf(const QStyleOptionViewItem& option)
 // The whole cell of a column in a row, from its header section: in the tree's first column the
 // item's own rectangle starts after the grouping indentation, which at two or more levels can
 // leave a narrow column no room at all. A check box is drawn and hit in this rectangle.
-QRect sectionCell(const TaskGridView& view, const QModelIndex& index, const QRect& itemRect)
+QRect sectionCell(const DataGridView& view, const QModelIndex& index, const QRect& itemRect)
 {
     const QHeaderView* header = view.header();
     return {header->sectionViewportPosition(index.column()), itemRect.y(), header->sectionSize(index.column()),
@@ -33,45 +33,45 @@ QRect sectionCell(const TaskGridView& view, const QModelIndex& index, const QRec
 
 } // namespace
 
-TaskGridDelegate::TaskGridDelegate(TaskGridView& view, TaskGridSummaries& summaries)
-    : QStyledItemDelegate(&view), m_view(view), m_summaries(summaries)
+DataGridDelegate::DataGridDelegate(DataGridView& view, DataGridSummaries& summaries)
+    : QStyledItemDelegate(&view), view_(view), summaries_(summaries)
 {
 }
 
-QSize TaskGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize DataGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(m_view.cellHeight() + m_view.previewHeight());
+    size.setHeight(view_.cellHeight() + view_.previewHeight());
     // A group row reaches across all columns: fitting a column to its contents leaves it out.
-    if (index.data(TaskGridRole::IsGroupRow).toBool())
+    if (index.data(DataGridRole::IsGroupRow).toBool())
         size.setWidth(0);
     return size;
 }
 
-void TaskGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+void DataGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    const TaskGridColumn& column = columnAt(m_view.columns(), index.column());
+    const DataGridColumn& column = columnAt(view_.columns(), index.column());
     option->displayAlignment = column.alignment;
-    if (index.data(TaskGridRole::StrikeOut).toBool())
+    if (index.data(DataGridRole::StrikeOut).toBool())
         option->font.setStrikeOut(true);
-    if (column.kind == TaskGridCellKind::Hyperlink) {
+    if (column.kind == DataGridCellKind::Hyperlink) {
         option->font.setUnderline(true);
         if (!index.data(Qt::ForegroundRole).isValid())
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
     }
-    if (column.kind != TaskGridCellKind::ImageText && column.kind != TaskGridCellKind::Text
-        && column.kind != TaskGridCellKind::Hyperlink) {
+    if (column.kind != DataGridCellKind::ImageText && column.kind != DataGridCellKind::Text
+        && column.kind != DataGridCellKind::Hyperlink) {
         option->text.clear();
         option->features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator);
     }
-    if (column.kind == TaskGridCellKind::CheckBox || column.kind == TaskGridCellKind::Image)
+    if (column.kind == DataGridCellKind::CheckBox || column.kind == DataGridCellKind::Image)
         option->features &= ~QStyleOptionViewItem::HasDecoration;
 }
 
-void TaskGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.data(TaskGridRole::IsGroupRow).toBool()) {
+    if (index.data(DataGridRole::IsGroupRow).toBool()) {
         paintGroupRow(painter, option, index);
         return;
     }
@@ -79,16 +79,16 @@ void TaskGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     initStyleOption(&opt, index);
     // Background across the whole row height (the preview line included), contents above it.
     styleOf(opt)->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
-    opt.rect.setHeight(m_view.cellHeight());
-    switch (columnAt(m_view.columns(), index.column()).kind) {
-    case TaskGridCellKind::CheckBox:
-        opt.rect = sectionCell(m_view, index, opt.rect);
+    opt.rect.setHeight(view_.cellHeight());
+    switch (columnAt(view_.columns(), index.column()).kind) {
+    case DataGridCellKind::CheckBox:
+        opt.rect = sectionCell(view_, index, opt.rect);
         paintCheckBox(painter, opt, index);
         return;
-    case TaskGridCellKind::Progress:
+    case DataGridCellKind::Progress:
         paintProgress(painter, opt, index);
         return;
-    case TaskGridCellKind::Image:
+    case DataGridCellKind::Image:
         paintImage(painter, opt, index);
         return;
     default:
@@ -96,7 +96,7 @@ void TaskGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
 }
 
-void TaskGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     QStyledItemDelegate::initStyleOption(&opt, index);
@@ -113,14 +113,14 @@ void TaskGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewIt
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(bold).elidedText(text, Qt::ElideRight, textRect.width()));
     const int textRight = textRect.left() + QFontMetrics(bold).horizontalAdvance(text);
-    if (m_groupSummaries) {
+    if (groupSummaries_) {
         // Each group summary sits right-aligned in its own column, unless the caption is there.
         painter->setFont(opt.font);
-        const QHeaderView* header = m_view.header();
+        const QHeaderView* header = view_.header();
         for (int column = 0; column < header->count(); ++column) {
             if (header->isSectionHidden(column))
                 continue;
-            const QString summary = m_summaries.groupText(index, column);
+            const QString summary = summaries_.groupText(index, column);
             if (summary.isEmpty())
                 continue;
             QRect cell(header->sectionViewportPosition(column), opt.rect.y(), header->sectionSize(column), opt.rect.height());
@@ -134,7 +134,7 @@ void TaskGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewIt
     painter->restore();
 }
 
-void TaskGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem check = option;
     const QVariant state = index.data(Qt::CheckStateRole);
@@ -152,7 +152,7 @@ void TaskGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewIt
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
 }
 
-void TaskGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QVariant value = index.data(Qt::EditRole);
     if (!value.isValid())
@@ -170,7 +170,7 @@ void TaskGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewIt
     styleOf(option)->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
 }
 
-void TaskGridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QVariant decoration = index.data(Qt::DecorationRole);
     QIcon icon = qvariant_cast<QIcon>(decoration);
@@ -184,10 +184,10 @@ void TaskGridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem&
     icon.paint(painter, target);
 }
 
-bool TaskGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+bool DataGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                  const QModelIndex& index)
 {
-    if (event->type() != QEvent::ToolTip || !index.isValid() || index.data(TaskGridRole::IsGroupRow).toBool()
+    if (event->type() != QEvent::ToolTip || !index.isValid() || index.data(DataGridRole::IsGroupRow).toBool()
         || index.data(Qt::ToolTipRole).isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = cutOffText(option, index);
@@ -200,45 +200,45 @@ bool TaskGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
     return true;
 }
 
-QString TaskGridDelegate::cutOffText(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QString DataGridDelegate::cutOffText(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     if (!(opt.features & QStyleOptionViewItem::HasDisplay) || opt.text.isEmpty())
         return {};
-    opt.rect.setHeight(m_view.cellHeight());
+    opt.rect.setHeight(view_.cellHeight());
     const QRect textRect = styleOf(opt)->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     // The style's own text margin on both sides, as it elides.
     const int margin = styleOf(opt)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
     return QFontMetrics(opt.font).horizontalAdvance(opt.text) > textRect.width() - 2 * margin ? opt.text : QString();
 }
 
-bool TaskGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+bool DataGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                    const QModelIndex& index)
 {
     const auto type = event->type();
     if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || index.data(TaskGridRole::IsGroupRow).toBool())
+    if (mouse->button() != Qt::LeftButton || index.data(DataGridRole::IsGroupRow).toBool())
         return false;
-    const TaskGridCellKind kind = columnAt(m_view.columns(), index.column()).kind;
-    QRect cell = kind == TaskGridCellKind::CheckBox ? sectionCell(m_view, index, option.rect) : option.rect;
-    cell.setHeight(m_view.cellHeight());
+    const DataGridCellKind kind = columnAt(view_.columns(), index.column()).kind;
+    QRect cell = kind == DataGridCellKind::CheckBox ? sectionCell(view_, index, option.rect) : option.rect;
+    cell.setHeight(view_.cellHeight());
     if (!cell.contains(mouse->position().toPoint()))
         return false;
     switch (kind) {
-    case TaskGridCellKind::CheckBox:
+    case DataGridCellKind::CheckBox:
         // A double click must not tick twice or open the row.
         if (type == QEvent::MouseButtonRelease && (index.flags() & Qt::ItemIsUserCheckable))
-            m_view.toggleCheck(index);
+            view_.toggleCheck(index);
         return true;
-    case TaskGridCellKind::Hyperlink:
+    case DataGridCellKind::Hyperlink:
         if (type == QEvent::MouseButtonRelease) {
-            QString target = index.data(TaskGridRole::Hyperlink).toString();
+            QString target = index.data(DataGridRole::Hyperlink).toString();
             if (target.isEmpty())
                 target = index.data(Qt::DisplayRole).toString();
-            const auto* grouping = m_view.proxy();
+            const auto* grouping = view_.proxy();
             if (!target.isEmpty() && grouping)
                 emit hyperlinkClicked(grouping->sourceRow(index), target);
         }

@@ -10,18 +10,18 @@
 
 namespace orlo {
 
-class TaskGridView;
-class TaskGridSummaries;
+class DataGridView;
+class DataGridSummaries;
 
-class TaskGridDelegate : public QStyledItemDelegate {
+class DataGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     // The full text of a cell that its width cuts off; empty when it fits.
     QString cutOffText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    TaskGridDelegate(TaskGridView& view, TaskGridSummaries& summaries);
+    DataGridDelegate(DataGridView& view, DataGridSummaries& summaries);
 
-    void setGroupSummariesVisible(bool visible) { m_groupSummaries = visible; }
-    bool groupSummariesVisible() const { return m_groupSummaries; }
+    void setGroupSummariesVisible(bool visible) { groupSummaries_ = visible; }
+    bool groupSummariesVisible() const { return groupSummaries_; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -43,9 +43,9 @@ private:
     void paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintImage(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
-    TaskGridView& m_view;
-    TaskGridSummaries& m_summaries;
-    bool m_groupSummaries = true;
+    DataGridView& view_;
+    DataGridSummaries& summaries_;
+    bool groupSummaries_ = true;
 };
 
 } // namespace orlo

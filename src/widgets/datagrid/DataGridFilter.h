@@ -12,7 +12,7 @@
 
 namespace orlo {
 
-struct TaskGridFilterValue {
+struct DataGridFilterValue {
     QVariant value;
     QString text;
 };
@@ -21,7 +21,7 @@ class ITaskGridFilterHandler {
 public:
     virtual ~ITaskGridFilterHandler() = default;
     // Fills the drop-down of the column (the list arrives empty).
-    virtual void GetFilterValues(int column, std::vector<TaskGridFilterValue>& values) = 0;
+    virtual void GetFilterValues(int column, std::vector<DataGridFilterValue>& values) = 0;
     // The user picked an entry of the column's drop-down.
     virtual void UserFiltering(int column, const QVariant& value, const QString& displayText) = 0;
     // Whether the column's filter currently holds a choice (its filter button is marked).

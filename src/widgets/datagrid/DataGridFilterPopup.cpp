@@ -1,8 +1,8 @@
-#include "widgets/TaskGridFilterPopup.h"
+#include "widgets/datagrid/DataGridFilterPopup.h"
 
 #include <QMenu>
 
-#include "widgets/TaskGridFilter.h"
+#include "widgets/datagrid/DataGridFilter.h"
 
 namespace orlo {
 
@@ -10,12 +10,12 @@ QMenu* createFilterMenu(ITaskGridFilterHandler& handler, int column, QWidget* pa
 {
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    std::vector<TaskGridFilterValue> values;
+    std::vector<DataGridFilterValue> values;
     handler.GetFilterValues(column, values);
-    for (const TaskGridFilterValue& entry : values) {
+    for (const DataGridFilterValue& entry : values) {
         // "&" in a value is text, not a mnemonic.
         QAction* action = menu->addAction(QString(entry.text).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        const TaskGridFilterValue chosen = entry;
+        const DataGridFilterValue chosen = entry;
         QObject::connect(action, &QAction::triggered, menu, [&handler, column, chosen] {
             handler.UserFiltering(column, chosen.value, chosen.text);
         });

@@ -7,13 +7,13 @@
 
 namespace orlo {
 
-class TaskGridSummaries;
-class TaskGridView;
+class DataGridSummaries;
+class DataGridView;
 
-class TaskGridFooter : public QWidget {
+class DataGridFooter : public QWidget {
     Q_OBJECT
 public:
-    TaskGridFooter(TaskGridView& view, TaskGridSummaries& summaries, QWidget* parent = nullptr);
+    DataGridFooter(DataGridView& view, DataGridSummaries& summaries, QWidget* parent = nullptr);
 
     int columnAt(const QPoint& point) const;
     QSize sizeHint() const override;
@@ -28,8 +28,8 @@ protected:
 private:
     int offset() const; // from view coordinates of the header to ours
 
-    TaskGridView& m_view;
-    TaskGridSummaries& m_summaries;
+    DataGridView& view_;
+    DataGridSummaries& summaries_;
 };
 
 } // namespace orlo

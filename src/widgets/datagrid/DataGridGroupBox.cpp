@@ -1,4 +1,4 @@
-#include "widgets/TaskGridGroupBox.h"
+#include "widgets/datagrid/DataGridGroupBox.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyleOption>
 
-#include "widgets/TaskGridColumnDrag.h"
+#include "widgets/datagrid/DataGridColumnDrag.h"
 
 namespace orlo {
 
@@ -17,7 +17,7 @@ constexpr int kGap = 10;
 
 } // namespace
 
-TaskGridGroupBox::TaskGridGroupBox(QWidget* parent) : QWidget(parent)
+DataGridGroupBox::DataGridGroupBox(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -25,23 +25,23 @@ TaskGridGroupBox::TaskGridGroupBox(QWidget* parent) : QWidget(parent)
     setBackgroundRole(QPalette::Mid);
 }
 
-void TaskGridGroupBox::setItems(std::vector<Item> items)
+void DataGridGroupBox::setItems(std::vector<Item> items)
 {
-    m_items = std::move(items);
+    items_ = std::move(items);
     update();
 }
 
-QSize TaskGridGroupBox::sizeHint() const
+QSize DataGridGroupBox::sizeHint() const
 {
     return {200, fontMetrics().height() + 6 + 2 * kMargin};
 }
 
-QRect TaskGridGroupBox::itemRect(int position) const
+QRect DataGridGroupBox::itemRect(int position) const
 {
     int x = kMargin;
     const int h = fontMetrics().height() + 6;
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
-        const int w = fontMetrics().horizontalAdvance(m_items[static_cast<std::size_t>(i)].caption) + 24;
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        const int w = fontMetrics().horizontalAdvance(items_[static_cast<std::size_t>(i)].caption) + 24;
         if (i == position)
             return {x, kMargin, w, h};
         x += w + kGap;
@@ -49,34 +49,34 @@ QRect TaskGridGroupBox::itemRect(int position) const
     return {};
 }
 
-int TaskGridGroupBox::itemAt(const QPoint& point) const
+int DataGridGroupBox::itemAt(const QPoint& point) const
 {
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i)
         if (itemRect(i).contains(point))
             return i;
     return -1;
 }
 
-int TaskGridGroupBox::dropPosition(const QPoint& point) const
+int DataGridGroupBox::dropPosition(const QPoint& point) const
 {
     int position = 0;
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i)
         if (itemRect(i).center().x() < point.x())
             position = i + 1;
     return position;
 }
 
-void TaskGridGroupBox::paintEvent(QPaintEvent*)
+void DataGridGroupBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_items.empty()) {
+    if (items_.empty()) {
         painter.setPen(palette().color(QPalette::Dark).darker(150));
         painter.drawText(rect().adjusted(kMargin, 0, -kMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          tr("Drag a column header here to group by that column"));
         return;
     }
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
-        const Item& item = m_items[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        const Item& item = items_[static_cast<std::size_t>(i)];
         QStyleOptionHeader option;
         option.initFrom(this);
         option.rect = itemRect(i);
@@ -100,47 +100,47 @@ void TaskGridGroupBox::paintEvent(QPaintEvent*)
     }
 }
 
-void TaskGridGroupBox::mousePressEvent(QMouseEvent* event)
+void DataGridGroupBox::mousePressEvent(QMouseEvent* event)
 {
-    m_pressPos = event->position().toPoint();
-    m_pressed = event->button() == Qt::LeftButton ? itemAt(m_pressPos) : -1;
+    pressPos_ = event->position().toPoint();
+    pressed_ = event->button() == Qt::LeftButton ? itemAt(pressPos_) : -1;
 }
 
-void TaskGridGroupBox::mouseMoveEvent(QMouseEvent* event)
+void DataGridGroupBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed < 0 || !(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+    if (pressed_ < 0 || !(event->buttons() & Qt::LeftButton)
+        || (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
         return;
-    const int column = m_items[static_cast<std::size_t>(m_pressed)].column;
-    m_pressed = -1;
+    const int column = items_[static_cast<std::size_t>(pressed_)].column;
+    pressed_ = -1;
     dragTaskGridColumn(this, column);
 }
 
-void TaskGridGroupBox::mouseReleaseEvent(QMouseEvent* event)
+void DataGridGroupBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pressed >= 0 && itemAt(event->position().toPoint()) == m_pressed)
-        emit itemClicked(m_items[static_cast<std::size_t>(m_pressed)].column);
-    m_pressed = -1;
+    if (pressed_ >= 0 && itemAt(event->position().toPoint()) == pressed_)
+        emit itemClicked(items_[static_cast<std::size_t>(pressed_)].column);
+    pressed_ = -1;
 }
 
-void TaskGridGroupBox::contextMenuEvent(QContextMenuEvent* event)
+void DataGridGroupBox::contextMenuEvent(QContextMenuEvent* event)
 {
     const int item = itemAt(event->pos());
     if (item >= 0)
-        emit itemMenuRequested(m_items[static_cast<std::size_t>(item)].column, event->globalPos());
+        emit itemMenuRequested(items_[static_cast<std::size_t>(item)].column, event->globalPos());
 }
 
-void TaskGridGroupBox::dragEnterEvent(QDragEnterEvent* event)
+void DataGridGroupBox::dragEnterEvent(QDragEnterEvent* event)
 {
     acceptDraggedTaskGridColumn(event);
 }
 
-void TaskGridGroupBox::dragMoveEvent(QDragMoveEvent* event)
+void DataGridGroupBox::dragMoveEvent(QDragMoveEvent* event)
 {
     acceptDraggedTaskGridColumn(event);
 }
 
-void TaskGridGroupBox::dropEvent(QDropEvent* event)
+void DataGridGroupBox::dropEvent(QDropEvent* event)
 {
     const int column = acceptDraggedTaskGridColumn(event);
     if (column >= 0)

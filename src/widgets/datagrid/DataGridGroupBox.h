@@ -11,7 +11,7 @@
 
 namespace orlo {
 
-class TaskGridGroupBox : public QWidget {
+class DataGridGroupBox : public QWidget {
     Q_OBJECT
 public:
     struct Item {
@@ -20,10 +20,10 @@ public:
         bool descending = false;
     };
 
-    explicit TaskGridGroupBox(QWidget* parent = nullptr);
+    explicit DataGridGroupBox(QWidget* parent = nullptr);
 
     void setItems(std::vector<Item> items);
-    const std::vector<Item>& items() const { return m_items; }
+    const std::vector<Item>& items() const { return items_; }
     QRect itemRect(int position) const;
     // Where a drop at this point would put a grouping column.
     int dropPosition(const QPoint& point) const;
@@ -49,9 +49,9 @@ protected:
 private:
     int itemAt(const QPoint& point) const;
 
-    std::vector<Item> m_items;
-    int m_pressed = -1;
-    QPoint m_pressPos;
+    std::vector<Item> items_;
+    int pressed_ = -1;
+    QPoint pressPos_;
 };
 
 } // namespace orlo

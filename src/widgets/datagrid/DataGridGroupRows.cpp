@@ -3,14 +3,14 @@
 // branches and expander at the row's indentation, one cell from the first column to the end of
 // the last, the focus frame across the row.
 
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridView.h"
 
 #include <QCursor>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
@@ -21,13 +21,13 @@ constexpr int GroupCellColumn = 0;
 
 } // namespace
 
-bool TaskGridView::isGroupRow(const QModelIndex& index) const
+bool DataGridView::isGroupRow(const QModelIndex& index) const
 {
-    const TaskGroupingProxy* grouping = proxy();
+    const GroupingProxy* grouping = proxy();
     return grouping && grouping->isGroupRow(index);
 }
 
-int TaskGridView::indentationOf(const QModelIndex& index) const
+int DataGridView::indentationOf(const QModelIndex& index) const
 {
     int level = rootIsDecorated() ? 1 : 0;
     for (QModelIndex parent = index.parent(); parent.isValid() && parent != rootIndex(); parent = parent.parent())
@@ -35,12 +35,12 @@ int TaskGridView::indentationOf(const QModelIndex& index) const
     return level * indentation();
 }
 
-int TaskGridView::treeColumn() const
+int DataGridView::treeColumn() const
 {
     return treePosition() < 0 ? header()->logicalIndex(0) : treePosition();
 }
 
-QRect TaskGridView::visualRect(const QModelIndex& index) const
+QRect DataGridView::visualRect(const QModelIndex& index) const
 {
     // The first cell of a deep row in a narrow column has a negative width, but a place.
     const QRect rect = QTreeView::visualRect(index);
@@ -57,7 +57,7 @@ QRect TaskGridView::visualRect(const QModelIndex& index) const
     return {x, rect.y(), width, rect.height()};
 }
 
-QModelIndex TaskGridView::indexAt(const QPoint& point) const
+QModelIndex DataGridView::indexAt(const QPoint& point) const
 {
     QModelIndex index = QTreeView::indexAt(point);
     if (index.isValid())
@@ -73,7 +73,7 @@ QModelIndex TaskGridView::indexAt(const QPoint& point) const
     return isGroupRow(index) ? index.siblingAtColumn(GroupCellColumn) : QModelIndex();
 }
 
-QRect TaskGridView::expanderRect(const QModelIndex& groupRow) const
+QRect DataGridView::expanderRect(const QModelIndex& groupRow) const
 {
     if (!model() || !model()->hasChildren(groupRow) || (!rootIsDecorated() && !groupRow.parent().isValid()))
         return {};
@@ -91,7 +91,7 @@ QRect TaskGridView::expanderRect(const QModelIndex& groupRow) const
     return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
 }
 
-QModelIndex TaskGridView::expanderBeyondTreeColumnAt(const QPoint& point) const
+QModelIndex DataGridView::expanderBeyondTreeColumnAt(const QPoint& point) const
 {
     if (header()->logicalIndexAt(point.x()) == treeColumn())
         return {}; // the tree view finds it there itself
@@ -99,7 +99,7 @@ QModelIndex TaskGridView::expanderBeyondTreeColumnAt(const QPoint& point) const
     return isGroupRow(row) && expanderRect(row).contains(point) ? row : QModelIndex();
 }
 
-bool TaskGridView::toggleExpanderBeyondTreeColumn(QMouseEvent* event)
+bool DataGridView::toggleExpanderBeyondTreeColumn(QMouseEvent* event)
 {
     const QModelIndex group = expanderBeyondTreeColumnAt(event->position().toPoint());
     if (!group.isValid())
@@ -114,25 +114,25 @@ bool TaskGridView::toggleExpanderBeyondTreeColumn(QMouseEvent* event)
     return true;
 }
 
-void TaskGridView::mousePressEvent(QMouseEvent* event)
+void DataGridView::mousePressEvent(QMouseEvent* event)
 {
     if (!toggleExpanderBeyondTreeColumn(event))
         QTreeView::mousePressEvent(event);
 }
 
-void TaskGridView::mouseReleaseEvent(QMouseEvent* event)
+void DataGridView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!toggleExpanderBeyondTreeColumn(event))
         QTreeView::mouseReleaseEvent(event);
 }
 
-void TaskGridView::mouseMoveEvent(QMouseEvent* event)
+void DataGridView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!expanderBeyondTreeColumnAt(event->position().toPoint()).isValid())
         QTreeView::mouseMoveEvent(event);
 }
 
-void TaskGridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QHeaderView* head = header();
     const int column = GroupCellColumn;
@@ -166,7 +166,7 @@ void TaskGridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& o
         else if (current == cell)
             opt.state |= QStyle::State_HasFocus;
     }
-    const QModelIndex hovered = m_hovered;
+    const QModelIndex hovered = hovered_;
     const bool hoverRow = selectionBehavior() == SelectRows && hovered.isValid() && hovered.row() == cell.row()
         && hovered.parent() == cell.parent();
     // Only the hovered row asks where the mouse is (a round trip to the display server).

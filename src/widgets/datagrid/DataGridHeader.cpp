@@ -1,4 +1,4 @@
-#include "widgets/TaskGridHeader.h"
+#include "widgets/datagrid/DataGridHeader.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QStyleOption>
 
-#include "widgets/TaskGridColumnDrag.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridColumnDrag.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
@@ -19,8 +19,8 @@ constexpr int kButtonWidth = 14;
 
 } // namespace
 
-TaskGridHeader::TaskGridHeader(const TaskGridColumnList& columns, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), m_columns(columns)
+DataGridHeader::DataGridHeader(const DataGridColumnList& columns, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), columns_(columns)
 {
     setSectionsMovable(true);
     setSectionsClickable(true);
@@ -31,20 +31,20 @@ TaskGridHeader::TaskGridHeader(const TaskGridColumnList& columns, QWidget* paren
     setStretchLastSection(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter); // room for the arrows on the right
     connect(this, &QHeaderView::sectionClicked, this, [this](int column) {
-        if (!m_suppressClick)
+        if (!suppressClick_)
             emit sortClicked(column, QGuiApplication::keyboardModifiers());
     });
 }
 
-QRect TaskGridHeader::filterButtonRect(int logicalIndex) const
+QRect DataGridHeader::filterButtonRect(int logicalIndex) const
 {
-    if (!columnAt(m_columns, logicalIndex).filterButton || isSectionHidden(logicalIndex))
+    if (!columnAt(columns_, logicalIndex).filterButton || isSectionHidden(logicalIndex))
         return {};
     const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex);
     return QRect(right - kButtonWidth - 2, 2, kButtonWidth, height() - 4);
 }
 
-void TaskGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+void DataGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     // The style leaves a clip behind that would hide what is drawn over the section.
     painter->save();
@@ -56,7 +56,7 @@ void TaskGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->setPen(Qt::NoPen);
     painter->setBrush(ink);
     int right = rect.right() - 3;
-    if (columnAt(m_columns, logicalIndex).filterButton) {
+    if (columnAt(columns_, logicalIndex).filterButton) {
         // The filter button: a small drop-down arrow at the right end of the section; on a
         // highlighted square while the column's filter holds a choice.
         const QPointF centre(rect.right() - kButtonWidth / 2.0 - 1, rect.center().y() + 1);
@@ -69,13 +69,13 @@ void TaskGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
         painter->setBrush(ink);
         right = rect.right() - kButtonWidth - 3;
     }
-    const auto* grouping = qobject_cast<const TaskGroupingProxy*>(model());
-    const auto& sorting = grouping ? grouping->sorting() : std::vector<TaskGroupingProxy::SortColumn>{};
+    const auto* grouping = qobject_cast<const GroupingProxy*>(model());
+    const auto& sorting = grouping ? grouping->sorting() : std::vector<GroupingProxy::SortColumn>{};
     for (std::size_t priority = 0; priority < sorting.size(); ++priority) {
-        if (sorting[priority].column != logicalIndex || sorting[priority].order == TaskGridSortOrder::None)
+        if (sorting[priority].column != logicalIndex || sorting[priority].order == DataGridSortOrder::None)
             continue;
         const QPointF centre(right - 4, rect.center().y());
-        if (sorting[priority].order == TaskGridSortOrder::Ascending)
+        if (sorting[priority].order == DataGridSortOrder::Ascending)
             painter->drawPolygon(QPolygonF{centre + QPointF(-4, 2.5), centre + QPointF(4, 2.5), centre + QPointF(0, -2.5)});
         else
             painter->drawPolygon(QPolygonF{centre + QPointF(-4, -2.5), centre + QPointF(4, -2.5), centre + QPointF(0, 2.5)});
@@ -90,14 +90,14 @@ void TaskGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->restore();
 }
 
-QString TaskGridHeader::sortBadge(int logicalIndex) const
+QString DataGridHeader::sortBadge(int logicalIndex) const
 {
-    const auto* grouping = qobject_cast<const TaskGroupingProxy*>(model());
+    const auto* grouping = qobject_cast<const GroupingProxy*>(model());
     if (!grouping)
         return {};
     std::vector<int> sorted;
-    for (const TaskGroupingProxy::SortColumn& sort : grouping->sorting())
-        if (sort.order != TaskGridSortOrder::None
+    for (const GroupingProxy::SortColumn& sort : grouping->sorting())
+        if (sort.order != DataGridSortOrder::None
             && std::find(grouping->grouping().begin(), grouping->grouping().end(), sort.column) == grouping->grouping().end())
             sorted.push_back(sort.column);
     const auto at = std::find(sorted.begin(), sorted.end(), logicalIndex);
@@ -106,7 +106,7 @@ QString TaskGridHeader::sortBadge(int logicalIndex) const
     return QString::number(at - sorted.begin() + 1);
 }
 
-void TaskGridHeader::mousePressEvent(QMouseEvent* event)
+void DataGridHeader::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const int section = logicalIndexAt(pos);
@@ -115,23 +115,23 @@ void TaskGridHeader::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    m_suppressClick = false;
-    m_pressSection = event->button() == Qt::LeftButton ? section : -1;
-    m_pressPos = pos;
+    suppressClick_ = false;
+    pressSection_ = event->button() == Qt::LeftButton ? section : -1;
+    pressPos_ = pos;
     QHeaderView::mousePressEvent(event);
 }
 
-void TaskGridHeader::mouseMoveEvent(QMouseEvent* event)
+void DataGridHeader::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const bool draggedOut = pos.y() > height() + 4 || pos.y() < -4;
-    if (m_pressSection >= 0 && (event->buttons() & Qt::LeftButton) && draggedOut
-        && columnAt(m_columns, m_pressSection).groupable) {
-        const int column = m_pressSection;
-        m_pressSection = -1;
-        m_suppressClick = true;
+    if (pressSection_ >= 0 && (event->buttons() & Qt::LeftButton) && draggedOut
+        && columnAt(columns_, pressSection_).groupable) {
+        const int column = pressSection_;
+        pressSection_ = -1;
+        suppressClick_ = true;
         // Let the header finish its own press as if released where it began: no move, no sort.
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPos), event->globalPosition(),
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pressPos_), event->globalPosition(),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
         dragTaskGridColumn(this, column);
@@ -140,25 +140,25 @@ void TaskGridHeader::mouseMoveEvent(QMouseEvent* event)
     QHeaderView::mouseMoveEvent(event);
 }
 
-void TaskGridHeader::mouseReleaseEvent(QMouseEvent* event)
+void DataGridHeader::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_pressSection = -1;
+    pressSection_ = -1;
     QHeaderView::mouseReleaseEvent(event);
-    m_suppressClick = false;
+    suppressClick_ = false;
 }
 
 // A drag that began here is a header dragged out and back in: not a column to ungroup.
-void TaskGridHeader::dragEnterEvent(QDragEnterEvent* event)
+void DataGridHeader::dragEnterEvent(QDragEnterEvent* event)
 {
     acceptDraggedTaskGridColumn(event, this);
 }
 
-void TaskGridHeader::dragMoveEvent(QDragMoveEvent* event)
+void DataGridHeader::dragMoveEvent(QDragMoveEvent* event)
 {
     acceptDraggedTaskGridColumn(event, this);
 }
 
-void TaskGridHeader::dropEvent(QDropEvent* event)
+void DataGridHeader::dropEvent(QDropEvent* event)
 {
     const int column = acceptDraggedTaskGridColumn(event, this);
     if (column >= 0)

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "widgets/TaskGridColumn.h"
+#include "widgets/datagrid/DataGridColumn.h"
 
 // The task grid's column header: movable and sizable sections that show every sorted column's
 // direction and priority, a filter button on the columns bound with one, a click that sorts
@@ -14,10 +14,10 @@
 
 namespace orlo {
 
-class TaskGridHeader : public QHeaderView {
+class DataGridHeader : public QHeaderView {
     Q_OBJECT
 public:
-    explicit TaskGridHeader(const TaskGridColumnList& columns, QWidget* parent = nullptr);
+    explicit DataGridHeader(const DataGridColumnList& columns, QWidget* parent = nullptr);
 
     QRect filterButtonRect(int logicalIndex) const; // in header coordinates; empty without one
     // The sorting priority shown beside a column's sort arrow: its place among the header's
@@ -28,7 +28,7 @@ public:
     std::function<bool(int logicalIndex)> isColumnFiltered;
     bool isFilterMarked(int logicalIndex) const
     {
-        return columnAt(m_columns, logicalIndex).filterButton && isColumnFiltered && isColumnFiltered(logicalIndex);
+        return columnAt(columns_, logicalIndex).filterButton && isColumnFiltered && isColumnFiltered(logicalIndex);
     }
 
 signals:
@@ -46,10 +46,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    const TaskGridColumnList& m_columns;
-    int m_pressSection = -1;
-    QPoint m_pressPos;
-    bool m_suppressClick = false;
+    const DataGridColumnList& columns_;
+    int pressSection_ = -1;
+    QPoint pressPos_;
+    bool suppressClick_ = false;
 };
 
 } // namespace orlo

@@ -1,9 +1,9 @@
-#include "widgets/TaskGridHeaderMenu.h"
+#include "widgets/datagrid/DataGridHeaderMenu.h"
 
 #include <QActionGroup>
 #include <QMenu>
 
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 
@@ -21,22 +21,22 @@ QAction* addCheckable(QMenu* menu, const QString& text, bool checked, bool enabl
 
 } // namespace
 
-QMenu* createHeaderMenu(TaskGrid& grid, int column)
+QMenu* createHeaderMenu(DataGrid& grid, int column)
 {
     auto* menu = new QMenu(&grid);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool hasColumn = column >= 0 && column < grid.columnCount();
-    const TaskGridColumn& binding = columnAt(grid.columns(), column);
-    const TaskGridSortOrder order = hasColumn ? grid.sortOrder(column) : TaskGridSortOrder::None;
+    const DataGridColumn& binding = columnAt(grid.columns(), column);
+    const DataGridSortOrder order = hasColumn ? grid.sortOrder(column) : DataGridSortOrder::None;
     const bool sortable = hasColumn && binding.sortable;
 
-    addCheckable(menu, QObject::tr("Sort Ascending"), order == TaskGridSortOrder::Ascending, sortable,
-                 [&grid, column](bool) { grid.setSortOrder(column, TaskGridSortOrder::Ascending); });
-    addCheckable(menu, QObject::tr("Sort Descending"), order == TaskGridSortOrder::Descending, sortable,
-                 [&grid, column](bool) { grid.setSortOrder(column, TaskGridSortOrder::Descending); });
+    addCheckable(menu, QObject::tr("Sort Ascending"), order == DataGridSortOrder::Ascending, sortable,
+                 [&grid, column](bool) { grid.setSortOrder(column, DataGridSortOrder::Ascending); });
+    addCheckable(menu, QObject::tr("Sort Descending"), order == DataGridSortOrder::Descending, sortable,
+                 [&grid, column](bool) { grid.setSortOrder(column, DataGridSortOrder::Descending); });
     menu->addAction(QObject::tr("Clear Sorting"), menu, [&grid, column] {
-        grid.setSortOrder(column, TaskGridSortOrder::None);
-    })->setEnabled(order != TaskGridSortOrder::None);
+        grid.setSortOrder(column, DataGridSortOrder::None);
+    })->setEnabled(order != DataGridSortOrder::None);
     menu->addSeparator();
     if (hasColumn && grid.groupIndex(column) >= 0)
         menu->addAction(QObject::tr("Remove from grouping"), menu, [&grid, column] { grid.ungroup(column); });
@@ -75,16 +75,16 @@ QMenu* createHeaderMenu(TaskGrid& grid, int column)
     return menu;
 }
 
-QMenu* createFooterMenu(TaskGrid& grid, int column)
+QMenu* createFooterMenu(DataGrid& grid, int column)
 {
     auto* menu = new QMenu(&grid);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto* group = new QActionGroup(menu);
-    const TaskGridSummaryKind current = grid.summaries()->footerKind(column);
-    const std::pair<QString, TaskGridSummaryKind> kinds[] = {
-        {QObject::tr("None"), TaskGridSummaryKind::None},   {QObject::tr("Sum"), TaskGridSummaryKind::Sum},
-        {QObject::tr("Min"), TaskGridSummaryKind::Min},     {QObject::tr("Max"), TaskGridSummaryKind::Max},
-        {QObject::tr("Count"), TaskGridSummaryKind::Count}, {QObject::tr("Average"), TaskGridSummaryKind::Average},
+    const DataGridSummaryKind current = grid.summaries()->footerKind(column);
+    const std::pair<QString, DataGridSummaryKind> kinds[] = {
+        {QObject::tr("None"), DataGridSummaryKind::None},   {QObject::tr("Sum"), DataGridSummaryKind::Sum},
+        {QObject::tr("Min"), DataGridSummaryKind::Min},     {QObject::tr("Max"), DataGridSummaryKind::Max},
+        {QObject::tr("Count"), DataGridSummaryKind::Count}, {QObject::tr("Average"), DataGridSummaryKind::Average},
     };
     for (const auto& [text, kind] : kinds)
         group->addAction(addCheckable(menu, text, kind == current, column >= 0,

@@ -8,9 +8,9 @@ class QMenu;
 
 namespace orlo {
 
-class TaskGrid;
+class DataGrid;
 
-QMenu* createHeaderMenu(TaskGrid& grid, int column);
-QMenu* createFooterMenu(TaskGrid& grid, int column);
+QMenu* createHeaderMenu(DataGrid& grid, int column);
+QMenu* createFooterMenu(DataGrid& grid, int column);
 
 } // namespace orlo

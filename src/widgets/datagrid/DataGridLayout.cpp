@@ -1,26 +1,26 @@
-#include "widgets/TaskGridLayout.h"
+#include "widgets/datagrid/DataGridLayout.h"
 
 #include <map>
 
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 
-TaskGridColumnLayout captureColumnLayout(const TaskGrid& grid)
+DataGridColumnLayout captureColumnLayout(const DataGrid& grid)
 {
-    TaskGridColumnLayout layout;
+    DataGridColumnLayout layout;
     for (int position = 0; position < grid.columnCount(); ++position) {
         const int column = grid.columnAtPosition(position);
         layout.columns.push_back({columnAt(grid.columns(), column).name, grid.isColumnVisible(column),
                                   grid.columnWidth(column), grid.groupIndex(column)});
     }
     for (const auto& sort : grid.sorting())
-        if (sort.order != TaskGridSortOrder::None)
+        if (sort.order != DataGridSortOrder::None)
             layout.sortLines << QStringLiteral("%1=%2").arg(grid.columnPosition(sort.column)).arg(static_cast<int>(sort.order));
     return layout;
 }
 
-void applyColumnLayout(TaskGrid& grid, const TaskGridColumnLayout& layout)
+void applyColumnLayout(DataGrid& grid, const DataGridColumnLayout& layout)
 {
     grid.beginArrangement();
     for (int position = 0; position < static_cast<int>(layout.columns.size()); ++position) {
@@ -30,7 +30,7 @@ void applyColumnLayout(TaskGrid& grid, const TaskGridColumnLayout& layout)
     }
     // Group indexes are applied in their own order, so that the stored nesting comes back.
     std::multimap<int, int> grouping; // group index -> column
-    for (const TaskGridLayoutColumn& entry : layout.columns) {
+    for (const DataGridLayoutColumn& entry : layout.columns) {
         const int column = grid.findColumn(entry.name);
         if (column < 0)
             continue;
@@ -52,8 +52,8 @@ void applyColumnLayout(TaskGrid& grid, const TaskGridColumnLayout& layout)
             continue;
         const int column = grid.columnAtPosition(position);
         // Set in line order, each as the last priority: the stored priority comes back.
-        grid.setSortOrder(column, TaskGridSortOrder::None);
-        grid.setSortOrder(column, static_cast<TaskGridSortOrder>(order));
+        grid.setSortOrder(column, DataGridSortOrder::None);
+        grid.setSortOrder(column, static_cast<DataGridSortOrder>(order));
     }
     grid.endArrangement();
 }

@@ -11,27 +11,27 @@
 
 namespace orlo {
 
-class TaskGrid;
+class DataGrid;
 
-struct TaskGridLayoutColumn {
+struct DataGridLayoutColumn {
     QString name;
     bool visible = false;
     int width = 0;
     int groupIndex = -1;
-    bool operator==(const TaskGridLayoutColumn&) const = default;
+    bool operator==(const DataGridLayoutColumn&) const = default;
 };
 
-struct TaskGridColumnLayout {
-    std::vector<TaskGridLayoutColumn> columns;
+struct DataGridColumnLayout {
+    std::vector<DataGridLayoutColumn> columns;
     QStringList sortLines;
-    bool operator==(const TaskGridColumnLayout&) const = default;
+    bool operator==(const DataGridColumnLayout&) const = default;
 };
 
-TaskGridColumnLayout captureColumnLayout(const TaskGrid& grid);
+DataGridColumnLayout captureColumnLayout(const DataGrid& grid);
 
 // Columns the grid lacks are skipped (their position is still used up); sort lines that are
 // not two decimal numbers or name no position of the grid are skipped. The sorting of every
 // column that is not grouped is cleared first.
-void applyColumnLayout(TaskGrid& grid, const TaskGridColumnLayout& layout);
+void applyColumnLayout(DataGrid& grid, const DataGridColumnLayout& layout);
 
 } // namespace orlo

@@ -6,7 +6,7 @@
 // (one row per task, one column per grid column); what it needs beyond the ordinary display,
 // decoration, check-state and foreground roles it reads through these.
 
-namespace orlo::TaskGridRole {
+namespace orlo::DataGridRole {
 
 enum : int {
     // Identity text of the row (the task's GUID text). Asked of column 0; selection and focus
@@ -32,4 +32,4 @@ enum : int {
     GroupLevel,
 };
 
-} // namespace orlo::TaskGridRole
+} // namespace orlo::DataGridRole

@@ -1,4 +1,4 @@
-#include "widgets/TaskGridSortKey.h"
+#include "widgets/datagrid/DataGridSortKey.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -6,9 +6,9 @@
 
 namespace orlo {
 
-TaskGridSortKey TaskGridSortKey::fromVariant(const QVariant& value)
+DataGridSortKey DataGridSortKey::fromVariant(const QVariant& value)
 {
-    TaskGridSortKey key;
+    DataGridSortKey key;
     if (!value.isValid() || value.isNull())
         return key;
     switch (value.typeId()) {
@@ -49,16 +49,16 @@ TaskGridSortKey TaskGridSortKey::fromVariant(const QVariant& value)
     }
 }
 
-int compareSortKeys(const TaskGridSortKey& a, const TaskGridSortKey& b)
+int compareSortKeys(const DataGridSortKey& a, const DataGridSortKey& b)
 {
     if (a.kind != b.kind)
         return a.kind < b.kind ? -1 : 1;
     switch (a.kind) {
-    case TaskGridSortKey::Null:
+    case DataGridSortKey::Null:
         return 0;
-    case TaskGridSortKey::Number:
+    case DataGridSortKey::Number:
         return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-    case TaskGridSortKey::Text:
+    case DataGridSortKey::Text:
         return a.text.compare(b.text, Qt::CaseInsensitive);
     }
     return 0;

@@ -10,19 +10,19 @@
 
 namespace orlo {
 
-struct TaskGridSortKey {
+struct DataGridSortKey {
     enum Kind : unsigned char { Null = 0, Number = 1, Text = 2 };
     Kind kind = Null;
     double number = 0;
     QString text;
 
-    static TaskGridSortKey fromVariant(const QVariant& value);
+    static DataGridSortKey fromVariant(const QVariant& value);
 };
 
 // <0, 0, >0 as with strcmp.
-int compareSortKeys(const TaskGridSortKey& a, const TaskGridSortKey& b);
+int compareSortKeys(const DataGridSortKey& a, const DataGridSortKey& b);
 
-inline bool operator==(const TaskGridSortKey& a, const TaskGridSortKey& b)
+inline bool operator==(const DataGridSortKey& a, const DataGridSortKey& b)
 {
     return compareSortKeys(a, b) == 0;
 }

@@ -1,4 +1,4 @@
-#include "widgets/TaskGridSummary.h"
+#include "widgets/datagrid/DataGridSummary.h"
 
 #include <QLocale>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
@@ -15,143 +15,143 @@ namespace {
 
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-bool needsValues(TaskGridSummaryKind kind)
+bool needsValues(DataGridSummaryKind kind)
 {
-    return kind != TaskGridSummaryKind::None && kind != TaskGridSummaryKind::Count;
+    return kind != DataGridSummaryKind::None && kind != DataGridSummaryKind::Count;
 }
 
 } // namespace
 
-TaskGridSummaries::TaskGridSummaries(TaskGroupingProxy& proxy, QObject* parent)
-    : QObject(parent), m_proxy(proxy)
+DataGridSummaries::DataGridSummaries(GroupingProxy& proxy, QObject* parent)
+    : QObject(parent), proxy_(proxy)
 {
-    connect(&proxy, &QAbstractItemModel::modelAboutToBeReset, this, &TaskGridSummaries::forget);
+    connect(&proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DataGridSummaries::forget);
     connect(&proxy, &QAbstractItemModel::modelReset, this, [this] {
         connectSource();
         invalidate();
     });
-    connect(&proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, &TaskGridSummaries::forget);
-    connect(&proxy, &QAbstractItemModel::layoutChanged, this, &TaskGridSummaries::invalidate);
-    connect(&proxy, &QAbstractItemModel::rowsInserted, this, &TaskGridSummaries::onRowsInserted);
-    connect(&proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TaskGridSummaries::onRowsAboutToBeRemoved);
-    connect(&proxy, &QAbstractItemModel::rowsRemoved, this, &TaskGridSummaries::changed);
+    connect(&proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, &DataGridSummaries::forget);
+    connect(&proxy, &QAbstractItemModel::layoutChanged, this, &DataGridSummaries::invalidate);
+    connect(&proxy, &QAbstractItemModel::rowsInserted, this, &DataGridSummaries::onRowsInserted);
+    connect(&proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, &DataGridSummaries::onRowsAboutToBeRemoved);
+    connect(&proxy, &QAbstractItemModel::rowsRemoved, this, &DataGridSummaries::changed);
     connect(&proxy, &QAbstractItemModel::rowsAboutToBeMoved, this,
             [this](const QModelIndex& from, int first, int last) { onRowsAboutToBeMoved(from, first, last); });
-    connect(&proxy, &QAbstractItemModel::rowsMoved, this, &TaskGridSummaries::onRowsMoved);
+    connect(&proxy, &QAbstractItemModel::rowsMoved, this, &DataGridSummaries::onRowsMoved);
     connectSource();
 }
 
-void TaskGridSummaries::setFooterKind(int column, TaskGridSummaryKind kind)
+void DataGridSummaries::setFooterKind(int column, DataGridSummaryKind kind)
 {
-    m_footerKinds[column] = kind;
+    footerKinds_[column] = kind;
     trackColumns();
 }
 
-TaskGridSummaryKind TaskGridSummaries::footerKind(int column) const
+DataGridSummaryKind DataGridSummaries::footerKind(int column) const
 {
-    return m_footerKinds.value(column, TaskGridSummaryKind::None);
+    return footerKinds_.value(column, DataGridSummaryKind::None);
 }
 
-void TaskGridSummaries::setGroupKind(int column, TaskGridSummaryKind kind)
+void DataGridSummaries::setGroupKind(int column, DataGridSummaryKind kind)
 {
-    m_groupKinds[column] = kind;
+    groupKinds_[column] = kind;
     trackColumns();
 }
 
-TaskGridSummaryKind TaskGridSummaries::groupKind(int column) const
+DataGridSummaryKind DataGridSummaries::groupKind(int column) const
 {
-    return m_groupKinds.value(column, TaskGridSummaryKind::None);
+    return groupKinds_.value(column, DataGridSummaryKind::None);
 }
 
-void TaskGridSummaries::setFormatter(int column, Formatter formatter)
+void DataGridSummaries::setFormatter(int column, Formatter formatter)
 {
-    m_formatters[column] = std::move(formatter);
+    formatters_[column] = std::move(formatter);
     emit changed(); // the totals stay, only their texts change
 }
 
-void TaskGridSummaries::trackColumns()
+void DataGridSummaries::trackColumns()
 {
     std::vector<int> summed;
-    for (const auto* kinds : {&m_footerKinds, &m_groupKinds})
+    for (const auto* kinds : {&footerKinds_, &groupKinds_})
         for (auto it = kinds->constBegin(); it != kinds->constEnd(); ++it)
             if (needsValues(it.value()))
                 summed.push_back(it.key());
     std::sort(summed.begin(), summed.end());
     summed.erase(std::unique(summed.begin(), summed.end()), summed.end());
-    m_summed = std::move(summed);
+    summed_ = std::move(summed);
     invalidate();
 }
 
-void TaskGridSummaries::invalidate()
+void DataGridSummaries::invalidate()
 {
     forget();
     emit changed();
 }
 
-int TaskGridSummaries::summedIndex(int column) const
+int DataGridSummaries::summedIndex(int column) const
 {
-    const auto found = std::lower_bound(m_summed.begin(), m_summed.end(), column);
-    return found != m_summed.end() && *found == column ? static_cast<int>(found - m_summed.begin()) : -1;
+    const auto found = std::lower_bound(summed_.begin(), summed_.end(), column);
+    return found != summed_.end() && *found == column ? static_cast<int>(found - summed_.begin()) : -1;
 }
 
-QString TaskGridSummaries::footerText(int column) const
+QString DataGridSummaries::footerText(int column) const
 {
-    const TaskGridSummaryKind kind = footerKind(column);
+    const DataGridSummaryKind kind = footerKind(column);
     return format(column, kind, value({}, column, kind));
 }
 
-QString TaskGridSummaries::groupText(const QModelIndex& groupRow, int column) const
+QString DataGridSummaries::groupText(const QModelIndex& groupRow, int column) const
 {
-    if (!m_proxy.isGroupRow(groupRow))
+    if (!proxy_.isGroupRow(groupRow))
         return {};
-    const TaskGridSummaryKind kind = groupKind(column);
+    const DataGridSummaryKind kind = groupKind(column);
     return format(column, kind, value(groupRow, column, kind));
 }
 
-std::optional<double> TaskGridSummaries::value(const QModelIndex& groupRow, int column, TaskGridSummaryKind kind) const
+std::optional<double> DataGridSummaries::value(const QModelIndex& groupRow, int column, DataGridSummaryKind kind) const
 {
-    const QAbstractItemModel* source = m_proxy.sourceModel();
-    if (kind == TaskGridSummaryKind::None || !source)
+    const QAbstractItemModel* source = proxy_.sourceModel();
+    if (kind == DataGridSummaryKind::None || !source)
         return std::nullopt;
-    if (groupRow.isValid() && !m_proxy.isGroupRow(groupRow))
+    if (groupRow.isValid() && !proxy_.isGroupRow(groupRow))
         return std::nullopt;
-    const std::span<const int> rows = m_proxy.rowsUnder(groupRow);
-    if (kind == TaskGridSummaryKind::Count)
+    const std::span<const int> rows = proxy_.rowsUnder(groupRow);
+    if (kind == DataGridSummaryKind::Count)
         return static_cast<double>(rows.size());
     const int summed = summedIndex(column);
     if (summed < 0)
         return compute(*source, column, kind, rows); // a kind asked for that no column shows
     ensureFresh();
-    const auto found = m_totals.find(groupRow.isValid() ? m_proxy.groupPath(groupRow) : QString());
-    if (found == m_totals.end())
+    const auto found = totals_.find(groupRow.isValid() ? proxy_.groupPath(groupRow) : QString());
+    if (found == totals_.end())
         return std::nullopt;
     SummaryTotals& totals = found->columns[static_cast<std::size_t>(summed)];
-    if (!totals.extremesKnown && (kind == TaskGridSummaryKind::Min || kind == TaskGridSummaryKind::Max))
+    if (!totals.extremesKnown && (kind == DataGridSummaryKind::Min || kind == DataGridSummaryKind::Max))
         findExtremes(totals, static_cast<std::size_t>(summed), rows);
     return result(totals, kind);
 }
 
-std::optional<double> TaskGridSummaries::result(const SummaryTotals& totals, TaskGridSummaryKind kind)
+std::optional<double> DataGridSummaries::result(const SummaryTotals& totals, DataGridSummaryKind kind)
 {
     if (totals.values == 0)
         return std::nullopt;
     switch (kind) {
-    case TaskGridSummaryKind::Sum:
+    case DataGridSummaryKind::Sum:
         return totals.sum.value();
-    case TaskGridSummaryKind::Average:
+    case DataGridSummaryKind::Average:
         return totals.sum.value() / static_cast<double>(totals.values);
-    case TaskGridSummaryKind::Min:
+    case DataGridSummaryKind::Min:
         return totals.min;
-    case TaskGridSummaryKind::Max:
+    case DataGridSummaryKind::Max:
         return totals.max;
     default:
         return std::nullopt;
     }
 }
 
-void TaskGridSummaries::findExtremes(SummaryTotals& totals, std::size_t summed, std::span<const int> rows) const
+void DataGridSummaries::findExtremes(SummaryTotals& totals, std::size_t summed, std::span<const int> rows) const
 {
-    const std::vector<double>& values = m_values[summed];
+    const std::vector<double>& values = values_[summed];
     bool first = true;
     for (int row : rows) {
         const double value = values[static_cast<std::size_t>(row)];
@@ -164,53 +164,53 @@ void TaskGridSummaries::findExtremes(SummaryTotals& totals, std::size_t summed, 
     totals.extremesKnown = true;
 }
 
-void TaskGridSummaries::ensureFresh() const
+void DataGridSummaries::ensureFresh() const
 {
-    if (!m_fresh)
+    if (!fresh_)
         recomputeAll();
 }
 
-TaskGridSummaries::GroupTotals& TaskGridSummaries::totalsOf(const QString& path) const
+DataGridSummaries::GroupTotals& DataGridSummaries::totalsOf(const QString& path) const
 {
-    GroupTotals& totals = m_totals[path];
-    totals.columns.resize(m_summed.size());
+    GroupTotals& totals = totals_[path];
+    totals.columns.resize(summed_.size());
     return totals;
 }
 
-void TaskGridSummaries::recomputeAll() const
+void DataGridSummaries::recomputeAll() const
 {
-    m_totals.clear();
-    m_values.assign(m_summed.size(), {});
-    const QAbstractItemModel* source = m_proxy.sourceModel();
+    totals_.clear();
+    values_.assign(summed_.size(), {});
+    const QAbstractItemModel* source = proxy_.sourceModel();
     if (!source) {
-        m_fresh = true;
+        fresh_ = true;
         return;
     }
-    const std::span<const int> shown = m_proxy.rowsUnder({});
-    for (std::size_t summed = 0; summed < m_summed.size(); ++summed) {
-        std::vector<double>& values = m_values[summed];
+    const std::span<const int> shown = proxy_.rowsUnder({});
+    for (std::size_t summed = 0; summed < summed_.size(); ++summed) {
+        std::vector<double>& values = values_[summed];
         values.assign(static_cast<std::size_t>(source->rowCount()), NoValue);
         for (int row : shown)
-            values[static_cast<std::size_t>(row)] = readValue(*source, row, m_summed[summed]).value_or(NoValue);
+            values[static_cast<std::size_t>(row)] = readValue(*source, row, summed_[summed]).value_or(NoValue);
     }
     auto total = [this](const QString& path, std::span<const int> rows) {
         GroupTotals& totals = totalsOf(path);
         totals.rows = static_cast<std::int64_t>(rows.size());
-        for (std::size_t summed = 0; summed < m_summed.size(); ++summed)
+        for (std::size_t summed = 0; summed < summed_.size(); ++summed)
             for (int row : rows)
-                if (const double value = m_values[summed][static_cast<std::size_t>(row)]; !std::isnan(value))
+                if (const double value = values_[summed][static_cast<std::size_t>(row)]; !std::isnan(value))
                     totals.columns[summed].add(value);
     };
     total(QString(), shown);
-    for (const QModelIndex& group : m_proxy.groupRows())
-        total(m_proxy.groupPath(group), m_proxy.rowsUnder(group));
-    m_fresh = true;
+    for (const QModelIndex& group : proxy_.groupRows())
+        total(proxy_.groupPath(group), proxy_.rowsUnder(group));
+    fresh_ = true;
 }
 
-std::optional<double> TaskGridSummaries::readValue(const QAbstractItemModel& source, int row, int column)
+std::optional<double> DataGridSummaries::readValue(const QAbstractItemModel& source, int row, int column)
 {
     const QModelIndex cell = source.index(row, column);
-    QVariant value = cell.data(TaskGridRole::SummaryValue);
+    QVariant value = cell.data(DataGridRole::SummaryValue);
     if (!value.isValid())
         value = cell.data(Qt::EditRole);
     bool ok = false;
@@ -220,12 +220,12 @@ std::optional<double> TaskGridSummaries::readValue(const QAbstractItemModel& sou
     return number;
 }
 
-std::optional<double> TaskGridSummaries::compute(const QAbstractItemModel& source, int column,
-                                                 TaskGridSummaryKind kind, std::span<const int> rows)
+std::optional<double> DataGridSummaries::compute(const QAbstractItemModel& source, int column,
+                                                 DataGridSummaryKind kind, std::span<const int> rows)
 {
-    if (kind == TaskGridSummaryKind::None)
+    if (kind == DataGridSummaryKind::None)
         return std::nullopt;
-    if (kind == TaskGridSummaryKind::Count)
+    if (kind == DataGridSummaryKind::Count)
         return static_cast<double>(rows.size());
     SummaryTotals totals;
     for (int row : rows)
@@ -234,20 +234,20 @@ std::optional<double> TaskGridSummaries::compute(const QAbstractItemModel& sourc
     return result(totals, kind);
 }
 
-QString TaskGridSummaries::format(int column, TaskGridSummaryKind kind, std::optional<double> value) const
+QString DataGridSummaries::format(int column, DataGridSummaryKind kind, std::optional<double> value) const
 {
     if (!value)
         return {};
-    if (kind == TaskGridSummaryKind::Count)
+    if (kind == DataGridSummaryKind::Count)
         return QStringLiteral("Count: ") + QString::number(static_cast<long long>(*value));
-    const Formatter formatter = m_formatters.value(column);
+    const Formatter formatter = formatters_.value(column);
     const QString text = formatter ? formatter(*value) : QLocale().toString(*value);
     switch (kind) {
-    case TaskGridSummaryKind::Min:
+    case DataGridSummaryKind::Min:
         return QStringLiteral("Min: ") + text;
-    case TaskGridSummaryKind::Max:
+    case DataGridSummaryKind::Max:
         return QStringLiteral("Max: ") + text;
-    case TaskGridSummaryKind::Average:
+    case DataGridSummaryKind::Average:
         return QStringLiteral("AVG: ") + text;
     default:
         return text;

@@ -10,15 +10,15 @@
 #include <span>
 #include <vector>
 
-#include "widgets/TaskGridColumn.h"
-#include "widgets/TaskGridSummaryTotals.h"
+#include "widgets/datagrid/DataGridColumn.h"
+#include "widgets/datagrid/DataGridSummaryTotals.h"
 
 class QAbstractItemModel;
 class QModelIndex;
 
 // Footer and group summaries of the task grid: per column a kind (none, sum, minimum,
 // maximum, count, average) for the footer and one for the groups, computed over the shown rows
-// from TaskGridRole::SummaryValue (else Qt::EditRole; a value that is no finite number counts
+// from DataGridRole::SummaryValue (else Qt::EditRole; a value that is no finite number counts
 // as none) and written with the prefixes "Count: ", "Min: ", "Max: " and "AVG: " (a sum has
 // none). A column may have a formatter for its values (durations, for instance); counts are
 // always whole numbers.
@@ -32,26 +32,26 @@ class QModelIndex;
 
 namespace orlo {
 
-class TaskGroupingProxy;
+class GroupingProxy;
 
-class TaskGridSummaries : public QObject {
+class DataGridSummaries : public QObject {
     Q_OBJECT
 public:
     using Formatter = std::function<QString(double value)>;
 
-    explicit TaskGridSummaries(TaskGroupingProxy& proxy, QObject* parent = nullptr);
+    explicit DataGridSummaries(GroupingProxy& proxy, QObject* parent = nullptr);
 
-    void setFooterKind(int column, TaskGridSummaryKind kind);
-    TaskGridSummaryKind footerKind(int column) const;
-    void setGroupKind(int column, TaskGridSummaryKind kind);
-    TaskGridSummaryKind groupKind(int column) const;
+    void setFooterKind(int column, DataGridSummaryKind kind);
+    DataGridSummaryKind footerKind(int column) const;
+    void setGroupKind(int column, DataGridSummaryKind kind);
+    DataGridSummaryKind groupKind(int column) const;
     void setFormatter(int column, Formatter formatter);
 
     QString footerText(int column) const;
     QString groupText(const QModelIndex& groupRow, int column) const;
     // The value behind footerText or groupText (an invalid index for the footer); none when
     // there is nothing to sum.
-    std::optional<double> value(const QModelIndex& groupRow, int column, TaskGridSummaryKind kind) const;
+    std::optional<double> value(const QModelIndex& groupRow, int column, DataGridSummaryKind kind) const;
     // Everything is read again when next asked for (the source's values changed in ways it
     // did not announce, a formatter's options changed).
     void invalidate();
@@ -59,8 +59,8 @@ public:
     // The value of a summary over the given source rows, computed afresh; none when there is
     // nothing to sum.
     static std::optional<double> compute(const QAbstractItemModel& source, int column,
-                                         TaskGridSummaryKind kind, std::span<const int> rows);
-    QString format(int column, TaskGridSummaryKind kind, std::optional<double> value) const;
+                                         DataGridSummaryKind kind, std::span<const int> rows);
+    QString format(int column, DataGridSummaryKind kind, std::optional<double> value) const;
 
 signals:
     void changed();
@@ -73,7 +73,7 @@ private:
         std::vector<SummaryTotals> columns;
     };
     static std::optional<double> readValue(const QAbstractItemModel& source, int row, int column);
-    static std::optional<double> result(const SummaryTotals& totals, TaskGridSummaryKind kind);
+    static std::optional<double> result(const SummaryTotals& totals, DataGridSummaryKind kind);
 
     void trackColumns();
     void ensureFresh() const;
@@ -82,7 +82,7 @@ private:
     int summedIndex(int column) const; // -1 when the column has no value kind
     GroupTotals& totalsOf(const QString& path) const;
 
-    // Row-level upkeep (TaskGridSummaryUpdates.cpp).
+    // Row-level upkeep (DataGridSummaryUpdates.cpp).
     void connectSource();
     void forget();
     void onRowsInserted(const QModelIndex& parent, int first, int last);
@@ -99,19 +99,19 @@ private:
     // `read` reads its values first, otherwise the remembered ones are used.
     void applyRow(int sourceRow, int sign, bool read);
 
-    TaskGroupingProxy& m_proxy;
-    QHash<int, TaskGridSummaryKind> m_footerKinds;
-    QHash<int, TaskGridSummaryKind> m_groupKinds;
-    QHash<int, Formatter> m_formatters;
-    std::vector<int> m_summed; // columns with a kind that needs values (not none or count)
+    GroupingProxy& proxy_;
+    QHash<int, DataGridSummaryKind> footerKinds_;
+    QHash<int, DataGridSummaryKind> groupKinds_;
+    QHash<int, Formatter> formatters_;
+    std::vector<int> summed_; // columns with a kind that needs values (not none or count)
 
-    QPointer<QAbstractItemModel> m_source;
-    std::vector<QMetaObject::Connection> m_sourceConnections;
-    std::vector<int> m_movingRows; // source rows of a move in progress
+    QPointer<QAbstractItemModel> source_;
+    std::vector<QMetaObject::Connection> sourceConnections_;
+    std::vector<int> movingRows_; // source rows of a move in progress
 
-    mutable bool m_fresh = false;
-    mutable std::vector<std::vector<double>> m_values; // [summed column][source row], NaN: none
-    mutable QHash<QString, GroupTotals> m_totals;
+    mutable bool fresh_ = false;
+    mutable std::vector<std::vector<double>> values_; // [summed column][source row], NaN: none
+    mutable QHash<QString, GroupTotals> totals_;
 };
 
 } // namespace orlo

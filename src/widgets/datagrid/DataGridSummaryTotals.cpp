@@ -1,4 +1,4 @@
-#include "widgets/TaskGridSummaryTotals.h"
+#include "widgets/datagrid/DataGridSummaryTotals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ SummarySum::Wide SummarySum::fixed(double value)
 
 double SummarySum::value() const
 {
-    return std::ldexp(static_cast<double>(m_total), -FractionBits);
+    return std::ldexp(static_cast<double>(total_), -FractionBits);
 }
 
 void SummaryTotals::add(double value)

@@ -15,14 +15,14 @@ namespace orlo {
 
 class SummarySum {
 public:
-    void add(double value) { m_total += fixed(value); }
-    void remove(double value) { m_total -= fixed(value); }
+    void add(double value) { total_ += fixed(value); }
+    void remove(double value) { total_ -= fixed(value); }
     double value() const;
 
 private:
     __extension__ typedef __int128 Wide; // -Wpedantic: a GCC and clang extension
     static Wide fixed(double value);
-    Wide m_total = 0;
+    Wide total_ = 0;
 };
 
 // Sum, number of values, minimum and maximum of the values of some rows. A minimum or maximum

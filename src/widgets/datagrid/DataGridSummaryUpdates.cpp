@@ -3,14 +3,14 @@
 // changes. Every shown row's remembered values are in the totals of the footer and of its
 // groups, whichever of the two models' notices comes first.
 
-#include "widgets/TaskGridSummary.h"
+#include "widgets/datagrid/DataGridSummary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
@@ -27,73 +27,73 @@ bool sameValue(double a, double b)
 bool mayChangeValues(const QList<int>& roles)
 {
     return roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole)
-        || roles.contains(TaskGridRole::SummaryValue);
+        || roles.contains(DataGridRole::SummaryValue);
 }
 
 } // namespace
 
-void TaskGridSummaries::connectSource()
+void DataGridSummaries::connectSource()
 {
-    QAbstractItemModel* source = m_proxy.sourceModel();
-    if (source == m_source && (source || m_sourceConnections.empty()))
+    QAbstractItemModel* source = proxy_.sourceModel();
+    if (source == source_ && (source || sourceConnections_.empty()))
         return;
-    for (const auto& connection : m_sourceConnections)
+    for (const auto& connection : sourceConnections_)
         disconnect(connection);
-    m_sourceConnections.clear();
-    m_source = source;
+    sourceConnections_.clear();
+    source_ = source;
     if (!source)
         return;
     // Resets, layout and column changes of the source reset the proxy, which forgets here.
-    m_sourceConnections = {
-        connect(source, &QAbstractItemModel::dataChanged, this, &TaskGridSummaries::onSourceDataChanged),
+    sourceConnections_ = {
+        connect(source, &QAbstractItemModel::dataChanged, this, &DataGridSummaries::onSourceDataChanged),
         connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                &TaskGridSummaries::onSourceRowsAboutToBeInserted),
-        connect(source, &QAbstractItemModel::rowsRemoved, this, &TaskGridSummaries::onSourceRowsRemoved),
-        connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, &TaskGridSummaries::onSourceRowsAboutToBeMoved),
+                &DataGridSummaries::onSourceRowsAboutToBeInserted),
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &DataGridSummaries::onSourceRowsRemoved),
+        connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, &DataGridSummaries::onSourceRowsAboutToBeMoved),
     };
 }
 
-void TaskGridSummaries::forget()
+void DataGridSummaries::forget()
 {
-    m_fresh = false;
-    m_totals.clear();
-    m_values.clear();
-    m_movingRows.clear();
+    fresh_ = false;
+    totals_.clear();
+    values_.clear();
+    movingRows_.clear();
 }
 
-void TaskGridSummaries::sourceRowsUnder(const QModelIndex& index, std::vector<int>& rows) const
+void DataGridSummaries::sourceRowsUnder(const QModelIndex& index, std::vector<int>& rows) const
 {
-    if (m_proxy.isGroupRow(index)) {
-        const std::span<const int> under = m_proxy.rowsUnder(index);
+    if (proxy_.isGroupRow(index)) {
+        const std::span<const int> under = proxy_.rowsUnder(index);
         rows.insert(rows.end(), under.begin(), under.end());
-    } else if (const int row = m_proxy.sourceRow(index); row >= 0) {
+    } else if (const int row = proxy_.sourceRow(index); row >= 0) {
         rows.push_back(row);
     }
 }
 
-void TaskGridSummaries::applyRow(int sourceRow, int sign, bool read)
+void DataGridSummaries::applyRow(int sourceRow, int sign, bool read)
 {
-    if (!m_fresh)
+    if (!fresh_)
         return;
-    const QModelIndex shown = m_proxy.indexOfSourceRow(sourceRow);
-    const QAbstractItemModel* source = m_proxy.sourceModel();
+    const QModelIndex shown = proxy_.indexOfSourceRow(sourceRow);
+    const QAbstractItemModel* source = proxy_.sourceModel();
     if (!shown.isValid() || !source)
         return;
     const auto row = static_cast<std::size_t>(sourceRow);
-    for (std::size_t summed = 0; summed < m_summed.size(); ++summed) {
-        std::vector<double>& values = m_values[summed];
+    for (std::size_t summed = 0; summed < summed_.size(); ++summed) {
+        std::vector<double>& values = values_[summed];
         if (row >= values.size()) {
             forget(); // out of step with the source: count again when next asked
             return;
         }
         if (read)
-            values[row] = readValue(*source, sourceRow, m_summed[summed]).value_or(NoValue);
+            values[row] = readValue(*source, sourceRow, summed_[summed]).value_or(NoValue);
     }
     auto apply = [&](const QString& path) {
         GroupTotals& totals = totalsOf(path);
         totals.rows += sign;
-        for (std::size_t summed = 0; summed < m_summed.size(); ++summed) {
-            const double value = m_values[summed][row];
+        for (std::size_t summed = 0; summed < summed_.size(); ++summed) {
+            const double value = values_[summed][row];
             if (std::isnan(value))
                 continue;
             if (sign > 0)
@@ -102,79 +102,79 @@ void TaskGridSummaries::applyRow(int sourceRow, int sign, bool read)
                 totals.columns[summed].remove(value);
         }
         if (totals.rows <= 0 && !path.isEmpty())
-            m_totals.remove(path); // an emptied group; it starts afresh if it comes back
+            totals_.remove(path); // an emptied group; it starts afresh if it comes back
     };
     apply(QString());
     for (QModelIndex group = shown.parent(); group.isValid(); group = group.parent())
-        apply(m_proxy.groupPath(group));
+        apply(proxy_.groupPath(group));
 }
 
 // --- The proxy's rows: which groups a row counts in ---------------------------------------------
 
-void TaskGridSummaries::onRowsInserted(const QModelIndex& parent, int first, int last)
+void DataGridSummaries::onRowsInserted(const QModelIndex& parent, int first, int last)
 {
-    if (m_fresh) {
+    if (fresh_) {
         std::vector<int> rows;
         for (int row = first; row <= last; ++row)
-            sourceRowsUnder(m_proxy.index(row, 0, parent), rows);
+            sourceRowsUnder(proxy_.index(row, 0, parent), rows);
         for (int row : rows)
             applyRow(row, +1, true);
     }
     emit changed(); // counts change in any case
 }
 
-void TaskGridSummaries::onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
+void DataGridSummaries::onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
 {
-    if (!m_fresh)
+    if (!fresh_)
         return;
     std::vector<int> rows;
     for (int row = first; row <= last; ++row)
-        sourceRowsUnder(m_proxy.index(row, 0, parent), rows);
+        sourceRowsUnder(proxy_.index(row, 0, parent), rows);
     for (int row : rows)
         applyRow(row, -1, false);
 }
 
-void TaskGridSummaries::onRowsAboutToBeMoved(const QModelIndex& parent, int first, int last)
+void DataGridSummaries::onRowsAboutToBeMoved(const QModelIndex& parent, int first, int last)
 {
-    m_movingRows.clear();
-    if (!m_fresh)
+    movingRows_.clear();
+    if (!fresh_)
         return;
     for (int row = first; row <= last; ++row)
-        sourceRowsUnder(m_proxy.index(row, 0, parent), m_movingRows);
-    for (int row : m_movingRows)
+        sourceRowsUnder(proxy_.index(row, 0, parent), movingRows_);
+    for (int row : movingRows_)
         applyRow(row, -1, false);
 }
 
-void TaskGridSummaries::onRowsMoved()
+void DataGridSummaries::onRowsMoved()
 {
-    if (m_fresh)
-        for (int row : m_movingRows)
+    if (fresh_)
+        for (int row : movingRows_)
             applyRow(row, +1, false);
-    m_movingRows.clear();
+    movingRows_.clear();
     emit changed();
 }
 
 // --- The source's rows: their values and their numbers -------------------------------------------
 
-void TaskGridSummaries::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+void DataGridSummaries::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                             const QList<int>& roles)
 {
-    if (!m_fresh || !topLeft.isValid() || topLeft.parent().isValid() || !mayChangeValues(roles))
+    if (!fresh_ || !topLeft.isValid() || topLeft.parent().isValid() || !mayChangeValues(roles))
         return;
-    const QAbstractItemModel* source = m_proxy.sourceModel();
-    const auto begin = std::lower_bound(m_summed.begin(), m_summed.end(), topLeft.column());
-    const auto end = std::upper_bound(begin, m_summed.end(), bottomRight.column());
+    const QAbstractItemModel* source = proxy_.sourceModel();
+    const auto begin = std::lower_bound(summed_.begin(), summed_.end(), topLeft.column());
+    const auto end = std::upper_bound(begin, summed_.end(), bottomRight.column());
     if (begin == end || !source)
         return; // no summed column among those changed
     bool changedAny = false;
     for (int sourceRow = topLeft.row(); sourceRow <= bottomRight.row(); ++sourceRow) {
-        const QModelIndex shown = m_proxy.indexOfSourceRow(sourceRow);
+        const QModelIndex shown = proxy_.indexOfSourceRow(sourceRow);
         if (!shown.isValid())
             continue; // read when it is shown
         const auto row = static_cast<std::size_t>(sourceRow);
         for (auto column = begin; column != end; ++column) {
-            const auto summed = static_cast<std::size_t>(column - m_summed.begin());
-            std::vector<double>& values = m_values[summed];
+            const auto summed = static_cast<std::size_t>(column - summed_.begin());
+            std::vector<double>& values = values_[summed];
             if (row >= values.size()) {
                 invalidate();
                 return;
@@ -193,7 +193,7 @@ void TaskGridSummaries::onSourceDataChanged(const QModelIndex& topLeft, const QM
             };
             adjust(QString());
             for (QModelIndex group = shown.parent(); group.isValid(); group = group.parent())
-                adjust(m_proxy.groupPath(group));
+                adjust(proxy_.groupPath(group));
             changedAny = true;
         }
     }
@@ -201,11 +201,11 @@ void TaskGridSummaries::onSourceDataChanged(const QModelIndex& topLeft, const QM
         emit changed();
 }
 
-void TaskGridSummaries::onSourceRowsAboutToBeInserted(const QModelIndex& parent, int first, int last)
+void DataGridSummaries::onSourceRowsAboutToBeInserted(const QModelIndex& parent, int first, int last)
 {
-    if (!m_fresh || parent.isValid())
+    if (!fresh_ || parent.isValid())
         return;
-    for (std::vector<double>& values : m_values) {
+    for (std::vector<double>& values : values_) {
         if (static_cast<std::size_t>(first) > values.size()) {
             forget();
             return;
@@ -214,11 +214,11 @@ void TaskGridSummaries::onSourceRowsAboutToBeInserted(const QModelIndex& parent,
     }
 }
 
-void TaskGridSummaries::onSourceRowsRemoved(const QModelIndex& parent, int first, int last)
+void DataGridSummaries::onSourceRowsRemoved(const QModelIndex& parent, int first, int last)
 {
-    if (!m_fresh || parent.isValid())
+    if (!fresh_ || parent.isValid())
         return;
-    for (std::vector<double>& values : m_values) {
+    for (std::vector<double>& values : values_) {
         if (static_cast<std::size_t>(last) >= values.size()) {
             forget();
             return;
@@ -227,13 +227,13 @@ void TaskGridSummaries::onSourceRowsRemoved(const QModelIndex& parent, int first
     }
 }
 
-void TaskGridSummaries::onSourceRowsAboutToBeMoved(const QModelIndex& parent, int first, int last,
+void DataGridSummaries::onSourceRowsAboutToBeMoved(const QModelIndex& parent, int first, int last,
                                                    const QModelIndex& destination, int row)
 {
     // Renumbered before the proxy places the moved rows, which it does once they have moved.
-    if (!m_fresh || parent.isValid() || destination.isValid())
+    if (!fresh_ || parent.isValid() || destination.isValid())
         return;
-    for (std::vector<double>& values : m_values) {
+    for (std::vector<double>& values : values_) {
         if (static_cast<std::size_t>(std::max(last + 1, row)) > values.size()) {
             forget();
             return;

@@ -1,4 +1,4 @@
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridView.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 
-TaskGridView::TaskGridView(const TaskGridColumnList& columns, QWidget* parent)
-    : QTreeView(parent), m_columns(columns)
+DataGridView::DataGridView(const DataGridColumnList& columns, QWidget* parent)
+    : QTreeView(parent), columns_(columns)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -27,55 +27,55 @@ TaskGridView::TaskGridView(const TaskGridColumnList& columns, QWidget* parent)
     setMouseTracking(true);
 }
 
-TaskGroupingProxy* TaskGridView::proxy() const
+GroupingProxy* DataGridView::proxy() const
 {
-    return qobject_cast<TaskGroupingProxy*>(model());
+    return qobject_cast<GroupingProxy*>(model());
 }
 
-void TaskGridView::setPreviewColumn(int column)
+void DataGridView::setPreviewColumn(int column)
 {
-    m_previewColumn = column;
+    previewColumn_ = column;
     scheduleDelayedItemsLayout();
 }
 
-void TaskGridView::setPreviewVisible(bool visible)
+void DataGridView::setPreviewVisible(bool visible)
 {
-    m_previewVisible = visible;
+    previewVisible_ = visible;
     scheduleDelayedItemsLayout();
 }
 
-void TaskGridView::setRowHeight(int height)
+void DataGridView::setRowHeight(int height)
 {
-    m_rowHeight = std::max(0, height);
+    rowHeight_ = std::max(0, height);
     scheduleDelayedItemsLayout();
 }
 
-void TaskGridView::setPaintingHeld(bool held)
+void DataGridView::setPaintingHeld(bool held)
 {
-    if (held == m_paintingHeld)
+    if (held == paintingHeld_)
         return;
-    m_paintingHeld = held;
-    if (!held && !m_heldRegion.isEmpty()) {
-        viewport()->update(m_heldRegion);
-        m_heldRegion = QRegion();
+    paintingHeld_ = held;
+    if (!held && !heldRegion_.isEmpty()) {
+        viewport()->update(heldRegion_);
+        heldRegion_ = QRegion();
     }
 }
 
-bool TaskGridView::viewportEvent(QEvent* event)
+bool DataGridView::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Paint:
-        if (m_paintingHeld) {
-            m_heldRegion += static_cast<QPaintEvent*>(event)->region();
+        if (paintingHeld_) {
+            heldRegion_ += static_cast<QPaintEvent*>(event)->region();
             return true;
         }
         break;
     case QEvent::HoverEnter:
     case QEvent::HoverMove:
-        m_hovered = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        hovered_ = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
         break;
     case QEvent::HoverLeave:
-        m_hovered = QPersistentModelIndex();
+        hovered_ = QPersistentModelIndex();
         break;
     default:
         break;
@@ -83,22 +83,22 @@ bool TaskGridView::viewportEvent(QEvent* event)
     return QTreeView::viewportEvent(event);
 }
 
-int TaskGridView::cellHeight() const
+int DataGridView::cellHeight() const
 {
-    if (m_rowHeight > 0)
-        return m_rowHeight;
+    if (rowHeight_ > 0)
+        return rowHeight_;
     const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
     return std::max(fontMetrics().height(), indicator) + 6;
 }
 
-int TaskGridView::previewHeight() const
+int DataGridView::previewHeight() const
 {
     return isPreviewVisible() ? fontMetrics().height() + 4 : 0;
 }
 
-void TaskGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    TaskGroupingProxy* grouping = proxy();
+    GroupingProxy* grouping = proxy();
     if (grouping && grouping->isGroupRow(index)) {
         drawGroupRow(painter, option, index);
         return;
@@ -106,7 +106,7 @@ void TaskGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     QTreeView::drawRow(painter, option, index);
     if (!isPreviewVisible() || !grouping)
         return;
-    QString text = index.siblingAtColumn(m_previewColumn).data(Qt::DisplayRole).toString();
+    QString text = index.siblingAtColumn(previewColumn_).data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;
     text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -130,13 +130,13 @@ void TaskGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     painter->restore();
 }
 
-bool TaskGridView::toggleCheck(const QModelIndex& row)
+bool DataGridView::toggleCheck(const QModelIndex& row)
 {
-    TaskGroupingProxy* grouping = proxy();
+    GroupingProxy* grouping = proxy();
     if (!grouping || !row.isValid() || grouping->isGroupRow(row))
         return false;
     for (int column = 0; column < grouping->columnCount(); ++column) {
-        if (orlo::columnAt(m_columns, column).kind != TaskGridCellKind::CheckBox)
+        if (orlo::columnAt(columns_, column).kind != DataGridCellKind::CheckBox)
             continue;
         const QModelIndex cell = row.siblingAtColumn(column);
         const bool checked = cell.data(Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -145,9 +145,9 @@ bool TaskGridView::toggleCheck(const QModelIndex& row)
     return false;
 }
 
-bool TaskGridView::focusSourceRow(int sourceRow, bool select)
+bool DataGridView::focusSourceRow(int sourceRow, bool select)
 {
-    TaskGroupingProxy* grouping = proxy();
+    GroupingProxy* grouping = proxy();
     const QModelIndex index = grouping ? grouping->indexOfSourceRow(sourceRow) : QModelIndex();
     if (!index.isValid())
         return false;
@@ -160,15 +160,15 @@ bool TaskGridView::focusSourceRow(int sourceRow, bool select)
     return true;
 }
 
-void TaskGridView::keyboardSearch(const QString& search)
+void DataGridView::keyboardSearch(const QString& search)
 {
-    TaskGroupingProxy* grouping = proxy();
-    if (!grouping || !grouping->sourceModel() || m_searchColumn < 0 || search.isEmpty())
+    GroupingProxy* grouping = proxy();
+    if (!grouping || !grouping->sourceModel() || searchColumn_ < 0 || search.isEmpty())
         return;
-    if (!m_searchClock.isValid() || m_searchClock.elapsed() > QApplication::keyboardInputInterval())
-        m_search.clear();
-    m_searchClock.start();
-    const QString wanted = m_search + search;
+    if (!searchClock_.isValid() || searchClock_.elapsed() > QApplication::keyboardInputInterval())
+        search_.clear();
+    searchClock_.start();
+    const QString wanted = search_ + search;
     const auto rows = grouping->rowsUnder({});
     if (rows.empty())
         return;
@@ -176,23 +176,23 @@ void TaskGridView::keyboardSearch(const QString& search)
     const int current = grouping->sourceRow(currentIndex());
     std::size_t start = 0;
     if (auto at = std::find(rows.begin(), rows.end(), current); at != rows.end())
-        start = static_cast<std::size_t>(at - rows.begin()) + (m_search.isEmpty() ? 1 : 0);
+        start = static_cast<std::size_t>(at - rows.begin()) + (search_.isEmpty() ? 1 : 0);
     const QAbstractItemModel& source = *grouping->sourceModel();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = rows[(start + i) % rows.size()];
-        if (source.index(row, m_searchColumn).data(Qt::DisplayRole).toString().startsWith(wanted, Qt::CaseInsensitive)) {
-            m_search = wanted;
+        if (source.index(row, searchColumn_).data(Qt::DisplayRole).toString().startsWith(wanted, Qt::CaseInsensitive)) {
+            search_ = wanted;
             focusSourceRow(row);
             return;
         }
     }
 }
 
-void TaskGridView::keyPressEvent(QKeyEvent* event)
+void DataGridView::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const bool searching = !m_search.isEmpty() && m_searchClock.isValid()
-        && m_searchClock.elapsed() <= QApplication::keyboardInputInterval();
+    const bool searching = !search_.isEmpty() && searchClock_.isValid()
+        && searchClock_.elapsed() <= QApplication::keyboardInputInterval();
     if (plain && event->key() == Qt::Key_Space && !searching && currentIndex().isValid()) {
         toggleCheck(currentIndex());
         event->accept();
@@ -204,11 +204,11 @@ void TaskGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Escape)
-        m_search.clear();
+        search_.clear();
     QTreeView::keyPressEvent(event);
 }
 
-void TaskGridView::mouseDoubleClickEvent(QMouseEvent* event)
+void DataGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (expanderBeyondTreeColumnAt(event->position().toPoint()).isValid())
         return; // as on the tree's own expanders

@@ -5,7 +5,7 @@
 #include <QRegion>
 #include <QTreeView>
 
-#include "widgets/TaskGridColumn.h"
+#include "widgets/datagrid/DataGridColumn.h"
 
 // The tree view at the heart of the task grid: whole-row focus, multi-row selection, uniform
 // row heights (so that a hundred thousand rows lay out without asking each for its size), the
@@ -20,28 +20,28 @@
 
 namespace orlo {
 
-class TaskGroupingProxy;
+class GroupingProxy;
 
-class TaskGridView : public QTreeView {
+class DataGridView : public QTreeView {
     Q_OBJECT
 public:
-    explicit TaskGridView(const TaskGridColumnList& columns, QWidget* parent = nullptr);
+    explicit DataGridView(const DataGridColumnList& columns, QWidget* parent = nullptr);
 
-    TaskGroupingProxy* proxy() const;
-    const TaskGridColumnList& columns() const { return m_columns; }
+    GroupingProxy* proxy() const;
+    const DataGridColumnList& columns() const { return columns_; }
 
     void setPreviewColumn(int column);
-    int previewColumn() const { return m_previewColumn; }
+    int previewColumn() const { return previewColumn_; }
     void setPreviewVisible(bool visible);
-    bool isPreviewVisible() const { return m_previewVisible && m_previewColumn >= 0; }
+    bool isPreviewVisible() const { return previewVisible_ && previewColumn_ >= 0; }
     // 0 lets the font decide.
     void setRowHeight(int height);
-    int rowHeight() const { return m_rowHeight; }
+    int rowHeight() const { return rowHeight_; }
     int cellHeight() const;    // the part of a row that holds the cells
     int previewHeight() const; // 0 without a preview line
 
-    void setSearchColumn(int column) { m_searchColumn = column; }
-    int searchColumn() const { return m_searchColumn; }
+    void setSearchColumn(int column) { searchColumn_ = column; }
+    int searchColumn() const { return searchColumn_; }
     // Focuses, selects and shows the row of a source row (expanding its groups); false when
     // the row is not shown.
     bool focusSourceRow(int sourceRow, bool select = true);
@@ -53,7 +53,7 @@ public:
     // Unlike disabled updates, a hold keeps the areas marked for repainting, so that a change of
     // one row repaints that row and not the whole view.
     void setPaintingHeld(bool held);
-    bool isPaintingHeld() const { return m_paintingHeld; }
+    bool isPaintingHeld() const { return paintingHeld_; }
 
     void keyboardSearch(const QString& search) override;
     // A group row's cells all cover the whole row; so does its first cell's hit area.
@@ -74,7 +74,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // Group rows (TaskGridGroupRows.cpp).
+    // Group rows (DataGridGroupRows.cpp).
     bool isGroupRow(const QModelIndex& index) const;
     int indentationOf(const QModelIndex& index) const; // of the tree's column, for a row
     int treeColumn() const; // the column that holds the branches
@@ -85,16 +85,16 @@ private:
     QModelIndex expanderBeyondTreeColumnAt(const QPoint& point) const;
     bool toggleExpanderBeyondTreeColumn(QMouseEvent* event); // false when not on one
 
-    const TaskGridColumnList& m_columns;
-    int m_previewColumn = -1;
-    bool m_previewVisible = true;
-    int m_rowHeight = 0;
-    int m_searchColumn = -1;
-    bool m_paintingHeld = false;
-    QRegion m_heldRegion; // asked to paint while held
-    QPersistentModelIndex m_hovered; // the cell under the mouse, for group rows' hover look
-    QString m_search;
-    QElapsedTimer m_searchClock;
+    const DataGridColumnList& columns_;
+    int previewColumn_ = -1;
+    bool previewVisible_ = true;
+    int rowHeight_ = 0;
+    int searchColumn_ = -1;
+    bool paintingHeld_ = false;
+    QRegion heldRegion_; // asked to paint while held
+    QPersistentModelIndex hovered_; // the cell under the mouse, for group rows' hover look
+    QString search_;
+    QElapsedTimer searchClock_;
 };
 
 } // namespace orlo

@@ -1,13 +1,13 @@
-#include "forms/GridColumnMenuCtrl.h"
+#include "widgets/datagrid/GridColumnMenuCtrl.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo {
 
-TGridColumnMenuCtrl::TGridColumnMenuCtrl(QMenu& menu, TaskGrid& grid) : QObject(&menu), menu_(&menu), grid_(&grid)
+TGridColumnMenuCtrl::TGridColumnMenuCtrl(QMenu& menu, DataGrid& grid) : QObject(&menu), menu_(&menu), grid_(&grid)
 {
     connect(&menu, &QMenu::aboutToShow, this, &TGridColumnMenuCtrl::MenuPopup);
 }

@@ -6,7 +6,7 @@
 
 namespace orlo {
 
-class TaskGrid;
+class DataGrid;
 
 // A menu of the grid's columns with check marks: rebuilt each time it opens, one item per
 // column in the grid's column order, checked while the column is shown; clicking an item shows
@@ -14,7 +14,7 @@ class TaskGrid;
 class TGridColumnMenuCtrl : public QObject {
     Q_OBJECT
 public:
-    TGridColumnMenuCtrl(QMenu& menu, TaskGrid& grid);
+    TGridColumnMenuCtrl(QMenu& menu, DataGrid& grid);
 
     // Rebuilds the items (also done when the menu is about to show).
     void MenuPopup();
@@ -23,7 +23,7 @@ private:
     void ItemClick(int column, bool visible);
 
     QPointer<QMenu> menu_;
-    QPointer<TaskGrid> grid_;
+    QPointer<DataGrid> grid_;
 };
 
 } // namespace orlo

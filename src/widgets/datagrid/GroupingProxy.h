@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "widgets/TaskGridColumn.h"
-#include "widgets/TaskGridSortKey.h"
+#include "widgets/datagrid/DataGridColumn.h"
+#include "widgets/datagrid/DataGridSortKey.h"
 
 // The task grid's view of a flat source model: rows filtered by a record filter, sorted by
 // several columns and grouped by several columns into a tree. Group rows are synthetic nodes
@@ -34,12 +34,12 @@
 
 namespace orlo {
 
-class TaskGroupingProxy : public QAbstractItemModel {
+class GroupingProxy : public QAbstractItemModel {
     Q_OBJECT
 public:
     struct SortColumn {
         int column = 0;
-        TaskGridSortOrder order = TaskGridSortOrder::Ascending;
+        DataGridSortOrder order = DataGridSortOrder::Ascending;
         bool operator==(const SortColumn&) const = default;
     };
     using RowFilter = std::function<bool(int sourceRow)>;
@@ -47,19 +47,19 @@ public:
     // data; the caller of mimeData owns it.
     using DragDataProvider = std::function<QMimeData*(const std::vector<int>& sourceRows)>;
 
-    explicit TaskGroupingProxy(QObject* parent = nullptr);
-    ~TaskGroupingProxy() override;
+    explicit GroupingProxy(QObject* parent = nullptr);
+    ~GroupingProxy() override;
 
     void setSourceModel(QAbstractItemModel* model);
-    QAbstractItemModel* sourceModel() const { return m_source; }
+    QAbstractItemModel* sourceModel() const { return source_; }
 
     // Grouping columns, outermost first. A grouped column orders its groups by its entry in the
     // sorting, ascending when it has none.
     void setGrouping(std::vector<int> columns);
-    const std::vector<int>& grouping() const { return m_grouping; }
+    const std::vector<int>& grouping() const { return grouping_; }
     // Sorted columns in priority order (grouped columns may be among them).
     void setSorting(std::vector<SortColumn> sorting);
-    const std::vector<SortColumn>& sorting() const { return m_sorting; }
+    const std::vector<SortColumn>& sorting() const { return sorting_; }
     void setRowFilter(RowFilter filter);
     // Both at once, with one rebuild.
     void setArrangement(std::vector<int> grouping, std::vector<SortColumn> sorting);
@@ -107,10 +107,10 @@ private:
     void onSourceRowsRemoved(const QModelIndex& parent, int first, int last);
     void onSourceRowsMoved(const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
 
-    // Row-level placement (TaskGroupingProxyUpdates.cpp).
-    using Keys = std::vector<TaskGridSortKey>;
-    TaskGridSortKey groupKeyOf(int sourceRow, int column) const;
-    TaskGridSortKey sortKeyOf(int sourceRow, int column) const;
+    // Row-level placement (GroupingProxyUpdates.cpp).
+    using Keys = std::vector<DataGridSortKey>;
+    DataGridSortKey groupKeyOf(int sourceRow, int column) const;
+    DataGridSortKey sortKeyOf(int sourceRow, int column) const;
     Keys groupKeysOf(int sourceRow) const;
     Keys sortKeysOf(int sourceRow) const;
     int compareInGroup(int row, const Keys& keys, int otherRow) const;
@@ -127,38 +127,38 @@ private:
     void updateGroupRows(Node* leaf);
     QModelIndex indexOfNode(const Node& node) const;
     QString groupText(int column, int sourceRow) const;
-    Node* leafOf(std::size_t position) const { return const_cast<Node*>(m_leafOfPosition[position]); }
+    Node* leafOf(std::size_t position) const { return const_cast<Node*>(leafOfPosition_[position]); }
     void rebuildTree();
-    using KeyTable = std::vector<std::vector<TaskGridSortKey>>; // [key column][source row]
+    using KeyTable = std::vector<std::vector<DataGridSortKey>>; // [key column][source row]
     void buildGroups(Node& node, const KeyTable& groupKeys);
-    // Sorts m_order when all keys are numbers or nulls; false (nothing done) otherwise.
+    // Sorts order_ when all keys are numbers or nulls; false (nothing done) otherwise.
     template <class Descending>
     bool sortNumerically(const KeyTable& keys, std::size_t count, Descending descending);
     Node* childGroupNode(const QModelIndex& groupRow) const;
-    TaskGridSortOrder groupOrder(int column) const;
+    DataGridSortOrder groupOrder(int column) const;
 
-    QPointer<QAbstractItemModel> m_source;
-    std::vector<QMetaObject::Connection> m_connections;
-    std::vector<int> m_grouping;
-    std::vector<int> m_groupColumns; // the grouping columns the source has, as last built
-    std::vector<SortColumn> m_sorting;
-    RowFilter m_filter;
-    QStringList m_dragTypes;
-    DragDataProvider m_dragData;
-    bool m_resetting = false;
+    QPointer<QAbstractItemModel> source_;
+    std::vector<QMetaObject::Connection> connections_;
+    std::vector<int> grouping_;
+    std::vector<int> groupColumns_; // the grouping columns the source has, as last built
+    std::vector<SortColumn> sorting_;
+    RowFilter filter_;
+    QStringList dragTypes_;
+    DragDataProvider dragData_;
+    bool resetting_ = false;
     struct KeyColumn {
         int column;
         bool descending;
     };
-    std::vector<bool> m_groupDescending;   // per grouping level, as last built
-    std::vector<KeyColumn> m_rowKeyColumns; // sorted columns that order rows within a group
-    std::vector<Node*> m_leaves;            // the innermost nodes in display order
+    std::vector<bool> groupDescending_;   // per grouping level, as last built
+    std::vector<KeyColumn> rowKeyColumns_; // sorted columns that order rows within a group
+    std::vector<Node*> leaves_;            // the innermost nodes in display order
 
-    std::unique_ptr<Node> m_root;
-    std::vector<int> m_order;               // shown source rows in display order
-    std::vector<int> m_positionOfSource;    // source row -> position in m_order, or -1
-    std::vector<const Node*> m_leafOfPosition; // position -> the node holding that data row
-    mutable std::vector<std::optional<Qt::ItemFlags>> m_dataRowFlags; // by column, as first asked
+    std::unique_ptr<Node> root_;
+    std::vector<int> order_;               // shown source rows in display order
+    std::vector<int> positionOfSource_;    // source row -> position in order_, or -1
+    std::vector<const Node*> leafOfPosition_; // position -> the node holding that data row
+    mutable std::vector<std::optional<Qt::ItemFlags>> dataRowFlags_; // by column, as first asked
 };
 
 } // namespace orlo

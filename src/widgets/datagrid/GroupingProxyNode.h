@@ -9,20 +9,20 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/TaskGroupingProxy.h"
-#include "widgets/TaskGridSortKey.h"
+#include "widgets/datagrid/GroupingProxy.h"
+#include "widgets/datagrid/DataGridSortKey.h"
 
 // The grouping proxy's tree node, shared by its rebuild and its row-level placement.
 
 namespace orlo {
 
-struct TaskGroupingProxy::Node {
+struct GroupingProxy::Node {
     Node* parent = nullptr;
     int row = 0;     // position among the parent's children
     int level = -1;  // -1 for the root
     int column = -1; // the grouping column of this level
-    std::size_t begin = 0, end = 0; // its rows in m_order
-    TaskGridSortKey key; // the group key all its rows share
+    std::size_t begin = 0, end = 0; // its rows in order_
+    DataGridSortKey key; // the group key all its rows share
     QString text;    // "Caption: value"
     QString path;
     std::vector<std::unique_ptr<Node>> children; // empty for the innermost level
@@ -42,14 +42,14 @@ inline QVariant firstAnswer(const QModelIndex& index, std::initializer_list<int>
 }
 
 // A group key as it appears in a group's path.
-inline QString keyText(const TaskGridSortKey& key)
+inline QString keyText(const DataGridSortKey& key)
 {
     switch (key.kind) {
-    case TaskGridSortKey::Null:
+    case DataGridSortKey::Null:
         return QStringLiteral("-");
-    case TaskGridSortKey::Number:
+    case DataGridSortKey::Number:
         return QString::number(key.number, 'g', 17);
-    case TaskGridSortKey::Text:
+    case DataGridSortKey::Text:
         return key.text.toCaseFolded();
     }
     return {};

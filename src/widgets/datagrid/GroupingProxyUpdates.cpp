@@ -1,13 +1,13 @@
 // The grouping proxy's row-level updates: rows the source inserts, removes, moves or changes are
 // placed one at a time, with the model signals of exactly what moved, instead of a reset.
 
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGroupingProxyNode.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/GroupingProxyNode.h"
 
 namespace orlo {
 
@@ -37,8 +37,8 @@ bool presentationOnly(const QList<int>& roles)
         case Qt::BackgroundRole:
         case Qt::FontRole:
         case Qt::ToolTipRole:
-        case TaskGridRole::StrikeOut:
-        case TaskGridRole::Hyperlink:
+        case DataGridRole::StrikeOut:
+        case DataGridRole::Hyperlink:
             break;
         default:
             return false;
@@ -51,10 +51,10 @@ bool presentationOnly(const QList<int>& roles)
 
 // --- Source signals ----------------------------------------------------------------------------
 
-void TaskGroupingProxy::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+void GroupingProxy::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                             const QList<int>& roles)
 {
-    if (m_resetting || !topLeft.isValid() || topLeft.parent().isValid())
+    if (resetting_ || !topLeft.isValid() || topLeft.parent().isValid())
         return;
     const bool place = !presentationOnly(roles);
     if (place && bottomRight.row() - topLeft.row() >= MaxPlacedRows) {
@@ -70,15 +70,15 @@ void TaskGroupingProxy::onSourceDataChanged(const QModelIndex& topLeft, const QM
     }
 }
 
-void TaskGroupingProxy::onSourceRowsInserted(const QModelIndex& parent, int first, int last)
+void GroupingProxy::onSourceRowsInserted(const QModelIndex& parent, int first, int last)
 {
-    if (m_resetting || parent.isValid())
+    if (resetting_ || parent.isValid())
         return;
     const int count = last - first + 1;
-    for (int& row : m_order)
+    for (int& row : order_)
         if (row >= first)
             row += count;
-    m_positionOfSource.insert(m_positionOfSource.begin() + first, static_cast<std::size_t>(count), -1);
+    positionOfSource_.insert(positionOfSource_.begin() + first, static_cast<std::size_t>(count), -1);
     if (count > MaxPlacedRows) {
         rebuild();
         return;
@@ -87,40 +87,40 @@ void TaskGroupingProxy::onSourceRowsInserted(const QModelIndex& parent, int firs
         placeRow(row);
 }
 
-void TaskGroupingProxy::onSourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
+void GroupingProxy::onSourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
 {
-    if (m_resetting || parent.isValid())
+    if (resetting_ || parent.isValid())
         return;
     if (last - first >= MaxPlacedRows) {
         beginSourceReset(); // the removal's end rebuilds
         return;
     }
     for (int row = last; row >= first; --row) {
-        const int position = m_positionOfSource[static_cast<std::size_t>(row)];
+        const int position = positionOfSource_[static_cast<std::size_t>(row)];
         if (position >= 0)
             removeRow(static_cast<std::size_t>(position));
     }
 }
 
-void TaskGroupingProxy::onSourceRowsRemoved(const QModelIndex& parent, int first, int last)
+void GroupingProxy::onSourceRowsRemoved(const QModelIndex& parent, int first, int last)
 {
     if (parent.isValid())
         return;
-    if (m_resetting) {
+    if (resetting_) {
         endSourceReset();
         return;
     }
     const int count = last - first + 1;
-    m_positionOfSource.erase(m_positionOfSource.begin() + first, m_positionOfSource.begin() + last + 1);
-    for (int& row : m_order)
+    positionOfSource_.erase(positionOfSource_.begin() + first, positionOfSource_.begin() + last + 1);
+    for (int& row : order_)
         if (row > last)
             row -= count;
 }
 
-void TaskGroupingProxy::onSourceRowsMoved(const QModelIndex& parent, int start, int end,
+void GroupingProxy::onSourceRowsMoved(const QModelIndex& parent, int start, int end,
                                           const QModelIndex& destination, int row)
 {
-    if (m_resetting || parent.isValid() || destination.isValid())
+    if (resetting_ || parent.isValid() || destination.isValid())
         return;
     const int count = end - start + 1;
     // Where each source row is now; the rows between shift by the size of the moved block.
@@ -138,11 +138,11 @@ void TaskGroupingProxy::onSourceRowsMoved(const QModelIndex& parent, int start, 
         }
         return source;
     };
-    for (int& source : m_order)
+    for (int& source : order_)
         source = moved(source);
-    std::fill(m_positionOfSource.begin(), m_positionOfSource.end(), -1);
-    for (std::size_t position = 0; position < m_order.size(); ++position)
-        m_positionOfSource[static_cast<std::size_t>(m_order[position])] = static_cast<int>(position);
+    std::fill(positionOfSource_.begin(), positionOfSource_.end(), -1);
+    for (std::size_t position = 0; position < order_.size(); ++position)
+        positionOfSource_[static_cast<std::size_t>(order_[position])] = static_cast<int>(position);
     if (count > MaxPlacedRows) {
         rebuild();
         return;
@@ -155,61 +155,61 @@ void TaskGroupingProxy::onSourceRowsMoved(const QModelIndex& parent, int start, 
 
 // --- Keys ----------------------------------------------------------------------------------------
 
-TaskGridSortKey TaskGroupingProxy::groupKeyOf(int sourceRow, int column) const
+DataGridSortKey GroupingProxy::groupKeyOf(int sourceRow, int column) const
 {
-    return TaskGridSortKey::fromVariant(firstAnswer(m_source->index(sourceRow, column),
-        {TaskGridRole::GroupKey, TaskGridRole::SortKey, Qt::EditRole, Qt::DisplayRole}));
+    return DataGridSortKey::fromVariant(firstAnswer(source_->index(sourceRow, column),
+        {DataGridRole::GroupKey, DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole}));
 }
 
-TaskGridSortKey TaskGroupingProxy::sortKeyOf(int sourceRow, int column) const
+DataGridSortKey GroupingProxy::sortKeyOf(int sourceRow, int column) const
 {
-    return TaskGridSortKey::fromVariant(
-        firstAnswer(m_source->index(sourceRow, column), {TaskGridRole::SortKey, Qt::EditRole, Qt::DisplayRole}));
+    return DataGridSortKey::fromVariant(
+        firstAnswer(source_->index(sourceRow, column), {DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole}));
 }
 
-TaskGroupingProxy::Keys TaskGroupingProxy::groupKeysOf(int sourceRow) const
+GroupingProxy::Keys GroupingProxy::groupKeysOf(int sourceRow) const
 {
     Keys keys;
-    keys.reserve(m_groupColumns.size());
-    for (int column : m_groupColumns)
+    keys.reserve(groupColumns_.size());
+    for (int column : groupColumns_)
         keys.push_back(groupKeyOf(sourceRow, column));
     return keys;
 }
 
-TaskGroupingProxy::Keys TaskGroupingProxy::sortKeysOf(int sourceRow) const
+GroupingProxy::Keys GroupingProxy::sortKeysOf(int sourceRow) const
 {
     Keys keys;
-    keys.reserve(m_rowKeyColumns.size());
-    for (const KeyColumn& column : m_rowKeyColumns)
+    keys.reserve(rowKeyColumns_.size());
+    for (const KeyColumn& column : rowKeyColumns_)
         keys.push_back(sortKeyOf(sourceRow, column.column));
     return keys;
 }
 
-int TaskGroupingProxy::compareInGroup(int row, const Keys& keys, int otherRow) const
+int GroupingProxy::compareInGroup(int row, const Keys& keys, int otherRow) const
 {
     // The rebuild's order: the sorted columns in turn, then the source order.
-    for (std::size_t k = 0; k < m_rowKeyColumns.size(); ++k) {
-        const int c = compareSortKeys(sortKeyOf(otherRow, m_rowKeyColumns[k].column), keys[k]);
+    for (std::size_t k = 0; k < rowKeyColumns_.size(); ++k) {
+        const int c = compareSortKeys(sortKeyOf(otherRow, rowKeyColumns_[k].column), keys[k]);
         if (c != 0)
-            return m_rowKeyColumns[k].descending ? -c : c;
+            return rowKeyColumns_[k].descending ? -c : c;
     }
     return otherRow < row ? -1 : (otherRow > row ? 1 : 0);
 }
 
-QString TaskGroupingProxy::groupText(int column, int sourceRow) const
+QString GroupingProxy::groupText(int column, int sourceRow) const
 {
-    return m_source->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ")
-        + firstAnswer(m_source->index(sourceRow, column), {TaskGridRole::GroupText, Qt::DisplayRole}).toString();
+    return source_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ")
+        + firstAnswer(source_->index(sourceRow, column), {DataGridRole::GroupText, Qt::DisplayRole}).toString();
 }
 
 // --- Placement -----------------------------------------------------------------------------------
 
-void TaskGroupingProxy::placeRow(int sourceRow)
+void GroupingProxy::placeRow(int sourceRow)
 {
-    if (!m_source || sourceRow < 0 || static_cast<std::size_t>(sourceRow) >= m_positionOfSource.size())
+    if (!source_ || sourceRow < 0 || static_cast<std::size_t>(sourceRow) >= positionOfSource_.size())
         return;
-    const int position = m_positionOfSource[static_cast<std::size_t>(sourceRow)];
-    if (m_filter && !m_filter(sourceRow)) {
+    const int position = positionOfSource_[static_cast<std::size_t>(sourceRow)];
+    if (filter_ && !filter_(sourceRow)) {
         if (position >= 0)
             removeRow(static_cast<std::size_t>(position));
         return;
@@ -225,13 +225,13 @@ void TaskGroupingProxy::placeRow(int sourceRow)
     moveRow(at, *leaf, slotInLeaf(*leaf, sortKeys, sourceRow, skip));
 }
 
-TaskGroupingProxy::Node* TaskGroupingProxy::findOrCreateLeaf(const Keys& groupKeys, int sourceRow)
+GroupingProxy::Node* GroupingProxy::findOrCreateLeaf(const Keys& groupKeys, int sourceRow)
 {
-    Node* node = m_root.get();
+    Node* node = root_.get();
     for (std::size_t level = 0; level < groupKeys.size(); ++level) {
         auto& children = node->children;
-        const bool descending = m_groupDescending[level];
-        const TaskGridSortKey& key = groupKeys[level];
+        const bool descending = groupDescending_[level];
+        const DataGridSortKey& key = groupKeys[level];
         auto found = std::partition_point(children.begin(), children.end(), [&](const std::unique_ptr<Node>& child) {
             const int c = compareSortKeys(child->key, key);
             return descending ? c > 0 : c < 0;
@@ -252,7 +252,7 @@ TaskGroupingProxy::Node* TaskGroupingProxy::findOrCreateLeaf(const Keys& groupKe
             auto child = std::make_unique<Node>();
             child->parent = parent;
             child->level = static_cast<int>(inner);
-            child->column = m_groupColumns[inner];
+            child->column = groupColumns_[inner];
             child->begin = child->end = at;
             child->key = groupKeys[inner];
             child->text = groupText(child->column, sourceRow);
@@ -276,7 +276,7 @@ TaskGroupingProxy::Node* TaskGroupingProxy::findOrCreateLeaf(const Keys& groupKe
     return node;
 }
 
-std::size_t TaskGroupingProxy::slotInLeaf(const Node& leaf, const Keys& sortKeys, int sourceRow, std::size_t skip) const
+std::size_t GroupingProxy::slotInLeaf(const Node& leaf, const Keys& sortKeys, int sourceRow, std::size_t skip) const
 {
     // A binary search over the group's rows, the row's own old place left out.
     const std::size_t size = leaf.end - leaf.begin - (skip != NoPosition ? 1 : 0);
@@ -287,7 +287,7 @@ std::size_t TaskGroupingProxy::slotInLeaf(const Node& leaf, const Keys& sortKeys
         std::size_t at = leaf.begin + middle;
         if (skip != NoPosition && at >= skip)
             ++at;
-        if (compareInGroup(sourceRow, sortKeys, m_order[at]) < 0)
+        if (compareInGroup(sourceRow, sortKeys, order_[at]) < 0)
             low = middle + 1;
         else
             high = middle;
@@ -295,20 +295,20 @@ std::size_t TaskGroupingProxy::slotInLeaf(const Node& leaf, const Keys& sortKeys
     return low;
 }
 
-void TaskGroupingProxy::insertRow(Node& leaf, std::size_t slot, int sourceRow)
+void GroupingProxy::insertRow(Node& leaf, std::size_t slot, int sourceRow)
 {
     beginInsertRows(indexOfNode(leaf), static_cast<int>(slot), static_cast<int>(slot));
     const std::size_t at = leaf.begin + slot;
-    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(at), sourceRow);
-    m_leafOfPosition.insert(m_leafOfPosition.begin() + static_cast<std::ptrdiff_t>(at), &leaf);
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), sourceRow);
+    leafOfPosition_.insert(leafOfPosition_.begin() + static_cast<std::ptrdiff_t>(at), &leaf);
     leaf.end += 1;
     renumberRanges();
-    refreshPositions(at, m_order.size());
+    refreshPositions(at, order_.size());
     endInsertRows();
     updateGroupRows(&leaf);
 }
 
-void TaskGroupingProxy::moveRow(std::size_t position, Node& leaf, std::size_t slot)
+void GroupingProxy::moveRow(std::size_t position, Node& leaf, std::size_t slot)
 {
     Node* from = leafOf(position);
     const std::size_t fromRow = position - from->begin;
@@ -325,7 +325,7 @@ void TaskGroupingProxy::moveRow(std::size_t position, Node& leaf, std::size_t sl
     leaf.end += 1;
     renumberRanges();
     const std::size_t to = leaf.begin + slot;
-    const auto order = m_order.begin();
+    const auto order = order_.begin();
     const auto at = static_cast<std::ptrdiff_t>(position);
     const auto target = static_cast<std::ptrdiff_t>(to);
     if (to > position)
@@ -340,15 +340,15 @@ void TaskGroupingProxy::moveRow(std::size_t position, Node& leaf, std::size_t sl
     updateGroupRows(&leaf);
 }
 
-void TaskGroupingProxy::shiftWithinLeaf(Node& leaf, std::size_t fromRow, std::size_t toRow)
+void GroupingProxy::shiftWithinLeaf(Node& leaf, std::size_t fromRow, std::size_t toRow)
 {
     // Within one group the rows between the old and the new place each shift by one: the view
     // needs their new values, not a new layout of every row it shows (which a row move would
     // cost). Persistent indexes (the current row, the selection) follow their rows.
     const std::size_t low = std::min(fromRow, toRow);
     const std::size_t high = std::max(fromRow, toRow);
-    const auto first = m_order.begin() + static_cast<std::ptrdiff_t>(leaf.begin + low);
-    const auto last = m_order.begin() + static_cast<std::ptrdiff_t>(leaf.begin + high) + 1;
+    const auto first = order_.begin() + static_cast<std::ptrdiff_t>(leaf.begin + low);
+    const auto last = order_.begin() + static_cast<std::ptrdiff_t>(leaf.begin + high) + 1;
     if (toRow > fromRow)
         std::rotate(first, first + 1, last);
     else
@@ -372,21 +372,21 @@ void TaskGroupingProxy::shiftWithinLeaf(Node& leaf, std::size_t fromRow, std::si
     updateGroupRows(&leaf);
 }
 
-void TaskGroupingProxy::removeRow(std::size_t position)
+void GroupingProxy::removeRow(std::size_t position)
 {
     Node* leaf = leafOf(position);
     // The outermost group that holds this row alone goes with it.
     Node* gone = nullptr;
-    for (Node* node = leaf; node != m_root.get() && node->end - node->begin == 1; node = node->parent)
+    for (Node* node = leaf; node != root_.get() && node->end - node->begin == 1; node = node->parent)
         gone = node;
     if (gone)
         beginRemoveRows(indexOfNode(*gone->parent), gone->row, gone->row);
     else
         beginRemoveRows(indexOfNode(*leaf), static_cast<int>(position - leaf->begin),
                         static_cast<int>(position - leaf->begin));
-    m_positionOfSource[static_cast<std::size_t>(m_order[position])] = -1;
-    m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(position));
-    m_leafOfPosition.erase(m_leafOfPosition.begin() + static_cast<std::ptrdiff_t>(position));
+    positionOfSource_[static_cast<std::size_t>(order_[position])] = -1;
+    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(position));
+    leafOfPosition_.erase(leafOfPosition_.begin() + static_cast<std::ptrdiff_t>(position));
     leaf->end -= 1;
     std::unique_ptr<Node> detached;
     Node* survivor = leaf;
@@ -399,18 +399,18 @@ void TaskGroupingProxy::removeRow(std::size_t position)
             siblings[i]->row = static_cast<int>(i);
     }
     renumberRanges();
-    refreshPositions(position, m_order.size());
+    refreshPositions(position, order_.size());
     endRemoveRows();
     detached.reset(); // no index points into it any more
     updateGroupRows(survivor);
 }
 
-void TaskGroupingProxy::removeEmptyGroups(Node* leaf)
+void GroupingProxy::removeEmptyGroups(Node* leaf)
 {
-    if (leaf == m_root.get() || leaf->begin != leaf->end)
+    if (leaf == root_.get() || leaf->begin != leaf->end)
         return;
     Node* gone = leaf;
-    while (gone->parent != m_root.get() && gone->parent->begin == gone->parent->end)
+    while (gone->parent != root_.get() && gone->parent->begin == gone->parent->end)
         gone = gone->parent;
     Node& parent = *gone->parent;
     const int row = gone->row;
@@ -425,11 +425,11 @@ void TaskGroupingProxy::removeEmptyGroups(Node* leaf)
     updateGroupRows(&parent);
 }
 
-void TaskGroupingProxy::renumberRanges()
+void GroupingProxy::renumberRanges()
 {
     // Each innermost node keeps its row count; every range is laid out again in tree order.
-    m_leaves.clear();
-    const int innermost = static_cast<int>(m_groupColumns.size()) - 1;
+    leaves_.clear();
+    const int innermost = static_cast<int>(groupColumns_.size()) - 1;
     std::size_t at = 0;
     auto walk = [&](auto& self, Node& node) -> void {
         if (node.level == innermost) {
@@ -437,7 +437,7 @@ void TaskGroupingProxy::renumberRanges()
             node.begin = at;
             node.end = at + count;
             at = node.end;
-            m_leaves.push_back(&node);
+            leaves_.push_back(&node);
             return;
         }
         node.begin = at;
@@ -445,32 +445,32 @@ void TaskGroupingProxy::renumberRanges()
             self(self, *child);
         node.end = at;
     };
-    walk(walk, *m_root);
+    walk(walk, *root_);
 }
 
-void TaskGroupingProxy::refreshPositions(std::size_t from, std::size_t to)
+void GroupingProxy::refreshPositions(std::size_t from, std::size_t to)
 {
-    to = std::min(to, m_order.size());
+    to = std::min(to, order_.size());
     if (from >= to)
         return;
-    auto leaf = std::partition_point(m_leaves.begin(), m_leaves.end(), [&](const Node* node) { return node->end <= from; });
+    auto leaf = std::partition_point(leaves_.begin(), leaves_.end(), [&](const Node* node) { return node->end <= from; });
     for (std::size_t position = from; position < to; ++position) {
-        m_positionOfSource[static_cast<std::size_t>(m_order[position])] = static_cast<int>(position);
+        positionOfSource_[static_cast<std::size_t>(order_[position])] = static_cast<int>(position);
         while ((*leaf)->end <= position)
             ++leaf;
-        m_leafOfPosition[position] = *leaf;
+        leafOfPosition_[position] = *leaf;
     }
 }
 
-void TaskGroupingProxy::updateGroupRows(Node* node)
+void GroupingProxy::updateGroupRows(Node* node)
 {
     // A group's text comes from its first row, which may now be another. (Its summaries are
     // the summaries' own business: they hear of every row change.)
     const int lastColumn = columnCount() - 1;
-    for (; node && node != m_root.get(); node = node->parent) {
+    for (; node && node != root_.get(); node = node->parent) {
         if (node->begin >= node->end)
             continue;
-        QString text = groupText(node->column, m_order[node->begin]);
+        QString text = groupText(node->column, order_[node->begin]);
         if (text == node->text)
             continue;
         node->text = std::move(text);
@@ -479,9 +479,9 @@ void TaskGroupingProxy::updateGroupRows(Node* node)
     }
 }
 
-QModelIndex TaskGroupingProxy::indexOfNode(const Node& node) const
+QModelIndex GroupingProxy::indexOfNode(const Node& node) const
 {
-    if (&node == m_root.get() || !node.parent)
+    if (&node == root_.get() || !node.parent)
         return {};
     return createIndex(node.row, 0, node.parent);
 }

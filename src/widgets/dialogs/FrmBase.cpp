@@ -1,4 +1,4 @@
-#include "widgets/FrmBase.h"
+#include "widgets/dialogs/FrmBase.h"
 
 #include <QDir>
 #include <QSettings>

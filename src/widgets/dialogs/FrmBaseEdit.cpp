@@ -1,4 +1,4 @@
-#include "widgets/FrmBaseEdit.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
 
 #include <QAbstractButton>
 #include <QAction>

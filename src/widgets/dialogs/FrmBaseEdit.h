@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "widgets/FrmBase.h"
-#include "widgets/PopupEditHost.h"
+#include "widgets/dialogs/FrmBase.h"
+#include "widgets/popup/PopupEditHost.h"
 
 class QAction;
 class QDialogButtonBox;

@@ -1,4 +1,4 @@
-#include "forms/FrmInputText.h"
+#include "widgets/dialogs/FrmInputText.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

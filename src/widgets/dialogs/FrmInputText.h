@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "widgets/FrmBase.h"
+#include "widgets/dialogs/FrmBase.h"
 
 class QLabel;
 class QLineEdit;

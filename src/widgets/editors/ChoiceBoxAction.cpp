@@ -1,4 +1,4 @@
-#include "widgets/ChoiceBoxAction.h"
+#include "widgets/editors/ChoiceBoxAction.h"
 
 #include <QComboBox>
 

@@ -1,4 +1,4 @@
-#include "widgets/ColorComboBox.h"
+#include "widgets/editors/ColorComboBox.h"
 
 #include <QPainter>
 #include <QPixmap>

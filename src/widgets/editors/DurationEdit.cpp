@@ -1,4 +1,4 @@
-#include "widgets/DurationEdit.h"
+#include "widgets/editors/DurationEdit.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "widgets/DurationText.h"
+#include "widgets/editors/DurationText.h"
 
 namespace orlo {
 

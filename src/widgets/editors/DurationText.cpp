@@ -1,4 +1,4 @@
-#include "widgets/DurationText.h"
+#include "widgets/editors/DurationText.h"
 
 #include <QRegularExpression>
 

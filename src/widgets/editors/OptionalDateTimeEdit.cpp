@@ -1,4 +1,4 @@
-#include "widgets/OptionalDateTimeEdit.h"
+#include "widgets/editors/OptionalDateTimeEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "widgets/PropertyGrid.h"
+#include "widgets/editors/PropertyGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "widgets/PopupEdit.h"
+#include "widgets/popup/PopupEdit.h"
 
 namespace orlo {
 

@@ -1,4 +1,4 @@
-#include "widgets/StatesCheckList.h"
+#include "widgets/editors/StatesCheckList.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "widgets/PopupEditHost.h"
+#include "widgets/popup/PopupEditHost.h"
 
 namespace orlo {
 

@@ -1,4 +1,4 @@
-#include "widgets/PopupEdit.h"
+#include "widgets/popup/PopupEdit.h"
 
 #include <QAction>
 #include <QKeyEvent>

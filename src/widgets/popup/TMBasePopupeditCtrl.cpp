@@ -1,4 +1,4 @@
-#include "widgets/TMBasePopupeditCtrl.h"
+#include "widgets/popup/TMBasePopupeditCtrl.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -8,9 +8,9 @@
 #include <QSizeGrip>
 #include <QVBoxLayout>
 
-#include "widgets/FrmBaseEdit.h"
-#include "widgets/ITMDataObjectToString.h"
-#include "widgets/PopupEdit.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
+#include "widgets/popup/ITMDataObjectToString.h"
+#include "widgets/popup/PopupEdit.h"
 
 namespace orlo {
 

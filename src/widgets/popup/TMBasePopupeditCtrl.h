@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "widgets/PopupEdit.h"
-#include "widgets/PopupEditHost.h"
+#include "widgets/popup/PopupEdit.h"
+#include "widgets/popup/PopupEditHost.h"
 
 class QFrame;
 class QSizeGrip;

@@ -1,4 +1,4 @@
-#include "widgets/GridReport.h"
+#include "widgets/report/GridReport.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

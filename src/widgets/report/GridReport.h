@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "widgets/ReportStyle.h"
+#include "widgets/report/ReportStyle.h"
 
 class QPaintDevice;
 

@@ -1,4 +1,4 @@
-#include "widgets/GridReportPainter.h"
+#include "widgets/report/GridReportPainter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

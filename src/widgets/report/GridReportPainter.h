@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "widgets/GridReport.h"
+#include "widgets/report/GridReport.h"
 
 class QPagedPaintDevice;
 class QPainter;

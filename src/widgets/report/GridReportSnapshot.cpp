@@ -1,14 +1,14 @@
-#include "widgets/GridReportSnapshot.h"
+#include "widgets/report/GridReportSnapshot.h"
 
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeView>
 
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGridSummary.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/DataGridSummary.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 namespace {
@@ -31,31 +31,31 @@ TReportCell TextCell(const QString& text)
     return cell;
 }
 
-TReportCell CellOf(const QModelIndex& cell, TaskGridCellKind kind)
+TReportCell CellOf(const QModelIndex& cell, DataGridCellKind kind)
 {
     TReportCell out;
     switch (kind) {
-    case TaskGridCellKind::CheckBox: {
+    case DataGridCellKind::CheckBox: {
         const QVariant state = cell.data(Qt::CheckStateRole);
         if (state.isValid())
             out.Check = state.toInt() == Qt::Unchecked ? 0 : 1;
         break;
     }
-    case TaskGridCellKind::Progress: {
+    case DataGridCellKind::Progress: {
         const QVariant value = cell.data(Qt::EditRole);
         if (value.isValid())
             out.Text = QStringLiteral("%1%").arg(value.toInt());
         break;
     }
-    case TaskGridCellKind::Image:
+    case DataGridCellKind::Image:
         out.Icon = IconOf(cell.data(Qt::DecorationRole));
         break;
-    case TaskGridCellKind::ImageText:
+    case DataGridCellKind::ImageText:
         out.Icon = IconOf(cell.data(Qt::DecorationRole));
         out.Text = cell.data(Qt::DisplayRole).toString();
         break;
-    case TaskGridCellKind::Text:
-    case TaskGridCellKind::Hyperlink:
+    case DataGridCellKind::Text:
+    case DataGridCellKind::Hyperlink:
         out.Text = cell.data(Qt::DisplayRole).toString();
         break;
     }
@@ -63,8 +63,8 @@ TReportCell CellOf(const QModelIndex& cell, TaskGridCellKind kind)
 }
 
 struct TGridWalk {
-    const TaskGrid& Grid;
-    const TaskGroupingProxy& Proxy;
+    const DataGrid& Grid;
+    const GroupingProxy& Proxy;
     const std::vector<int>& Columns;   // logical, in visual order
     TReportTable& Table;
     bool Summaries;
@@ -89,7 +89,7 @@ struct TGridWalk {
                 continue;
             }
             item.SourceRow = Proxy.sourceRow(index);
-            item.StruckOut = index.data(TaskGridRole::StrikeOut).toBool();
+            item.StruckOut = index.data(DataGridRole::StrikeOut).toBool();
             for (int column : Columns)
                 item.Cells.push_back(CellOf(index.siblingAtColumn(column), columnAt(Grid.columns(), column).kind));
             if (Preview) {
@@ -122,7 +122,7 @@ void AddTreeNodes(const QAbstractItemModel& model, const QModelIndex& parent, in
 
 } // namespace
 
-TReportTable GridReportTable(const TaskGrid& grid, const QString& caption)
+TReportTable GridReportTable(const DataGrid& grid, const QString& caption)
 {
     TReportTable table;
     table.Caption = caption;
@@ -135,7 +135,7 @@ TReportTable GridReportTable(const TaskGrid& grid, const QString& caption)
         table.Columns.push_back({grid.columnCaption(column), grid.columnWidth(column),
                                  columnAt(grid.columns(), column).alignment & Qt::AlignHorizontal_Mask});
     }
-    const TaskGroupingProxy* proxy = grid.proxy();
+    const GroupingProxy* proxy = grid.proxy();
     if (!proxy || !proxy->sourceModel())
         return table;
     TGridWalk walk{grid, *proxy, columns, table, grid.groupFootersVisible(), grid.isPreviewVisible(),

@@ -1,13 +1,13 @@
-#include "widgets/ReportStyle.h"
+#include "widgets/report/ReportStyle.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QSettings>
 
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridHeader.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridHeader.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo {
 namespace {
@@ -130,9 +130,9 @@ bool WriteReportStyles(const QString& file, const std::vector<TReportStyle>& sty
     return ini.status() == QSettings::NoError;
 }
 
-void ApplyReportStyle(TaskGrid& grid, const TReportStyle* style)
+void ApplyReportStyle(DataGrid& grid, const TReportStyle* style)
 {
-    TaskGridView& view = *grid.view();
+    DataGridView& view = *grid.view();
     QHeaderView& header = *grid.header();
     if (!style) {
         view.setPalette(QPalette());

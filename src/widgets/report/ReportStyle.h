@@ -12,7 +12,7 @@
 
 namespace orlo {
 
-class TaskGrid;
+class DataGrid;
 
 struct TReportStyle {
     QString Name;
@@ -42,6 +42,6 @@ std::vector<TReportStyle> ReadReportStyles(const QString& file);
 bool WriteReportStyles(const QString& file, const std::vector<TReportStyle>& styles);
 
 // Shows the grid with a sheet's fonts and colours, or with the platform's look again (null).
-void ApplyReportStyle(TaskGrid& grid, const TReportStyle* style);
+void ApplyReportStyle(DataGrid& grid, const TReportStyle* style);
 
 } // namespace orlo

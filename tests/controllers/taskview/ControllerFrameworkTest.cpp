@@ -4,9 +4,9 @@
 #include <QTableView>
 
 #include "TestDoubles.h"
-#include "controllers/IdleActionUpdater.h"
-#include "controllers/TMBaseCtrl.h"
-#include "controllers/TableCheckController.h"
+#include "controllers/framework/IdleActionUpdater.h"
+#include "controllers/framework/TMBaseCtrl.h"
+#include "controllers/framework/TableCheckController.h"
 #include "model/core/TMContract.h"
 #include "model/core/TMFacade.h"
 

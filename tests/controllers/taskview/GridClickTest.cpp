@@ -37,7 +37,7 @@ protected:
         grid.groupBy(Column(TaskColumn::CategoryName));
         if (depth > 1)
             grid.groupBy(Column(TaskColumn::Priority));
-        grid.setSortOrder(Column(TaskColumn::Name), TaskGridSortOrder::Ascending);
+        grid.setSortOrder(Column(TaskColumn::Name), DataGridSortOrder::Ascending);
         grid.expandAll();
         QCoreApplication::processEvents();
         View().verticalScrollBar()->setValue(View().verticalScrollBar()->maximum() / 2);

@@ -3,10 +3,10 @@
 #include <QAction>
 
 #include "TaskViewFixture.h"
-#include "controllers/CommandSet.h"
-#include "controllers/IdleActionUpdater.h"
-#include "controllers/ReadOnlyCommands.h"
-#include "controllers/TMTaskDataSource.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/framework/IdleActionUpdater.h"
+#include "controllers/framework/ReadOnlyCommands.h"
+#include "controllers/taskview/TMTaskDataSource.h"
 
 namespace orlo::test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "controllers/TaskColumnCatalogue.h"
-#include "controllers/TaskColumnList.h"
-#include "controllers/TaskGridBinding.h"
+#include "controllers/taskview/TaskColumnCatalogue.h"
+#include "controllers/taskview/TaskColumnList.h"
+#include "controllers/taskview/TaskGridBinding.h"
 #include "model/filters/ITMFilter.h"
 
 namespace orlo::test {
@@ -73,13 +73,13 @@ TEST_F(TaskColumnCatalogueGridTest, gridColumns_comeInTheirDefaultOrderWithTheir
         {TaskColumn::EstimatedTime, "Estimated Time", true, false},
         {TaskColumn::ActualTime, "Actual Time", false, false},
     };
-    const TaskGridColumnList columns = TaskGridColumns();
+    const DataGridColumnList columns = TaskGridColumns();
     const TTMTaskDataSource& source = controller->GetTaskDataSource();
     ASSERT_EQ(columns.size(), std::size(expected));
     ASSERT_EQ(source.columnCount(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < source.columnCount(); ++i) {
         const Entry& entry = expected[i];
-        const TaskGridColumn& column = columns[static_cast<std::size_t>(i)];
+        const DataGridColumn& column = columns[static_cast<std::size_t>(i)];
         EXPECT_EQ(source.ColumnNumber(i), entry.number) << i;
         EXPECT_EQ(source.headerData(i, Qt::Horizontal).toString().toStdString(), entry.caption) << i;
         EXPECT_EQ(column.visible, entry.visible) << i;
@@ -87,7 +87,7 @@ TEST_F(TaskColumnCatalogueGridTest, gridColumns_comeInTheirDefaultOrderWithTheir
     }
     // Names are what saved layouts refer to: one column each.
     std::set<QString> names;
-    for (const TaskGridColumn& column : columns)
+    for (const DataGridColumn& column : columns)
         EXPECT_TRUE(names.insert(column.name).second) << column.name.toStdString();
 }
 

@@ -6,12 +6,12 @@
 #include <QBrush>
 #include <QCoreApplication>
 
-#include "controllers/TaskColumnList.h"
+#include "controllers/taskview/TaskColumnList.h"
 #include "model/filters/ITMFilter.h"
 #include "model/filters/TMFilterItemFieldTypes.h"
 #include "model/tasks/TMTaskTypes.h"
-#include "widgets/TaskGridFooter.h"
-#include "widgets/TaskGridRoles.h"
+#include "widgets/datagrid/DataGridFooter.h"
+#include "widgets/datagrid/DataGridRoles.h"
 
 namespace orlo::test {
 
@@ -86,14 +86,14 @@ TEST_F(TaskDataSourceTest, crossOutDone_strikesEveryCellOfDoneRows)
     ITMTask* done = AddTask("done");
     ITMTask* open = AddTask("open");
     done->SetDone(true);
-    EXPECT_FALSE(CellValue(done, TaskColumn::Name, TaskGridRole::StrikeOut).toBool());
+    EXPECT_FALSE(CellValue(done, TaskColumn::Name, DataGridRole::StrikeOut).toBool());
 
     TTaskGridViewOptions options;
     options.Cells.CrossOutDone = true;
     ApplyTaskGridViewOptions(grid, *controller, options);
     for (std::int32_t number : {TaskColumn::Name, TaskColumn::Priority, TaskColumn::DateModified})
-        EXPECT_TRUE(CellValue(done, number, TaskGridRole::StrikeOut).toBool());
-    EXPECT_FALSE(CellValue(open, TaskColumn::Name, TaskGridRole::StrikeOut).toBool());
+        EXPECT_TRUE(CellValue(done, number, DataGridRole::StrikeOut).toBool());
+    EXPECT_FALSE(CellValue(open, TaskColumn::Name, DataGridRole::StrikeOut).toBool());
 }
 
 TEST_F(TaskDataSourceTest, tickingDone_inTheGrid_tellsTheModelAndRefiltersTheRow)
@@ -170,7 +170,7 @@ TEST_F(TaskDataSourceTest, sortingByPriority_putsUrgentAfterHighest)
     AddTask("highest", prHighest);
     AddTask("lowest", prLowest);
     AddTask("normal", prNormal);
-    grid.setSortOrder(Column(TaskColumn::Priority), TaskGridSortOrder::Ascending);
+    grid.setSortOrder(Column(TaskColumn::Priority), DataGridSortOrder::Ascending);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"lowest", "normal", "highest", "urgent"}));
     EXPECT_EQ(Cell(manager.GetTask(0), TaskColumn::Priority), "Urgent");
 }
@@ -183,7 +183,7 @@ TEST_F(TaskDataSourceTest, sortingByCategory_followsTheTreeNotTheNames)
     AddTask("a", 2, alpha);
     AddTask("z", 2, zeta);
     AddTask("top", 2, myTasks);
-    grid.setSortOrder(Column(TaskColumn::CategoryId), TaskGridSortOrder::Ascending);
+    grid.setSortOrder(Column(TaskColumn::CategoryId), DataGridSortOrder::Ascending);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"top", "z", "a"}));
 
     // Moving a category re-sorts the rows.
@@ -197,7 +197,7 @@ TEST_F(TaskDataSourceTest, sortingByTimeLeft_usesTheDueDates_evenOfDoneTasks)
     AddTask("later", 2, nullptr, clock.Current + 5);
     AddTask("sooner", 2, nullptr, clock.Current + 2);
     doneSoon->SetDone(true);
-    grid.setSortOrder(Column(TaskColumn::TimeLeft), TaskGridSortOrder::Ascending);
+    grid.setSortOrder(Column(TaskColumn::TimeLeft), DataGridSortOrder::Ascending);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"done soon", "sooner", "later"}));
 }
 
@@ -246,7 +246,7 @@ TEST_F(TaskDataSourceTest, imagesAndInfoFlags)
     for (std::int32_t number : {TaskColumn::Priority, TaskColumn::Status, TaskColumn::CategoryId, TaskColumn::InfoFlags})
         EXPECT_FALSE(qvariant_cast<QIcon>(CellValue(task, number, Qt::DecorationRole)).isNull()) << number;
     EXPECT_EQ(Cell(task, TaskColumn::CategoryId), "My Tasks");
-    EXPECT_EQ(Cell(task, TaskColumn::Hyperlink, TaskGridRole::Hyperlink), "https://example.org");
+    EXPECT_EQ(Cell(task, TaskColumn::Hyperlink, DataGridRole::Hyperlink), "https://example.org");
 }
 
 TEST(TaskColumnListTest, visibleText_walksTextAndListTogether)

@@ -60,7 +60,7 @@ public:
         }
         grid.beginArrangement();
         grid.groupBy(Column(TaskColumn::CategoryId));
-        grid.setSortOrder(Column(TaskColumn::DueDateTime), TaskGridSortOrder::Ascending);
+        grid.setSortOrder(Column(TaskColumn::DueDateTime), DataGridSortOrder::Ascending);
         grid.endArrangement();
         grid.expandAll();
         for (const QModelIndex& group : grid.proxy()->groupRows())

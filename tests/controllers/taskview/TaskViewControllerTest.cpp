@@ -171,7 +171,7 @@ TEST_F(TaskViewControllerTest, moveDown_isDisabledOnSortedGridsGroupRowsAndTheLa
     EXPECT_FALSE(controller->CanMoveDown()); // last row
     EXPECT_TRUE(controller->CanMoveUp());
 
-    grid.setSortOrder(Column(TaskColumn::Name), TaskGridSortOrder::Ascending);
+    grid.setSortOrder(Column(TaskColumn::Name), DataGridSortOrder::Ascending);
     Focus(a);
     EXPECT_FALSE(controller->CanMoveDown());
     EXPECT_FALSE(controller->CanMoveUp());
@@ -244,7 +244,7 @@ TEST_F(TaskViewControllerTest, setDueDateForSelected_changesOnlyTheSelection)
 
 namespace {
 
-std::vector<std::string> Texts(const std::vector<TaskGridFilterValue>& values)
+std::vector<std::string> Texts(const std::vector<DataGridFilterValue>& values)
 {
     std::vector<std::string> texts;
     for (const auto& value : values)
@@ -260,7 +260,7 @@ TEST_F(TaskViewControllerTest, priorityFilter_accumulatesChoices_andAllRemovesTh
     AddTask("low", prLow);
     AddTask("urgent", prUrgent);
     const int column = Column(TaskColumn::Priority);
-    std::vector<TaskGridFilterValue> values;
+    std::vector<DataGridFilterValue> values;
     controller->GetFilterValues(column, values);
     EXPECT_EQ(Texts(values), (std::vector<std::string>{"(All)", "Lowest", "Low", "Normal", "High", "Highest", "Urgent"}));
 
@@ -288,7 +288,7 @@ TEST_F(TaskViewControllerTest, dueDateFilter_today_setsRelativePeriodOne)
     AddTask("today", 2, nullptr, At(2024, 3, 10, 18, 0));
     AddTask("tomorrow", 2, nullptr, At(2024, 3, 11, 9, 0));
     const int column = Column(TaskColumn::DueDate);
-    std::vector<TaskGridFilterValue> values;
+    std::vector<DataGridFilterValue> values;
     controller->GetFilterValues(column, values);
     ASSERT_EQ(values.size(), 13u);
     EXPECT_EQ(values[2].text, "Today");
@@ -309,7 +309,7 @@ TEST_F(TaskViewControllerTest, dueDateFilter_today_setsRelativePeriodOne)
 
 TEST_F(TaskViewControllerTest, filterValues_ofOtherColumns_areOnlyAll)
 {
-    std::vector<TaskGridFilterValue> values;
+    std::vector<DataGridFilterValue> values;
     controller->GetFilterValues(Column(TaskColumn::Name), values);
     EXPECT_EQ(Texts(values), (std::vector<std::string>{"(All)"}));
     controller->UserFiltering(Column(TaskColumn::Name), 1, "x");

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "TestDoubles.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "controllers/TaskGridSetup.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskGridSetup.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMDateTime.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "platform/QtClipboard.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 // A task grid shown offscreen over an open in-memory database, driven by the task view
 // controller, with the system clipboard as the program has it.
@@ -60,7 +60,7 @@ protected:
     }
 
     int Column(std::int32_t number) const { return controller->GetTaskDataSource().ColumnOf(number); }
-    TaskGridView& View() { return *grid.view(); }
+    DataGridView& View() { return *grid.view(); }
 
     // The display text of a task's cell, as the grid shows it.
     QString Cell(ITMTask* task, std::int32_t number, int role = Qt::DisplayRole)
@@ -104,7 +104,7 @@ protected:
     TTMFacade facade{services};
     ITMTaskManager& manager = facade.GetTaskManager();
     ITMCategory* myTasks = nullptr;
-    TaskGrid grid;
+    DataGrid grid;
     std::unique_ptr<TTMTaskViewController> controller;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };

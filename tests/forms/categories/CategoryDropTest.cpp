@@ -5,11 +5,11 @@
 #include <QMimeData>
 
 #include "CategoryViewFixture.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskDragData.h"
-#include "controllers/TaskGridSetup.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskDragData.h"
+#include "controllers/taskview/TaskGridSetup.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo::test {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(CategoryDropTest, twoTasksDraggedFromTheGrid_moveToTheCategoryDroppedOn)
     ITMTask* second = AddTask("second", myTasks);
     ITMTask* third = AddTask("third", myTasks);
     TTMTaskViewController taskView(nullptr, facade);
-    TaskGrid grid;
+    DataGrid grid;
     BindTaskGrid(grid, taskView);
     grid.resize(800, 400);
     grid.show();

@@ -9,9 +9,9 @@
 #include <QToolBar>
 
 #include "CategoryViewFixture.h"
-#include "forms/FrmCategory.h"
-#include "controllers/IdleActionUpdater.h"
-#include "forms/FrmCategoryTree.h"
+#include "forms/categories/FrmCategory.h"
+#include "controllers/framework/IdleActionUpdater.h"
+#include "forms/categories/FrmCategoryTree.h"
 
 namespace orlo::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QStyle>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "forms/LookAndFeel.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/desktop/LookAndFeel.h"
 #include "settings/TMApplicationPropManager.h"
 
 namespace orlo::test {

@@ -15,10 +15,10 @@
 #include <QTest>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "forms/ProgramIcon.h"
-#include "forms/TrayController.h"
-#include "forms/WindowStateCommands.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/desktop/ProgramIcon.h"
+#include "forms/desktop/TrayController.h"
+#include "forms/desktop/WindowStateCommands.h"
 #include "settings/CfgSet.h"
 #include "settings/TMApplicationPropManager.h"
 

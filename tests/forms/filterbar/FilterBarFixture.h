@@ -18,9 +18,9 @@
 #include <string>
 
 #include "TestDoubles.h"
-#include "controllers/TMFilterCtrl.h"
-#include "forms/FrmEditDateFilter.h"
-#include "forms/FrmEditFilterCheckList.h"
+#include "controllers/filters/TMFilterCtrl.h"
+#include "forms/filterbar/FrmEditDateFilter.h"
+#include "forms/filterbar/FrmEditFilterCheckList.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/filters/ITMFilter.h"
@@ -28,10 +28,10 @@
 #include "model/filters/TMFilterKeys.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "widgets/PopupEdit.h"
-#include "widgets/PropertyGrid.h"
-#include "widgets/TMBasePopupeditCtrl.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "widgets/popup/PopupEdit.h"
+#include "widgets/editors/PropertyGrid.h"
+#include "widgets/popup/TMBasePopupeditCtrl.h"
 
 // The filter bar as the main window builds it, shown offscreen over an open in-memory
 // database: the property grid, its controller, the presets box on a toolbar, the "Save Filter

@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QSettings>
 
-#include "controllers/TaskColumnFilters.h"
-#include "controllers/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskColumnFilters.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
 #include "model/core/TMUpdateBracket.h"
 
 namespace orlo::test {

@@ -3,13 +3,13 @@
 
 #include "TaskViewFixture.h"
 
-#include "controllers/TMFilterCtrl.h"
-#include "controllers/TaskColumnFilters.h"
+#include "controllers/filters/TMFilterCtrl.h"
+#include "controllers/taskview/TaskColumnFilters.h"
 #include "model/filters/ITMFilter.h"
 #include "model/filters/TMFilterItemFieldTypes.h"
 #include "model/filters/TMFilterKeys.h"
 #include "model/tasks/TMTaskTypes.h"
-#include "widgets/PropertyGrid.h"
+#include "widgets/editors/PropertyGrid.h"
 
 namespace orlo::test {
 

@@ -3,8 +3,8 @@
 
 #include "HandBytes.h"
 #include "TaskViewFixture.h"
-#include "controllers/TMColumnLayoutController.h"
-#include "forms/LayoutBoxAction.h"
+#include "controllers/layouts/TMColumnLayoutController.h"
+#include "controllers/layouts/LayoutBoxAction.h"
 #include "model/fileformat/TArch.h"
 #include "model/layouts/STColumnList.h"
 
@@ -59,9 +59,9 @@ protected:
     {
         Names sorted;
         for (const auto& sort : grid.sorting())
-            if (sort.order != TaskGridSortOrder::None)
+            if (sort.order != DataGridSortOrder::None)
                 sorted.push_back(columnAt(grid.columns(), sort.column).name.toStdString() +
-                                 (sort.order == TaskGridSortOrder::Ascending ? " asc" : " desc"));
+                                 (sort.order == DataGridSortOrder::Ascending ? " asc" : " desc"));
         return sorted;
     }
 
@@ -143,8 +143,8 @@ TEST_F(ColumnLayoutsTest, sortPriorities_areStoredInOrderAndRestored)
     Switch();
     const int due = grid.findColumn("TasksDueDateTime");
     ASSERT_GE(due, 0);
-    grid.setSortOrder(due, TaskGridSortOrder::Descending);
-    grid.setSortOrder(NameColumn(), TaskGridSortOrder::Ascending);
+    grid.setSortOrder(due, DataGridSortOrder::Descending);
+    grid.setSortOrder(NameColumn(), DataGridSortOrder::Ascending);
     ASSERT_EQ(Sorting(), (Names{"TasksDueDateTime desc", "TasksName asc"}));
     layouts.SaveLayoutAs("By due date");
     const TSTColumnList* saved = store().FindByName("by due date");
@@ -156,7 +156,7 @@ TEST_F(ColumnLayoutsTest, sortPriorities_areStoredInOrderAndRestored)
     box->Pick(0);
     EXPECT_EQ(CurrentName(), "Default Task View Layout");
     EXPECT_EQ(Sorting(), Names{});
-    grid.setSortOrder(NameColumn(), TaskGridSortOrder::Descending);
+    grid.setSortOrder(NameColumn(), DataGridSortOrder::Descending);
     box->Pick(1);
     EXPECT_EQ(Sorting(), (Names{"TasksDueDateTime desc", "TasksName asc"}));
 }
@@ -166,7 +166,7 @@ TEST_F(ColumnLayoutsTest, pickingAnotherLayoutDropsARearrangement_savingKeepsItS
     Switch();
     layouts.SaveLayoutAs("Second");
     layouts.SetView(&grid);
-    QObject::connect(&grid, &TaskGrid::arrangementChanged, &layouts, [this] { layouts.ArrangementChanged(); });
+    QObject::connect(&grid, &DataGrid::arrangementChanged, &layouts, [this] { layouts.ArrangementChanged(); });
     layouts.Modified = false;
 
     grid.setColumnWidth(NameColumn(), 401);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "TestDoubles.h"
-#include "forms/FrmFind.h"
+#include "forms/findandlayouts/FrmFind.h"
 
 using namespace orlo;
 using namespace orlo::test;

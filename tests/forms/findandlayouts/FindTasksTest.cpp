@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "TaskViewFixture.h"
-#include "controllers/TMSearchResultController.h"
-#include "controllers/TaskSearch.h"
+#include "controllers/search/TMSearchResultController.h"
+#include "controllers/search/TaskSearch.h"
 #include "model/tasks/TMTaskTypes.h"
 
 using namespace orlo;

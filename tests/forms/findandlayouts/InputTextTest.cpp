@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "forms/FrmInputText.h"
+#include "widgets/dialogs/FrmInputText.h"
 
 using namespace orlo;
 

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "forms/FrmAbout.h"
-#include "forms/ProductFacts.h"
+#include "forms/help/FrmAbout.h"
+#include "forms/help/ProductFacts.h"
 
 namespace orlo::test {
 

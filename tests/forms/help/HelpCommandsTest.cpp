@@ -13,11 +13,11 @@
 #include <fstream>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "forms/FrmAbout.h"
-#include "forms/FrmTips.h"
-#include "forms/HelpCommands.h"
-#include "forms/ProductFacts.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/help/FrmAbout.h"
+#include "forms/help/FrmTips.h"
+#include "forms/help/HelpCommands.h"
+#include "forms/help/ProductFacts.h"
 #include "settings/TMApplicationPropManager.h"
 
 namespace orlo::test {

@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "TestDoubles.h"
-#include "forms/FrmTips.h"
+#include "forms/help/FrmTips.h"
 #include "settings/TMApplicationPropManager.h"
 
 namespace orlo::test {

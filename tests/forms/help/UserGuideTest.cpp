@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "forms/HelpCommands.h"
+#include "forms/help/HelpCommands.h"
 
 namespace orlo::test {
 

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "forms/FileHistory.h"
+#include "forms/mainwindow/FileHistory.h"
 #include "settings/TMApplicationPropManager.h"
 
 namespace orlo::test {

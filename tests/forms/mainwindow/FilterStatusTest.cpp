@@ -8,19 +8,19 @@
 #include <QToolButton>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "forms/FilterStatus.h"
-#include "forms/FrmMain.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "forms/filterbar/FilterStatus.h"
+#include "forms/mainwindow/FrmMain.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "settings/TMApplicationPropManager.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridHeader.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridHeader.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo::test {
 namespace {
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(FilterStatusTest, aColumnFilterIsMarkedCountedAndCleared)
 {
-    TaskGrid& grid = window->Grid();
+    DataGrid& grid = window->Grid();
     const int priority = window->TaskView().GetTaskDataSource().ColumnOf(TaskColumn::Priority);
     ASSERT_GE(priority, 0);
     EXPECT_FALSE(Status().isVisible());

@@ -10,19 +10,19 @@
 #include <QTest>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "controllers/TMTaskViewController.h"
-#include "controllers/TaskColumnNumbers.h"
-#include "forms/FrmMain.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
+#include "forms/mainwindow/FrmMain.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
 #include "settings/TMApplicationPropManager.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo::test {
 
@@ -92,7 +92,7 @@ TEST_F(FrmMainTest, showsTheLoadedTasks_andAppliesViewOptionsWhenTheyChange)
 {
     auto window = Open(DatabaseWith({"one", "two"}));
     ASSERT_TRUE(window->IsLoaded());
-    TaskGrid& grid = window->Grid();
+    DataGrid& grid = window->Grid();
     EXPECT_EQ(grid.proxy()->rowCount(), 2);
     facade.GetTaskManager().GetTask(0)->SetDone(true);
 
@@ -100,7 +100,7 @@ TEST_F(FrmMainTest, showsTheLoadedTasks_andAppliesViewOptionsWhenTheyChange)
     options.SetCrossOutDone(true);
     options.SetGridRowHeight(40);
     const int name = window->TaskView().GetTaskDataSource().ColumnOf(TaskColumn::Name);
-    EXPECT_TRUE(grid.model()->index(0, name).data(TaskGridRole::StrikeOut).toBool());
+    EXPECT_TRUE(grid.model()->index(0, name).data(DataGridRole::StrikeOut).toBool());
     EXPECT_EQ(grid.view()->cellHeight(), 40);
 }
 
@@ -134,7 +134,7 @@ TEST_F(FrmMainTest, tasksMenuKeys_runTheCommands)
 TEST_F(FrmMainTest, tickingDone_savesAtOnce)
 {
     auto window = Open(DatabaseWith({"one"}));
-    TaskGrid& grid = window->Grid();
+    DataGrid& grid = window->Grid();
     const int done = window->TaskView().GetTaskDataSource().ColumnOf(TaskColumn::Done);
     const QModelIndex cell = grid.proxy()->index(0, done);
     ASSERT_TRUE(grid.proxy()->setData(cell, Qt::Checked, Qt::CheckStateRole));
@@ -148,7 +148,7 @@ TEST_F(FrmMainTest, columnLayout_isSavedWithTheDatabase_andRestoredNextRun)
     std::vector<std::uint8_t> saved;
     {
         auto window = Open(DatabaseWith({"one", "two"}));
-        TaskGrid& grid = window->Grid();
+        DataGrid& grid = window->Grid();
         const int status = grid.findColumn("TaskStatus");
         const int actual = grid.findColumn("TaskActualTime");
         grid.groupBy(status);
@@ -165,7 +165,7 @@ TEST_F(FrmMainTest, columnLayout_isSavedWithTheDatabase_andRestoredNextRun)
     TTMApplicationPropManager otherOptions;
     TCommandSet otherCommands;
     TFrmMain window(other, otherOptions, otherCommands, Files());
-    TaskGrid& grid = window.Grid();
+    DataGrid& grid = window.Grid();
     EXPECT_EQ(grid.groupColumns(), std::vector<int>{grid.findColumn("TaskStatus")});
     EXPECT_TRUE(grid.isColumnVisible(grid.findColumn("TaskActualTime")));
     EXPECT_EQ(grid.columnWidth(grid.findColumn("TasksName")), 333);

@@ -10,13 +10,13 @@
 #include <QToolBar>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "controllers/IdleActionUpdater.h"
-#include "forms/FrmMain.h"
-#include "forms/MainBars.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/framework/IdleActionUpdater.h"
+#include "forms/mainwindow/FrmMain.h"
+#include "forms/mainwindow/MainBars.h"
 #include "model/core/TMFacade.h"
 #include "settings/TMApplicationPropManager.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 namespace orlo::test {
 namespace {

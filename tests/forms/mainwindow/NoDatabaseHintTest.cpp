@@ -6,13 +6,13 @@
 #include <QLabel>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "forms/FrmMain.h"
-#include "forms/NoDatabaseHint.h"
+#include "controllers/framework/CommandSet.h"
+#include "forms/mainwindow/FrmMain.h"
+#include "forms/mainwindow/NoDatabaseHint.h"
 #include "model/core/TMFacade.h"
 #include "settings/TMApplicationPropManager.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo::test {
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "TestDoubles.h"
-#include "controllers/CommandSet.h"
-#include "controllers/IdleActionUpdater.h"
-#include "controllers/TMTaskNoteController.h"
-#include "controllers/TMTaskViewController.h"
-#include "forms/FrmMain.h"
+#include "controllers/framework/CommandSet.h"
+#include "controllers/framework/IdleActionUpdater.h"
+#include "controllers/notes/TMTaskNoteController.h"
+#include "controllers/taskview/TMTaskViewController.h"
+#include "forms/mainwindow/FrmMain.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"

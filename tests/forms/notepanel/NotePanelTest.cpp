@@ -9,13 +9,13 @@
 
 #include "NotePanelFixture.h"
 #include "RichTextTestSupport.h"
-#include "controllers/TaskColumnNumbers.h"
+#include "controllers/taskview/TaskColumnNumbers.h"
 #include "richtext/NotePlainText.h"
 #include "richtext/RichTextFormat.h"
 #include "richtext/RtfReader.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo::test {
 namespace {
@@ -292,7 +292,7 @@ TEST_F(NotePanelTest, noteColumn_showsTheAppliedNoteInBothDisplays)
     Command(TCommand::PostDataToTask)->trigger();
     const int column = View().GetTaskDataSource().ColumnOf(TaskColumn::Note);
     const auto shown = [&] {
-        TaskGrid& grid = window->Grid();
+        DataGrid& grid = window->Grid();
         for (int row = 0; row < grid.model()->rowCount(); ++row)
             if (grid.model()->index(row, column).data().toString().startsWith("First"))
                 return grid.model()->index(row, column).data().toString();

@@ -17,13 +17,13 @@
 #include <memory>
 
 #include "RichTextTestSupport.h"
-#include "controllers/RichEditController.h"
-#include "forms/RichEditToolbar.h"
+#include "controllers/notes/RichEditController.h"
+#include "forms/notepanel/RichEditToolbar.h"
 #include "richtext/RichTextFormat.h"
 #include "richtext/RtfCharsets.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-#include "widgets/ColorComboBox.h"
+#include "widgets/editors/ColorComboBox.h"
 
 namespace orlo::test {
 namespace {

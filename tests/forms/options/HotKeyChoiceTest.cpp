@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "forms/HotKeyChoice.h"
+#include "forms/options/HotKeyChoice.h"
 
 using namespace orlo;
 

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "TestDoubles.h"
-#include "forms/FrmOptions.h"
-#include "forms/HotKeyChoice.h"
+#include "forms/options/FrmOptions.h"
+#include "forms/options/HotKeyChoice.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMSystemServices.h"
 #include "platform/TMPasswordStore.h"
@@ -23,7 +23,7 @@
 #include "settings/TMApplicationPropManager.h"
 #include "shell/ApplicationPaths.h"
 #include "shell/DatabaseStartup.h"
-#include "widgets/FrmBase.h"
+#include "widgets/dialogs/FrmBase.h"
 
 using namespace orlo;
 using namespace orlo::test;

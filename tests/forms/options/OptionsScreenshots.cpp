@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "TestDoubles.h"
-#include "forms/FrmOptions.h"
+#include "forms/options/FrmOptions.h"
 #include "model/core/TMFacade.h"
 #include "model/core/TMSystemServices.h"
 #include "platform/TMPasswordStore.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "TestDoubles.h"
-#include "forms/FrmPasswordCheck.h"
+#include "forms/options/FrmPasswordCheck.h"
 
 using namespace orlo;
 using namespace orlo::test;

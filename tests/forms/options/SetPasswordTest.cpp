@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "TestDoubles.h"
-#include "forms/FrmSetPassword.h"
+#include "forms/options/FrmSetPassword.h"
 
 using namespace orlo;
 using namespace orlo::test;

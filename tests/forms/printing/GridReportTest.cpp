@@ -14,31 +14,31 @@
 #include "GridTestModel.h"
 #include "PdfText.h"
 #include "TestDoubles.h"
-#include "widgets/GridReportPainter.h"
-#include "widgets/GridReportSnapshot.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/report/GridReportPainter.h"
+#include "widgets/report/GridReportSnapshot.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo::test {
 namespace {
 
-TaskGridColumnList ReportColumns()
+DataGridColumnList ReportColumns()
 {
-    TaskGridColumnList columns(GridTestModel::ColumnCount);
+    DataGridColumnList columns(GridTestModel::ColumnCount);
     const char* names[] = {"Done", "Name", "Priority", "Category", "DueDate", "Estimated", "Note", "Hyperlink", "Complete"};
     for (int c = 0; c < GridTestModel::ColumnCount; ++c)
         columns[static_cast<std::size_t>(c)].name = QString::fromLatin1(names[c]);
-    columns[GridTestModel::Done].kind = TaskGridCellKind::CheckBox;
+    columns[GridTestModel::Done].kind = DataGridCellKind::CheckBox;
     columns[GridTestModel::Done].width = 55;
     columns[GridTestModel::Name].width = 260;
-    columns[GridTestModel::Name].footerSummary = TaskGridSummaryKind::Count;
-    columns[GridTestModel::Priority].kind = TaskGridCellKind::ImageText;
-    columns[GridTestModel::Estimated].footerSummary = TaskGridSummaryKind::Sum;
-    columns[GridTestModel::Estimated].groupSummary = TaskGridSummaryKind::Sum;
+    columns[GridTestModel::Name].footerSummary = DataGridSummaryKind::Count;
+    columns[GridTestModel::Priority].kind = DataGridCellKind::ImageText;
+    columns[GridTestModel::Estimated].footerSummary = DataGridSummaryKind::Sum;
+    columns[GridTestModel::Estimated].groupSummary = DataGridSummaryKind::Sum;
     columns[GridTestModel::Note].visible = false;
-    columns[GridTestModel::Hyperlink].kind = TaskGridCellKind::Hyperlink;
-    columns[GridTestModel::Complete].kind = TaskGridCellKind::Progress;
+    columns[GridTestModel::Hyperlink].kind = DataGridCellKind::Hyperlink;
+    columns[GridTestModel::Complete].kind = DataGridCellKind::Progress;
     return columns;
 }
 
@@ -69,7 +69,7 @@ protected:
         grid.setGroupFootersVisible(true);
         grid.beginArrangement();
         grid.groupBy(GridTestModel::Category);
-        grid.setSortOrder(GridTestModel::Name, TaskGridSortOrder::Descending);
+        grid.setSortOrder(GridTestModel::Name, DataGridSortOrder::Descending);
         grid.endArrangement();
         grid.resize(1000, 500);
     }
@@ -78,7 +78,7 @@ protected:
     QStringList ShownNames(std::vector<QString>* groupOfRow = nullptr) const
     {
         QStringList names;
-        const TaskGroupingProxy& proxy = *grid.proxy();
+        const GroupingProxy& proxy = *grid.proxy();
         for (int g = 0; g < proxy.rowCount(); ++g) {
             const QModelIndex group = proxy.index(g, 0);
             for (int r = 0; r < proxy.rowCount(group); ++r) {
@@ -93,7 +93,7 @@ protected:
 
     TTempDir dir;
     GridTestModel model;
-    TaskGrid grid;
+    DataGrid grid;
 };
 
 TEST_F(GridReportTest, groupedSortedGrid_laysOutEveryGroupAndRowInTheGridsOrderWithoutCuttingARow)

@@ -6,11 +6,11 @@
 
 #include "NotePanelFixture.h"
 #include "PdfText.h"
-#include "forms/Printing.h"
-#include "widgets/ChoiceBoxAction.h"
-#include "widgets/GridReport.h"
-#include "widgets/TaskGrid.h"
-#include "widgets/TaskGridView.h"
+#include "forms/printing/Printing.h"
+#include "widgets/editors/ChoiceBoxAction.h"
+#include "widgets/report/GridReport.h"
+#include "widgets/datagrid/DataGrid.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo::test {
 namespace {

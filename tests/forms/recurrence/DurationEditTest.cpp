@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "widgets/DurationEdit.h"
+#include "widgets/editors/DurationEdit.h"
 
 namespace orlo {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "widgets/DurationText.h"
+#include "widgets/editors/DurationText.h"
 
 namespace orlo {
 namespace {

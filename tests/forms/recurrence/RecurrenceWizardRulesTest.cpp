@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDoubles.h"
-#include "forms/RecurrenceWizardRules.h"
+#include "forms/recurrence/RecurrenceWizardRules.h"
 #include "model/recurrence/TMRecurrenceNames.h"
 #include "model/recurrence/TMRecurrenceRuleFixedStep.h"
 #include "model/recurrence/TMRecurrenceRuleList.h"

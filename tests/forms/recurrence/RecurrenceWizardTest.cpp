@@ -11,11 +11,11 @@
 #include <QToolButton>
 
 #include "TestDoubles.h"
-#include "forms/FrmRecurrenceRuleEdit.h"
+#include "forms/recurrence/FrmRecurrenceRuleEdit.h"
 #include "model/recurrence/TMRecurrenceNames.h"
 #include "model/recurrence/TMRecurrenceRuleFixedStep.h"
 #include "model/recurrence/TMRecurrenceRuleWeekly.h"
-#include "widgets/StatesCheckList.h"
+#include "widgets/editors/StatesCheckList.h"
 
 namespace orlo {
 namespace {

@@ -5,9 +5,9 @@
 #include <QSpinBox>
 
 #include "TestDoubles.h"
-#include "controllers/TMTaskEditController.h"
-#include "controllers/TaskDataObject.h"
-#include "forms/FrmRecurrenceRuleEdit.h"
+#include "controllers/taskedit/TMTaskEditController.h"
+#include "controllers/taskedit/TaskDataObject.h"
+#include "forms/recurrence/FrmRecurrenceRuleEdit.h"
 #include "model/core/TMFacade.h"
 #include "model/recurrence/TMRecurrenceRuleFixedStep.h"
 #include "model/tasks/ITMTask.h"

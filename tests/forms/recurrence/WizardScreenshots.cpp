@@ -9,11 +9,11 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "forms/FrmRecurrenceRuleEdit.h"
+#include "forms/recurrence/FrmRecurrenceRuleEdit.h"
 #include "model/core/TMDateTime.h"
 #include "model/core/TMSystemServices.h"
 #include "model/recurrence/TMRecurrenceRuleList.h"
-#include "widgets/StatesCheckList.h"
+#include "widgets/editors/StatesCheckList.h"
 
 namespace {
 

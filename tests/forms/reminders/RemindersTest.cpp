@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "TestDoubles.h"
-#include "forms/FrmReminder.h"
-#include "forms/Reminders.h"
-#include "forms/TMReminderController.h"
+#include "forms/reminders/FrmReminder.h"
+#include "forms/reminders/Reminders.h"
+#include "forms/reminders/TMReminderController.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/recurrence/ITMRecurrenceRule.h"

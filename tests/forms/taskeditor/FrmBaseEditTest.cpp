@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "TestDoubles.h"
-#include "widgets/FrmBaseEdit.h"
+#include "widgets/dialogs/FrmBaseEdit.h"
 
 namespace orlo {
 namespace {

@@ -11,17 +11,17 @@
 #include <QTreeView>
 
 #include "TaskEditorFixture.h"
-#include "controllers/RichEditController.h"
-#include "forms/FrmCategoryTree.h"
+#include "controllers/notes/RichEditController.h"
+#include "forms/categories/FrmCategoryTree.h"
 #include "platform/SoundPlayer.h"
-#include "forms/TaskCategoryBox.h"
-#include "forms/TaskEditorDates.h"
+#include "forms/taskeditor/TaskCategoryBox.h"
+#include "controllers/framework/DateConversion.h"
 #include "model/core/TMDateTime.h"
 #include "model/filters/ITMFilter.h"
 #include "model/filters/TMFilterItemFieldTypes.h"
 #include "model/filters/TMFilterKeys.h"
 #include "model/filters/TMFilterManager.h"
-#include "widgets/OptionalDateTimeEdit.h"
+#include "widgets/editors/OptionalDateTimeEdit.h"
 
 namespace orlo::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "TaskEditorFixture.h"
-#include "controllers/TMTaskEditController.h"
+#include "controllers/taskedit/TMTaskEditController.h"
 #include "model/core/TMDateTime.h"
 #include "model/recurrence/TMRecurrenceRuleFixedStep.h"
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "TestDoubles.h"
-#include "controllers/TMCategoryEditController.h"
-#include "controllers/TaskDataObject.h"
-#include "forms/FrmTask.h"
+#include "controllers/categories/TMCategoryEditController.h"
+#include "controllers/taskedit/TaskDataObject.h"
+#include "forms/taskeditor/FrmTask.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
-#include "widgets/FrmBase.h"
+#include "widgets/dialogs/FrmBase.h"
 
 // The task dialog over an in-memory database, its settings folder a temporary one, the
 // recurrence wizard and every message replaced by a script.

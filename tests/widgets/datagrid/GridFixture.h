@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestModel.h"
-#include "widgets/TaskGrid.h"
+#include "widgets/datagrid/DataGrid.h"
 
 // A shown task grid over five tasks, with the column binding the main window would give.
 
@@ -26,26 +26,26 @@ inline GridTask makeTask(QString key, QString name, int priority, QString catego
     return t;
 }
 
-inline TaskGridColumnList gridColumns()
+inline DataGridColumnList gridColumns()
 {
-    TaskGridColumnList columns(GridTestModel::ColumnCount);
+    DataGridColumnList columns(GridTestModel::ColumnCount);
     const char* names[] = {"Done", "Name", "Priority", "Category", "DueDate", "Estimated", "Note", "Hyperlink", "Complete"};
     for (int c = 0; c < GridTestModel::ColumnCount; ++c)
         columns[static_cast<std::size_t>(c)].name = QString::fromLatin1(names[c]);
-    columns[GridTestModel::Done].kind = TaskGridCellKind::CheckBox;
+    columns[GridTestModel::Done].kind = DataGridCellKind::CheckBox;
     columns[GridTestModel::Done].groupable = false;
     columns[GridTestModel::Done].fixedWidth = true;
     columns[GridTestModel::Done].width = 55;
-    columns[GridTestModel::Name].footerSummary = TaskGridSummaryKind::Count;
-    columns[GridTestModel::Priority].kind = TaskGridCellKind::ImageText;
+    columns[GridTestModel::Name].footerSummary = DataGridSummaryKind::Count;
+    columns[GridTestModel::Priority].kind = DataGridCellKind::ImageText;
     columns[GridTestModel::Priority].filterButton = true;
     columns[GridTestModel::Due].filterButton = true;
-    columns[GridTestModel::Estimated].footerSummary = TaskGridSummaryKind::Sum;
-    columns[GridTestModel::Estimated].groupSummary = TaskGridSummaryKind::Sum;
+    columns[GridTestModel::Estimated].footerSummary = DataGridSummaryKind::Sum;
+    columns[GridTestModel::Estimated].groupSummary = DataGridSummaryKind::Sum;
     columns[GridTestModel::Note].visible = false;
     columns[GridTestModel::Note].sortable = false;
-    columns[GridTestModel::Hyperlink].kind = TaskGridCellKind::Hyperlink;
-    columns[GridTestModel::Complete].kind = TaskGridCellKind::Progress;
+    columns[GridTestModel::Hyperlink].kind = DataGridCellKind::Hyperlink;
+    columns[GridTestModel::Complete].kind = DataGridCellKind::Progress;
     columns[GridTestModel::Complete].groupable = false;
     return columns;
 }
@@ -90,7 +90,7 @@ protected:
 
     GridTestModel model;
     QAbstractItemModelTester modelTester;
-    TaskGrid grid;
+    DataGrid grid;
     std::unique_ptr<QAbstractItemModelTester> proxyTester;
 };
 

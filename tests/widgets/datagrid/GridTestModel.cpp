@@ -2,33 +2,33 @@
 
 #include <QBrush>
 
-#include "widgets/TaskGridRoles.h"
+#include "widgets/datagrid/DataGridRoles.h"
 
 namespace orlo::test {
 
 GridTestModel::GridTestModel(std::vector<GridTask> tasks, QObject* parent)
-    : QAbstractTableModel(parent), m_tasks(std::move(tasks))
+    : QAbstractTableModel(parent), tasks_(std::move(tasks))
 {
 }
 
 void GridTestModel::resetTasks(std::vector<GridTask> tasks)
 {
     beginResetModel();
-    m_tasks = std::move(tasks);
+    tasks_ = std::move(tasks);
     endResetModel();
 }
 
 void GridTestModel::removeTask(int row)
 {
     beginRemoveRows({}, row, row);
-    m_tasks.erase(m_tasks.begin() + row);
+    tasks_.erase(tasks_.begin() + row);
     endRemoveRows();
 }
 
 void GridTestModel::insertTask(int row, GridTask task)
 {
     beginInsertRows({}, row, row);
-    m_tasks.insert(m_tasks.begin() + row, std::move(task));
+    tasks_.insert(tasks_.begin() + row, std::move(task));
     endInsertRows();
 }
 
@@ -36,21 +36,21 @@ void GridTestModel::moveTask(int from, int to)
 {
     if (from == to || !beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
         return;
-    GridTask task = std::move(m_tasks[static_cast<std::size_t>(from)]);
-    m_tasks.erase(m_tasks.begin() + from);
-    m_tasks.insert(m_tasks.begin() + to, std::move(task));
+    GridTask task = std::move(tasks_[static_cast<std::size_t>(from)]);
+    tasks_.erase(tasks_.begin() + from);
+    tasks_.insert(tasks_.begin() + to, std::move(task));
     endMoveRows();
 }
 
 void GridTestModel::changeTask(int row, const std::function<void(GridTask&)>& change)
 {
-    change(m_tasks[static_cast<std::size_t>(row)]);
+    change(tasks_[static_cast<std::size_t>(row)]);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 int GridTestModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_tasks.size());
+    return parent.isValid() ? 0 : static_cast<int>(tasks_.size());
 }
 
 int GridTestModel::columnCount(const QModelIndex& parent) const
@@ -62,16 +62,16 @@ QVariant GridTestModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const GridTask& task = m_tasks[static_cast<std::size_t>(index.row())];
-    if (role == TaskGridRole::Key)
+    const GridTask& task = tasks_[static_cast<std::size_t>(index.row())];
+    if (role == DataGridRole::Key)
         return task.key;
-    if (role == TaskGridRole::StrikeOut)
+    if (role == DataGridRole::StrikeOut)
         return task.done;
     switch (index.column()) {
     case Done:
         if (role == Qt::CheckStateRole)
             return task.done ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::EditRole || role == TaskGridRole::SortKey)
+        if (role == Qt::EditRole || role == DataGridRole::SortKey)
             return task.done;
         return {};
     case Name:
@@ -81,29 +81,29 @@ QVariant GridTestModel::data(const QModelIndex& index, int role) const
             static const char* names[] = {"Lowest", "Low", "Normal", "High", "Highest", "Urgent"};
             return QString::fromLatin1(names[task.priority]);
         }
-        return role == TaskGridRole::SortKey || role == Qt::EditRole ? QVariant(task.priority) : QVariant();
+        return role == DataGridRole::SortKey || role == Qt::EditRole ? QVariant(task.priority) : QVariant();
     case Category:
         if (role == Qt::DisplayRole)
             return task.category.section(QStringLiteral(" / "), -1);
-        if (role == TaskGridRole::GroupText)
+        if (role == DataGridRole::GroupText)
             return task.category;
-        return role == TaskGridRole::SortKey ? QVariant(task.categoryOrder) : QVariant();
+        return role == DataGridRole::SortKey ? QVariant(task.categoryOrder) : QVariant();
     case Due:
         if (!task.due.isValid())
             return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
         if (role == Qt::DisplayRole)
             return task.due.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (role == TaskGridRole::GroupKey)
+        if (role == DataGridRole::GroupKey)
             return task.due.date();
-        if (role == TaskGridRole::GroupText)
+        if (role == DataGridRole::GroupText)
             return task.due.date().toString(QStringLiteral("yyyy-MM-dd"));
         if (role == Qt::ForegroundRole && !task.done && task.due < QDateTime(QDate(2024, 3, 10), QTime(12, 0)))
             return QBrush(Qt::red);
-        return role == TaskGridRole::SortKey ? QVariant(task.due) : QVariant();
+        return role == DataGridRole::SortKey ? QVariant(task.due) : QVariant();
     case Estimated:
         if (role == Qt::DisplayRole)
             return QString::number(task.estimated * 24) + QStringLiteral("h");
-        return role == Qt::EditRole || role == TaskGridRole::SortKey ? QVariant(task.estimated) : QVariant();
+        return role == Qt::EditRole || role == DataGridRole::SortKey ? QVariant(task.estimated) : QVariant();
     case Note:
         return role == Qt::DisplayRole ? QVariant(task.note) : QVariant();
     case Hyperlink:
@@ -120,7 +120,7 @@ bool GridTestModel::setData(const QModelIndex& index, const QVariant& value, int
     ++setDataCalls;
     if (!index.isValid() || index.column() != Done || role != Qt::CheckStateRole)
         return false;
-    m_tasks[static_cast<std::size_t>(index.row())].done = value.toInt() == Qt::Checked;
+    tasks_[static_cast<std::size_t>(index.row())].done = value.toInt() == Qt::Checked;
     emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
     return true;
 }

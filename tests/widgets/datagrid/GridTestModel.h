@@ -34,8 +34,8 @@ public:
 
     explicit GridTestModel(std::vector<GridTask> tasks = {}, QObject* parent = nullptr);
 
-    std::vector<GridTask>& tasks() { return m_tasks; }
-    const std::vector<GridTask>& tasks() const { return m_tasks; }
+    std::vector<GridTask>& tasks() { return tasks_; }
+    const std::vector<GridTask>& tasks() const { return tasks_; }
     void resetTasks(std::vector<GridTask> tasks);
     void removeTask(int row);
     void insertTask(int row, GridTask task);
@@ -53,7 +53,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    std::vector<GridTask> m_tasks;
+    std::vector<GridTask> tasks_;
 };
 
 // `count` tasks spread over categories, priorities and days, in a fixed pseudo-random order.
@@ -65,11 +65,11 @@ extern const QString categoryNames[4];
 // A repeatable series of pseudo-random numbers, and the edits the grid's random runs share.
 class GridRandomEdits {
 public:
-    explicit GridRandomEdits(unsigned seed) : m_state(seed) {}
+    explicit GridRandomEdits(unsigned seed) : state_(seed) {}
     unsigned next(unsigned range)
     {
-        m_state = m_state * 1103515245u + 12345u;
-        return (m_state >> 16) % range;
+        state_ = state_ * 1103515245u + 12345u;
+        return (state_ >> 16) % range;
     }
     // Edit `kind` of the task at `row`: 0 ticks or clears it, 1 moves it to another category,
     // 2 gives it another due day among the first `dueDays` of March 2024. False for any other
@@ -77,7 +77,7 @@ public:
     bool applySharedEdit(GridTestModel& model, int row, unsigned kind, int dueDays);
 
 private:
-    unsigned m_state;
+    unsigned state_;
 };
 
 } // namespace orlo::test

@@ -2,8 +2,8 @@
 // a grouped column's order shows on its chip.
 
 #include "GridFixture.h"
-#include "widgets/TaskGridGroupBox.h"
-#include "widgets/TaskGridHeader.h"
+#include "widgets/datagrid/DataGridGroupBox.h"
+#include "widgets/datagrid/DataGridHeader.h"
 
 namespace orlo::test {
 namespace {
@@ -12,7 +12,7 @@ class TaskGridHeaderBadgeTest : public GridFixture {
 protected:
     void ClickHeader(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        TaskGridHeader& header = *grid.header();
+        DataGridHeader& header = *grid.header();
         const QPoint at(header.sectionViewportPosition(column) + 10, header.height() / 2);
         QTest::mouseClick(header.viewport(), Qt::LeftButton, modifiers, at);
     }

@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 
 #include "GridFixture.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(TaskGridRepaintTest, aChangedRow_repaintsThatRowOnly)
 TEST_F(TaskGridRepaintTest, aChangeWhilePaintingIsHeld_isPaintedWhenTheHoldEnds)
 {
     settle();
-    TaskGridView& view = *grid.view();
+    DataGridView& view = *grid.view();
     PaintRecorder recorder(*view.viewport());
 
     view.setPaintingHeld(true);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "GridTestModel.h"
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGridSummary.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/DataGridSummary.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 namespace {
@@ -38,23 +38,23 @@ QString hours(double days)
     return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
 }
 
-TEST(TaskGridSummaries, footerKinds_haveTheirPrefixesAndUseTheFormatter)
+TEST(DataGridSummaries, footerKinds_haveTheirPrefixesAndUseTheFormatter)
 {
     GridTestModel model(estimates({{0.25, 0}, {0.5, 1}, {0.125, 1}}));
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
-    TaskGridSummaries summaries(proxy);
+    DataGridSummaries summaries(proxy);
     summaries.setFormatter(GridTestModel::Estimated, hours);
     struct Case {
-        TaskGridSummaryKind kind;
+        DataGridSummaryKind kind;
         QString text;
     } cases[] = {
-        {TaskGridSummaryKind::None, ""},
-        {TaskGridSummaryKind::Sum, "21h 0m"},
-        {TaskGridSummaryKind::Min, "Min: 3h 0m"},
-        {TaskGridSummaryKind::Max, "Max: 12h 0m"},
-        {TaskGridSummaryKind::Average, "AVG: 7h 0m"},
-        {TaskGridSummaryKind::Count, "Count: 3"},
+        {DataGridSummaryKind::None, ""},
+        {DataGridSummaryKind::Sum, "21h 0m"},
+        {DataGridSummaryKind::Min, "Min: 3h 0m"},
+        {DataGridSummaryKind::Max, "Max: 12h 0m"},
+        {DataGridSummaryKind::Average, "AVG: 7h 0m"},
+        {DataGridSummaryKind::Count, "Count: 3"},
     };
     for (const Case& c : cases) {
         summaries.setFooterKind(GridTestModel::Estimated, c.kind);
@@ -62,29 +62,29 @@ TEST(TaskGridSummaries, footerKinds_haveTheirPrefixesAndUseTheFormatter)
     }
 }
 
-TEST(TaskGridSummaries, emptyGrid_countsZeroAndSumsNothing)
+TEST(DataGridSummaries, emptyGrid_countsZeroAndSumsNothing)
 {
     GridTestModel model;
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
-    TaskGridSummaries summaries(proxy);
-    summaries.setFooterKind(GridTestModel::Name, TaskGridSummaryKind::Count);
-    summaries.setFooterKind(GridTestModel::Estimated, TaskGridSummaryKind::Sum);
+    DataGridSummaries summaries(proxy);
+    summaries.setFooterKind(GridTestModel::Name, DataGridSummaryKind::Count);
+    summaries.setFooterKind(GridTestModel::Estimated, DataGridSummaryKind::Sum);
     summaries.setFormatter(GridTestModel::Estimated, hours);
     EXPECT_EQ(summaries.footerText(GridTestModel::Name), "Count: 0");
     EXPECT_EQ(summaries.footerText(GridTestModel::Estimated), "");
 }
 
-TEST(TaskGridSummaries, groupSummaries_coverTheGroupAndFollowChanges)
+TEST(DataGridSummaries, groupSummaries_coverTheGroupAndFollowChanges)
 {
     GridTestModel model(estimates({{0.25, 0}, {0.5, 1}, {0.125, 1}}));
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setGrouping({GridTestModel::Category});
-    TaskGridSummaries summaries(proxy);
-    summaries.setGroupKind(GridTestModel::Estimated, TaskGridSummaryKind::Sum);
-    summaries.setGroupKind(GridTestModel::Name, TaskGridSummaryKind::Count);
-    summaries.setFooterKind(GridTestModel::Name, TaskGridSummaryKind::Count);
+    DataGridSummaries summaries(proxy);
+    summaries.setGroupKind(GridTestModel::Estimated, DataGridSummaryKind::Sum);
+    summaries.setGroupKind(GridTestModel::Name, DataGridSummaryKind::Count);
+    summaries.setFooterKind(GridTestModel::Name, DataGridSummaryKind::Count);
     summaries.setFormatter(GridTestModel::Estimated, hours);
     const QModelIndex work = proxy.index(1, 0);
     EXPECT_EQ(summaries.groupText(work, GridTestModel::Estimated), "15h 0m");
@@ -101,26 +101,26 @@ TEST(TaskGridSummaries, groupSummaries_coverTheGroupAndFollowChanges)
 
 // Every summary the grid shows (the footer's and each group's, for each kind) equals the same
 // summary computed afresh over the rows now under it.
-void expectAsComputedAfresh(const TaskGridSummaries& summaries, const TaskGroupingProxy& proxy,
-                            const GridTestModel& model, TaskGridSummaryKind kind)
+void expectAsComputedAfresh(const DataGridSummaries& summaries, const GroupingProxy& proxy,
+                            const GridTestModel& model, DataGridSummaryKind kind)
 {
     for (int column : {int(GridTestModel::Estimated), int(GridTestModel::Complete)}) {
         EXPECT_EQ(summaries.value({}, column, kind),
-                  TaskGridSummaries::compute(model, column, kind, proxy.rowsUnder({})))
+                  DataGridSummaries::compute(model, column, kind, proxy.rowsUnder({})))
             << "footer, column " << column;
         for (const QModelIndex& group : proxy.groupRows()) {
             EXPECT_EQ(summaries.value(group, column, kind),
-                      TaskGridSummaries::compute(model, column, kind, proxy.rowsUnder(group)))
+                      DataGridSummaries::compute(model, column, kind, proxy.rowsUnder(group)))
                 << proxy.groupPath(group).toStdString() << ", column " << column;
         }
     }
 }
 
-TEST(TaskGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdits)
+TEST(DataGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdits)
 {
-    const TaskGridSummaryKind kinds[] = {TaskGridSummaryKind::Sum, TaskGridSummaryKind::Min, TaskGridSummaryKind::Max,
-                                         TaskGridSummaryKind::Average, TaskGridSummaryKind::Count};
-    for (TaskGridSummaryKind kind : kinds) {
+    const DataGridSummaryKind kinds[] = {DataGridSummaryKind::Sum, DataGridSummaryKind::Min, DataGridSummaryKind::Max,
+                                         DataGridSummaryKind::Average, DataGridSummaryKind::Count};
+    for (DataGridSummaryKind kind : kinds) {
         SCOPED_TRACE(static_cast<int>(kind));
         std::vector<test::GridTask> tasks = test::generateTasks(120);
         test::GridRandomEdits edits(11);
@@ -131,18 +131,18 @@ TEST(TaskGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdit
             t.estimated = fraction();
         GridTestModel model(std::move(tasks));
         auto notDone = [&model](int row) { return !model.tasks()[static_cast<std::size_t>(row)].done; };
-        TaskGroupingProxy proxy;
+        GroupingProxy proxy;
         proxy.setSourceModel(&model);
         proxy.setRowFilter(notDone);
         proxy.setArrangement({GridTestModel::Category, GridTestModel::Due},
-                             {{GridTestModel::Estimated, TaskGridSortOrder::Ascending}});
-        TaskGridSummaries summaries(proxy);
+                             {{GridTestModel::Estimated, DataGridSortOrder::Ascending}});
+        DataGridSummaries summaries(proxy);
         for (int column : {int(GridTestModel::Estimated), int(GridTestModel::Complete)}) {
             summaries.setFooterKind(column, kind);
             summaries.setGroupKind(column, kind);
         }
         // The footer shows a different kind than the groups for one column.
-        summaries.setFooterKind(GridTestModel::Name, TaskGridSummaryKind::Count);
+        summaries.setFooterKind(GridTestModel::Name, DataGridSummaryKind::Count);
         expectAsComputedAfresh(summaries, proxy, model, kind);
         int resets = 0;
         QObject::connect(&proxy, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
@@ -181,22 +181,22 @@ TEST(TaskGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdit
     }
 }
 
-TEST(TaskGridSummaries, changesOfOtherColumnsOrOfLooks_leaveTheSummariesAlone)
+TEST(DataGridSummaries, changesOfOtherColumnsOrOfLooks_leaveTheSummariesAlone)
 {
     GridTestModel model(estimates({{0.25, 0}, {0.5, 1}, {0.125, 1}}));
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setGrouping({GridTestModel::Category});
-    TaskGridSummaries summaries(proxy);
-    summaries.setFooterKind(GridTestModel::Estimated, TaskGridSummaryKind::Sum);
-    summaries.setGroupKind(GridTestModel::Estimated, TaskGridSummaryKind::Max);
+    DataGridSummaries summaries(proxy);
+    summaries.setFooterKind(GridTestModel::Estimated, DataGridSummaryKind::Sum);
+    summaries.setGroupKind(GridTestModel::Estimated, DataGridSummaryKind::Max);
     EXPECT_EQ(summaries.footerText(GridTestModel::Estimated), QLocale().toString(0.875));
     int changes = 0;
-    QObject::connect(&summaries, &TaskGridSummaries::changed, [&changes] { ++changes; });
+    QObject::connect(&summaries, &DataGridSummaries::changed, [&changes] { ++changes; });
 
     model.changeTask(1, [](GridTask& t) { t.name = "Renamed"; });
     emit model.dataChanged(model.index(0, GridTestModel::Estimated), model.index(2, GridTestModel::Estimated),
-                           {Qt::CheckStateRole, TaskGridRole::StrikeOut});
+                           {Qt::CheckStateRole, DataGridRole::StrikeOut});
     EXPECT_EQ(changes, 0);
 
     model.changeTask(1, [](GridTask& t) { t.estimated = 0.0625; });

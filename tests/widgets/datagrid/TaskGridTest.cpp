@@ -10,23 +10,23 @@
 #include <cstdlib>
 
 #include "GridFixture.h"
-#include "widgets/TaskGridColumnDrag.h"
-#include "widgets/TaskGridFilter.h"
-#include "widgets/TaskGridFooter.h"
-#include "widgets/TaskGridGroupBox.h"
-#include "widgets/TaskGridHeader.h"
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGridView.h"
+#include "widgets/datagrid/DataGridColumnDrag.h"
+#include "widgets/datagrid/DataGridFilter.h"
+#include "widgets/datagrid/DataGridFooter.h"
+#include "widgets/datagrid/DataGridGroupBox.h"
+#include "widgets/datagrid/DataGridHeader.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/DataGridView.h"
 
 namespace orlo {
 namespace {
 
 using test::GridTestModel;
-using Sort = TaskGroupingProxy::SortColumn;
+using Sort = GroupingProxy::SortColumn;
 
 class RecordingFilterHandler : public ITaskGridFilterHandler {
 public:
-    void GetFilterValues(int column, std::vector<TaskGridFilterValue>& values) override
+    void GetFilterValues(int column, std::vector<DataGridFilterValue>& values) override
     {
         asked.push_back(column);
         values.push_back({-1, "(All)"});
@@ -100,7 +100,7 @@ TEST_F(TaskGridTest, footer_countsRowsAndSumsThroughTheFormatter)
     QMenu* menu = grid.showFooterMenu(GridTestModel::Estimated, {});
     findAction(menu, "Max")->trigger();
     menu->close();
-    EXPECT_EQ(grid.summaries()->footerKind(GridTestModel::Estimated), TaskGridSummaryKind::Max);
+    EXPECT_EQ(grid.summaries()->footerKind(GridTestModel::Estimated), DataGridSummaryKind::Max);
     EXPECT_EQ(grid.footer()->columnAt(QPoint(grid.header()->sectionViewportPosition(GridTestModel::Name) + 5, 3)),
               GridTestModel::Name);
 }
@@ -139,7 +139,7 @@ TEST_F(TaskGridTest, doneCheckBox_togglesThroughSetDataByClickAndSpace)
     QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_TRUE(model.tasks()[0].done);
     EXPECT_EQ(model.setDataCalls, 1);
-    EXPECT_TRUE(cell("{A}", GridTestModel::Name).data(TaskGridRole::StrikeOut).toBool());
+    EXPECT_TRUE(cell("{A}", GridTestModel::Name).data(DataGridRole::StrikeOut).toBool());
 
     // A click elsewhere on the row only focuses it.
     QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
@@ -165,12 +165,12 @@ TEST_F(TaskGridTest, headerClicks_sortByOneOrSeveralColumns)
         Qt::KeyboardModifiers modifiers;
         std::vector<Sort> sorting;
     } steps[] = {
-        {GridTestModel::Priority, Qt::NoModifier, {{GridTestModel::Priority, TaskGridSortOrder::Ascending}}},
-        {GridTestModel::Priority, Qt::NoModifier, {{GridTestModel::Priority, TaskGridSortOrder::Descending}}},
+        {GridTestModel::Priority, Qt::NoModifier, {{GridTestModel::Priority, DataGridSortOrder::Ascending}}},
+        {GridTestModel::Priority, Qt::NoModifier, {{GridTestModel::Priority, DataGridSortOrder::Descending}}},
         {GridTestModel::Name, Qt::ShiftModifier,
-         {{GridTestModel::Priority, TaskGridSortOrder::Descending}, {GridTestModel::Name, TaskGridSortOrder::Ascending}}},
-        {GridTestModel::Due, Qt::NoModifier, {{GridTestModel::Due, TaskGridSortOrder::Ascending}}},
-        {GridTestModel::Note, Qt::NoModifier, {{GridTestModel::Due, TaskGridSortOrder::Ascending}}}, // not sortable
+         {{GridTestModel::Priority, DataGridSortOrder::Descending}, {GridTestModel::Name, DataGridSortOrder::Ascending}}},
+        {GridTestModel::Due, Qt::NoModifier, {{GridTestModel::Due, DataGridSortOrder::Ascending}}},
+        {GridTestModel::Note, Qt::NoModifier, {{GridTestModel::Due, DataGridSortOrder::Ascending}}}, // not sortable
         {GridTestModel::Due, Qt::ControlModifier, {}},
     };
     for (const Step& step : steps) {
@@ -180,7 +180,7 @@ TEST_F(TaskGridTest, headerClicks_sortByOneOrSeveralColumns)
     // A real click on the header sorts, and the rows follow.
     const int x = grid.header()->sectionViewportPosition(GridTestModel::Name) + 10;
     QTest::mouseClick(grid.header()->viewport(), Qt::LeftButton, {}, QPoint(x, grid.header()->height() / 2));
-    EXPECT_EQ(grid.sorting(), (std::vector<Sort>{{GridTestModel::Name, TaskGridSortOrder::Ascending}}));
+    EXPECT_EQ(grid.sorting(), (std::vector<Sort>{{GridTestModel::Name, DataGridSortOrder::Ascending}}));
     EXPECT_EQ(grid.proxy()->index(0, GridTestModel::Name).data().toString(), "Buy milk");
 }
 
@@ -286,7 +286,7 @@ TEST_F(TaskGridTest, groupRows_reachAcrossTheWholeRowWhenPlacedHitAndPainted)
     grid.groupBy(GridTestModel::Category);
     grid.groupBy(GridTestModel::Priority);
     grid.expandAll();
-    TaskGridView* view = grid.view();
+    DataGridView* view = grid.view();
     const QHeaderView* header = view->header();
     const QModelIndex group = grid.proxy()->index(1, 0);
     const QModelIndex inner = grid.proxy()->index(0, 0, group);
@@ -355,8 +355,8 @@ TEST_F(TaskGridTest, incrementalSearch_findsRowsInCollapsedGroups)
 
 TEST_F(TaskGridTest, activationAndHyperlinks_reportTheSourceRow)
 {
-    QSignalSpy activated(&grid, &TaskGrid::rowActivated);
-    QSignalSpy links(&grid, &TaskGrid::hyperlinkClicked);
+    QSignalSpy activated(&grid, &DataGrid::rowActivated);
+    QSignalSpy links(&grid, &DataGrid::hyperlinkClicked);
     grid.setFocusedKey("{B}");
     QTest::keyClick(grid.view(), Qt::Key_Return);
     ASSERT_EQ(activated.count(), 1);
@@ -372,7 +372,7 @@ TEST_F(TaskGridTest, activationAndHyperlinks_reportTheSourceRow)
                       grid.view()->visualRect(cell("{A}", GridTestModel::Hyperlink)).center());
     EXPECT_EQ(links.count(), 1);
 
-    QSignalSpy empty(&grid, &TaskGrid::emptyAreaDoubleClicked);
+    QSignalSpy empty(&grid, &DataGrid::emptyAreaDoubleClicked);
     QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, QPoint(10, grid.view()->viewport()->height() - 5));
     EXPECT_EQ(empty.count(), 1);
 }

@@ -11,18 +11,18 @@
 #include <functional>
 
 #include "GridTestModel.h"
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGridSummary.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/DataGridSummary.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 namespace {
 
 using test::GridTask;
 using test::GridTestModel;
-using Sort = TaskGroupingProxy::SortColumn;
-constexpr auto Ascending = TaskGridSortOrder::Ascending;
-constexpr auto Descending = TaskGridSortOrder::Descending;
+using Sort = GroupingProxy::SortColumn;
+constexpr auto Ascending = DataGridSortOrder::Ascending;
+constexpr auto Descending = DataGridSortOrder::Descending;
 
 using test::categoryNames;
 
@@ -61,7 +61,7 @@ std::vector<GridTask> tasks()
 }
 
 // Everything a rebuild decides, written out line by line.
-QStringList layout(const TaskGroupingProxy& proxy, const GridTestModel& model)
+QStringList layout(const GroupingProxy& proxy, const GridTestModel& model)
 {
     QStringList lines;
     auto walk = [&](auto& self, const QModelIndex& parent, const QString& indent) -> void {
@@ -72,7 +72,7 @@ QStringList layout(const TaskGroupingProxy& proxy, const GridTestModel& model)
                 continue;
             }
             const auto rows = proxy.rowsUnder(index);
-            const auto sum = TaskGridSummaries::compute(model, GridTestModel::Estimated, TaskGridSummaryKind::Sum, rows);
+            const auto sum = DataGridSummaries::compute(model, GridTestModel::Estimated, DataGridSummaryKind::Sum, rows);
             lines << indent + index.data().toString() + " | " + proxy.groupPath(index) + " | "
                     + QString::number(rows.size()) + " rows, " + QString::number(sum.value_or(0));
             self(self, index, indent + "  ");
@@ -83,7 +83,7 @@ QStringList layout(const TaskGroupingProxy& proxy, const GridTestModel& model)
 }
 
 // The proxy's own tables agree with its tree: every shown source row is found where it is.
-void expectConsistent(const TaskGroupingProxy& proxy, const GridTestModel& model)
+void expectConsistent(const GroupingProxy& proxy, const GridTestModel& model)
 {
     std::size_t shown = 0;
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -164,7 +164,7 @@ TEST(TaskGroupingProxyRowUpdates, everyChange_endsAsARebuildWouldWithoutAReset)
             SCOPED_TRACE(std::string(arrangement.name) + ": " + c.name);
             GridTestModel model(tasks());
             auto notDone = [&model](int row) { return !model.tasks()[static_cast<std::size_t>(row)].done; };
-            TaskGroupingProxy proxy;
+            GroupingProxy proxy;
             QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
             QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
             proxy.setSourceModel(&model);
@@ -183,7 +183,7 @@ TEST(TaskGroupingProxyRowUpdates, everyChange_endsAsARebuildWouldWithoutAReset)
 
             EXPECT_EQ(resets, 0);
             expectConsistent(proxy, model);
-            TaskGroupingProxy rebuilt;
+            GroupingProxy rebuilt;
             rebuilt.setSourceModel(&model);
             rebuilt.setRowFilter(notDone);
             rebuilt.setArrangement(arrangement.grouping, arrangement.sorting);
@@ -203,7 +203,7 @@ TEST(TaskGroupingProxyRowUpdates, changesInARow_stayEqualToARebuild)
     // Many small steps on a larger list: rows wander between groups, groups come and go.
     GridTestModel model(test::generateTasks(150));
     auto notDone = [&model](int row) { return !model.tasks()[static_cast<std::size_t>(row)].done; };
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
     proxy.setSourceModel(&model);
     proxy.setRowFilter(notDone);
@@ -224,7 +224,7 @@ TEST(TaskGroupingProxyRowUpdates, changesInARow_stayEqualToARebuild)
     }
     EXPECT_EQ(resets, 0);
     expectConsistent(proxy, model);
-    TaskGroupingProxy rebuilt;
+    GroupingProxy rebuilt;
     rebuilt.setSourceModel(&model);
     rebuilt.setRowFilter(notDone);
     rebuilt.setArrangement(proxy.grouping(), proxy.sorting());
@@ -235,7 +235,7 @@ TEST(TaskGroupingProxyRowUpdates, aChangeOfLooksOnly_keepsTheRowWhereItIs)
 {
     // A done box ticked under the mouse: the row waits for the model's notice before it moves.
     GridTestModel model(tasks());
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setSorting({{GridTestModel::Done, Ascending}});
     const int row = rowOf(model, "{A}");
@@ -250,7 +250,7 @@ TEST(TaskGroupingProxyRowUpdates, aChangeOfLooksOnly_keepsTheRowWhereItIs)
 TEST(TaskGroupingProxyRowUpdates, aWideChange_rebuildsOnce)
 {
     GridTestModel model(test::generateTasks(500));
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setArrangement({GridTestModel::Category}, {{GridTestModel::Due, Ascending}});
     int resets = 0;

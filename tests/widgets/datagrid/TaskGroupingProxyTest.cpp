@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "GridTestModel.h"
-#include "widgets/TaskGridRoles.h"
-#include "widgets/TaskGroupingProxy.h"
+#include "widgets/datagrid/DataGridRoles.h"
+#include "widgets/datagrid/GroupingProxy.h"
 
 namespace orlo {
 namespace {
 
 using test::GridTask;
 using test::GridTestModel;
-using Sort = TaskGroupingProxy::SortColumn;
+using Sort = GroupingProxy::SortColumn;
 
 GridTask task(QString key, QString name, int priority, QString category, int order, QDateTime due = {})
 {
@@ -65,7 +65,7 @@ protected:
     }
 
     GridTestModel model;
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     QAbstractItemModelTester modelTester;
     QAbstractItemModelTester proxyTester;
 };
@@ -84,7 +84,7 @@ TEST_F(ProxyFixture, groupByCategory_rowsReadCaptionAndPathInTreeOrder)
     const QModelIndex work = proxy.index(1, 0);
     EXPECT_TRUE(proxy.isGroupRow(work));
     EXPECT_EQ(proxy.groupLevel(work), 0);
-    EXPECT_EQ(work.data(TaskGridRole::IsGroupRow).toBool(), true);
+    EXPECT_EQ(work.data(DataGridRole::IsGroupRow).toBool(), true);
     // The same text in every column: a spanned group row shows whichever column comes first.
     EXPECT_EQ(proxy.index(1, GridTestModel::Due).data().toString(), "Category: My Tasks / Work");
     EXPECT_EQ(texts(work), (QStringList{"Write report", "Call Ann"}));
@@ -108,9 +108,9 @@ TEST_F(ProxyFixture, sortingBySortKey_appliesWithinEachGroup)
         std::vector<Sort> sorting;
         QStringList homeGroup;
     } cases[] = {
-        {"priority ascending", {{GridTestModel::Priority, TaskGridSortOrder::Ascending}}, {"Fix roof", "Buy milk"}},
-        {"priority descending", {{GridTestModel::Priority, TaskGridSortOrder::Descending}}, {"Buy milk", "Fix roof"}},
-        {"due then name", {{GridTestModel::Due, TaskGridSortOrder::Ascending}, {GridTestModel::Name, TaskGridSortOrder::Ascending}},
+        {"priority ascending", {{GridTestModel::Priority, DataGridSortOrder::Ascending}}, {"Fix roof", "Buy milk"}},
+        {"priority descending", {{GridTestModel::Priority, DataGridSortOrder::Descending}}, {"Buy milk", "Fix roof"}},
+        {"due then name", {{GridTestModel::Due, DataGridSortOrder::Ascending}, {GridTestModel::Name, DataGridSortOrder::Ascending}},
          {"Fix roof", "Buy milk"}},
     };
     proxy.setGrouping({GridTestModel::Category});
@@ -123,7 +123,7 @@ TEST_F(ProxyFixture, sortingBySortKey_appliesWithinEachGroup)
 
 TEST_F(ProxyFixture, priorityOrder_isNumericNotByName)
 {
-    proxy.setSorting({{GridTestModel::Priority, TaskGridSortOrder::Ascending}});
+    proxy.setSorting({{GridTestModel::Priority, DataGridSortOrder::Ascending}});
     QStringList priorities;
     for (int row = 0; row < proxy.rowCount(); ++row)
         priorities << proxy.index(row, GridTestModel::Priority).data().toString();
@@ -133,7 +133,7 @@ TEST_F(ProxyFixture, priorityOrder_isNumericNotByName)
 
 TEST_F(ProxyFixture, groupOrder_followsTheGroupedColumnsSortOrder)
 {
-    proxy.setArrangement({GridTestModel::Category}, {{GridTestModel::Category, TaskGridSortOrder::Descending}});
+    proxy.setArrangement({GridTestModel::Category}, {{GridTestModel::Category, DataGridSortOrder::Descending}});
     EXPECT_EQ(texts(), (QStringList{"Category: My Tasks / Home", "Category: My Tasks / Work", "Category: My Tasks"}));
 }
 
@@ -194,23 +194,23 @@ public:
     void setLocked(bool locked)
     {
         beginResetModel();
-        m_locked = locked;
+        locked_ = locked;
         endResetModel();
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         const Qt::ItemFlags flags = GridTestModel::flags(index);
-        return m_locked ? flags & ~Qt::ItemIsUserCheckable : flags;
+        return locked_ ? flags & ~Qt::ItemIsUserCheckable : flags;
     }
 
 private:
-    bool m_locked = false;
+    bool locked_ = false;
 };
 
 TEST(TaskGroupingProxyFlags, dataRowsTakeTheirColumnsFlagsAsTheSourceHasThemNow)
 {
     LockableModel model({task("{A}", "Write report", 3, "My Tasks / Work", 1), task("{B}", "Buy milk", 5, "My Tasks", 0)});
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setGrouping({GridTestModel::Category});
     const auto flagsOf = [&](int sourceRow, int column) { return proxy.flags(proxy.indexOfSourceRow(sourceRow, column)); };
@@ -233,9 +233,9 @@ TEST(TaskGroupingProxyFlags, dataRowsTakeTheirColumnsFlagsAsTheSourceHasThemNow)
 TEST(TaskGroupingProxyLarge, hundredThousandRows_groupedAndSortedInOrder)
 {
     GridTestModel model(test::generateTasks(100000));
-    TaskGroupingProxy proxy;
+    GroupingProxy proxy;
     proxy.setSourceModel(&model);
-    proxy.setArrangement({GridTestModel::Category}, {{GridTestModel::Due, TaskGridSortOrder::Ascending}});
+    proxy.setArrangement({GridTestModel::Category}, {{GridTestModel::Due, DataGridSortOrder::Ascending}});
     ASSERT_EQ(proxy.rowCount(), 4);
     std::size_t total = 0;
     for (int group = 0; group < proxy.rowCount(); ++group) {
