@@ -7,17 +7,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "TestDoubles.h"
-#include "controllers/framework/CommandSet.h"
+#include "MainWindowFixture.h"
 #include "controllers/taskview/TMTaskViewController.h"
 #include "controllers/taskview/TaskColumnNumbers.h"
 #include "forms/filterbar/FilterStatus.h"
 #include "forms/mainwindow/FrmMain.h"
-#include "model/categories/ITMCategory.h"
-#include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
-#include "model/tasks/ITMTaskManager.h"
-#include "settings/TMApplicationPropManager.h"
 #include "widgets/datagrid/DataGrid.h"
 #include "widgets/datagrid/DataGridHeader.h"
 #include "widgets/datagrid/GroupingProxy.h"
@@ -25,48 +20,25 @@
 namespace orlo::test {
 namespace {
 
+// Three tasks of priorities 1, 4 and 2, named for their priority.
 std::vector<std::uint8_t> ThreeTasks()
 {
-    TTestServices services;
-    TTMFacade facade(services.Get());
-    auto store = std::make_unique<TMemoryStore>();
-    TMemoryStore* bytes = store.get();
-    facade.SetStream(std::move(store));
-    ITMCategory* category = facade.GetCategoryManager().GetRoot()->GetChild(0);
-    for (int priority : {1, 4, 2}) {
-        ITMTask* task = facade.GetTaskManager().NewTask();
-        task->SetName("Priority " + std::to_string(priority));
-        task->SetPriority(static_cast<std::uint8_t>(priority));
-        task->SetCategory(category);
-    }
-    facade.Save();
-    return bytes->Bytes;
+    const std::uint8_t priorities[] = {1, 4, 2};
+    return DatabaseWith({"Priority 1", "Priority 4", "Priority 2"},
+                        [&priorities](ITMTask& task, std::size_t index) { task.SetPriority(priorities[index]); });
 }
 
-class FilterStatusTest : public ::testing::Test {
+class FilterStatusTest : public MainWindowFixture {
 protected:
     FilterStatusTest()
     {
-        options.SettingsFileName = dir.File("options.ini");
-        facade.SetStream(std::make_unique<TMemoryStore>(ThreeTasks()));
-        TMainWindowFiles files;
-        files.Layout.Placement = dir.File("TFrmMain.dsk");
-        files.Layout.Toolbars = dir.File("BarM.dsk");
-        files.Layout.Docking = dir.File("_dock.dsk");
-        files.Layout.Version = dir.File("ver.dsk");
-        files.HelpFolder = dir.File("Help");
-        files.TipsFile = dir.File("tips.txt");
-        window = std::make_unique<TFrmMain>(facade, options, commands, files);
+        UseDatabase(ThreeTasks());
+        window = NewWindow();
         window->show();
         QCoreApplication::processEvents();
     }
     TFilterStatus& Status() { return *window->findChild<TFilterStatus*>(); }
 
-    TTempDir dir;
-    TTestServices services;
-    TTMFacade facade{services.Get()};
-    TTMApplicationPropManager options;
-    TCommandSet commands;
     std::unique_ptr<TFrmMain> window;
 };
 

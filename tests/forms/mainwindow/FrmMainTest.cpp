@@ -9,12 +9,12 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "MainWindowFixture.h"
 #include "TestDoubles.h"
 #include "controllers/framework/CommandSet.h"
 #include "controllers/taskview/TMTaskViewController.h"
 #include "controllers/taskview/TaskColumnNumbers.h"
 #include "forms/mainwindow/FrmMain.h"
-#include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
@@ -28,46 +28,14 @@ namespace orlo::test {
 
 namespace {
 
-// A database file's bytes with the given tasks in "My Tasks", written by the model itself.
-std::vector<std::uint8_t> DatabaseWith(const std::vector<std::string>& names)
-{
-    TTestServices services;
-    TTMFacade facade(services.Get());
-    auto store = std::make_unique<TMemoryStore>();
-    TMemoryStore* bytes = store.get();
-    facade.SetStream(std::move(store));
-    ITMCategory* category = facade.GetCategoryManager().GetRoot()->GetChild(0);
-    for (const std::string& name : names) {
-        ITMTask* task = facade.GetTaskManager().NewTask();
-        task->SetName(name);
-        task->SetCategory(category);
-    }
-    facade.Save();
-    return bytes->Bytes;
-}
-
-class FrmMainTest : public ::testing::Test {
+class FrmMainTest : public MainWindowFixture {
 protected:
-    FrmMainTest() { options.SettingsFileName = dir.File("options.ini"); }
-
     std::unique_ptr<TFrmMain> Open(std::vector<std::uint8_t> bytes)
     {
-        auto store = std::make_unique<TMemoryStore>(std::move(bytes));
-        stored = store.get();
-        facade.SetStream(std::move(store));
-        auto window = std::make_unique<TFrmMain>(facade, options, commands, Files());
-        window->SaveDatabase = [this] {
-            ++saves;
-            facade.Save();
-            return true;
-        };
+        UseDatabase(std::move(bytes));
+        auto window = NewWindow();
         window->show();
         return window;
-    }
-    TMainWindowFiles Files() const
-    {
-        return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
-                dir.File("Help"), dir.File("tips.txt")};
     }
     QAction* Action(TFrmMain& window, const QString& text)
     {
@@ -76,14 +44,6 @@ protected:
                 return action;
         return nullptr;
     }
-
-    TTempDir dir;
-    TTestServices services;
-    TTMFacade facade{services.Get()};
-    TTMApplicationPropManager options;
-    TCommandSet commands;
-    TMemoryStore* stored = nullptr;
-    int saves = 0;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "MainWindowFixture.h"
 #include "TestDoubles.h"
 #include "controllers/framework/CommandSet.h"
 #include "controllers/framework/IdleActionUpdater.h"
@@ -32,27 +33,17 @@ Entries EntriesOf(const QWidget& container)
     return entries;
 }
 
-class MainWindowMenus : public ::testing::Test {
+class MainWindowMenus : public MainWindowFixture {
 protected:
-    MainWindowMenus() { options.SettingsFileName = dir.File("options.ini"); }
-
     std::unique_ptr<TFrmMain> Open(bool withDatabase)
     {
         if (withDatabase)
-            facade.SetStream(std::make_unique<TMemoryStore>());
-        TMainWindowFiles files{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
-                               dir.File("Help"), dir.File("tips.txt")};
-        auto window = std::make_unique<TFrmMain>(facade, options, commands, files);
+            UseDatabase({});
+        auto window = NewWindow();
         TIdleActionUpdater::Instance().UpdateAll();
         return window;
     }
     bool Enabled(TCommand command) { return commands.Action(command)->isEnabled(); }
-
-    TTempDir dir;
-    TTestServices services;
-    TTMFacade facade{services.Get()};
-    TTMApplicationPropManager options;
-    TCommandSet commands;
 };
 
 TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
@@ -163,10 +154,8 @@ TEST_F(MainWindowMenus, layoutAndControlProperties_areRestoredNextRun)
     }
     facade.CloseStream();
     TCommandSet otherCommands;
-    TMainWindowFiles files{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
-                           dir.File("Help"), dir.File("tips.txt")};
     facade.SetStream(std::make_unique<TMemoryStore>());
-    TFrmMain again(facade, options, otherCommands, files);
+    TFrmMain again(facade, options, otherCommands, Files());
     again.show();
     EXPECT_TRUE(again.Panel("dpSearchResult")->isVisible());
     EXPECT_FALSE(again.Panel("dpNavigationBar")->isVisible());

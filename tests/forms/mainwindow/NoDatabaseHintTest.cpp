@@ -5,30 +5,23 @@
 
 #include <QLabel>
 
-#include "TestDoubles.h"
-#include "controllers/framework/CommandSet.h"
+#include "MainWindowFixture.h"
 #include "forms/mainwindow/FrmMain.h"
 #include "forms/mainwindow/NoDatabaseHint.h"
 #include "model/core/TMFacade.h"
-#include "settings/TMApplicationPropManager.h"
 #include "widgets/datagrid/DataGrid.h"
 #include "widgets/datagrid/DataGridView.h"
 
 namespace orlo::test {
 namespace {
 
-class NoDatabaseHintTest : public ::testing::Test {
+class NoDatabaseHintTest : public MainWindowFixture {
 protected:
-    NoDatabaseHintTest() { options.SettingsFileName = dir.File("options.ini"); }
-
     std::unique_ptr<TFrmMain> Open(std::vector<std::uint8_t> bytes)
     {
-        facade.SetStream(std::make_unique<TMemoryStore>(std::move(bytes)));
         facade.SetLoadErrorDetails([](const std::string& reason) { return reason + "\nFile: /tmp/x.otdb"; });
-        auto window = std::make_unique<TFrmMain>(
-            facade, options, commands,
-            TMainWindowFiles{{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
-                             dir.File("Help"), dir.File("tips.txt")});
+        UseDatabase(std::move(bytes));
+        auto window = NewWindow();
         window->show();
         return window;
     }
@@ -36,12 +29,6 @@ protected:
     {
         return window.Grid().view()->viewport()->findChild<TNoDatabaseHint*>();
     }
-
-    TTempDir dir;
-    TTestServices services;
-    TTMFacade facade{services.Get()};
-    TTMApplicationPropManager options;
-    TCommandSet commands;
 };
 
 TEST_F(NoDatabaseHintTest, aFailedLoadIsExplainedInTheGridsPlace)
@@ -62,13 +49,7 @@ TEST_F(NoDatabaseHintTest, aFailedLoadIsExplainedInTheGridsPlace)
 
 TEST_F(NoDatabaseHintTest, anOpenDatabaseShowsNoHint)
 {
-    TTestServices other;
-    TTMFacade writer(other.Get());
-    auto store = std::make_unique<TMemoryStore>();
-    TMemoryStore* bytes = store.get();
-    writer.SetStream(std::move(store));
-    writer.Save();
-    auto window = Open(bytes->Bytes);
+    auto window = Open(DatabaseWith({}));
     EXPECT_TRUE(services.Prompt.Errors.empty());
     const TNoDatabaseHint* hint = Hint(*window);
     EXPECT_TRUE(hint == nullptr || !hint->isVisible());

@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "TestDoubles.h"
+#include "MainWindowFixture.h"
 #include "controllers/framework/CommandSet.h"
 #include "controllers/framework/IdleActionUpdater.h"
 #include "controllers/notes/TMTaskNoteController.h"
 #include "controllers/taskview/TMTaskViewController.h"
 #include "forms/mainwindow/FrmMain.h"
-#include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
 #include "model/tasks/ITMTask.h"
 #include "model/tasks/ITMTaskManager.h"
-#include "settings/TMApplicationPropManager.h"
 
 namespace orlo::test {
 
@@ -56,41 +54,20 @@ inline std::string JoinedLines(const TTMLines& lines)
 }
 
 // The main window with its "Note" panel shown, over a database of tasks with notes.
-class NotePanelFixture : public ::testing::Test {
+class NotePanelFixture : public MainWindowFixture {
 protected:
-    NotePanelFixture() { options.SettingsFileName = dir.File("options.ini"); }
-
-    std::vector<std::uint8_t> DatabaseWith(const std::vector<TNoteOfTask>& tasks)
-    {
-        TTestServices writerServices;
-        TTMFacade writer(writerServices.Get());
-        auto store = std::make_unique<TMemoryStore>();
-        TMemoryStore* bytes = store.get();
-        writer.SetStream(std::move(store));
-        ITMCategory* category = writer.GetCategoryManager().GetRoot()->GetChild(0);
-        for (const TNoteOfTask& wanted : tasks) {
-            ITMTask* task = writer.GetTaskManager().NewTask();
-            task->SetName(wanted.Name);
-            task->SetCategory(category);
-            task->GetNote() = LinesOf(wanted.PlainNote);
-            task->GetNoteRTF() = LinesOf(wanted.RichNote);
-        }
-        writer.Save();
-        return bytes->Bytes;
-    }
-
     void Open(const std::vector<TNoteOfTask>& tasks, bool readOnly = false)
     {
-        auto store = std::make_unique<TMemoryStore>(DatabaseWith(tasks));
-        store->ReadOnly = readOnly;
-        stored = store.get();
-        facade.SetStream(std::move(store));
-        window = std::make_unique<TFrmMain>(facade, options, commands, Files());
-        window->SaveDatabase = [this] {
-            ++saves;
-            facade.Save();
-            return true;
-        };
+        std::vector<std::string> names;
+        for (const TNoteOfTask& wanted : tasks)
+            names.push_back(wanted.Name);
+        UseDatabase(DatabaseWith(names,
+                                 [&tasks](ITMTask& task, std::size_t index) {
+                                     task.GetNote() = LinesOf(tasks[index].PlainNote);
+                                     task.GetNoteRTF() = LinesOf(tasks[index].RichNote);
+                                 }),
+                    readOnly);
+        window = NewWindow();
         window->Panel("dpNote")->show();
         window->show();
         window->activateWindow();
@@ -99,12 +76,6 @@ protected:
         ASSERT_NE(box, nullptr);
         note = window->findChild<TTMTaskNoteController*>("NoteController");
         ASSERT_NE(note, nullptr);
-    }
-
-    TMainWindowFiles Files() const
-    {
-        return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
-                dir.File("Help"), dir.File("tips.txt")};
     }
 
     ITMTask* Task(int index) { return facade.GetTaskManager().GetTask(index); }
@@ -130,13 +101,6 @@ protected:
 
     void UpdateCommands() { TIdleActionUpdater::Instance().UpdateAll(); }
 
-    TTempDir dir;
-    TTestServices services;
-    TTMFacade facade{services.Get()};
-    TTMApplicationPropManager options;
-    TCommandSet commands;
-    TMemoryStore* stored = nullptr;
-    int saves = 0;
     std::unique_ptr<TFrmMain> window;
     QTextEdit* box = nullptr;
     TTMTaskNoteController* note = nullptr;
