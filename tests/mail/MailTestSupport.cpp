@@ -2,6 +2,18 @@
 
 namespace orlo::test {
 
+std::vector<std::string> HeaderLines(const std::string& field)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (auto end = field.find("\r\n"); end != std::string::npos; end = field.find("\r\n", start)) {
+        lines.push_back(field.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(field.substr(start));
+    return lines;
+}
+
 std::function<void(std::function<void()>)> TTestLoop::Poster()
 {
     return [this](std::function<void()> task) {

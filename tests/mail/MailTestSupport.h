@@ -23,6 +23,9 @@ public:
     std::vector<std::string> Questions, Informations, Warnings, Errors;
 };
 
+// The lines of a folded header field: the field split at each CRLF.
+std::vector<std::string> HeaderLines(const std::string& field);
+
 // A minimal owner-thread loop: other threads post tasks, the test's thread runs them.
 class TTestLoop {
 public:

@@ -1,3 +1,5 @@
+#include "MailTestSupport.h"
+
 #include "mail/TMMailError.h"
 #include "mail/TMMailHeaders.h"
 #include "mail/TMMailMessage.h"
@@ -9,6 +11,7 @@
 #include <ctime>
 
 using namespace orlo;
+using orlo::test::HeaderLines;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -16,18 +19,6 @@ using ::testing::StartsWith;
 namespace {
 
 const TEMailMsgInfo Reminder{"Reminder: Work\\Report (Due on: )", {"first", "second"}, "a@example.org"};
-
-std::vector<std::string> HeaderLines(const std::string& field)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (auto end = field.find("\r\n"); end != std::string::npos; end = field.find("\r\n", start)) {
-        lines.push_back(field.substr(start, end - start));
-        start = end + 2;
-    }
-    lines.push_back(field.substr(start));
-    return lines;
-}
 
 } // namespace
 

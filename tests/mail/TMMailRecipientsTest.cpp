@@ -1,3 +1,5 @@
+#include "MailTestSupport.h"
+
 #include "mail/TMMailError.h"
 #include "mail/TMMailMessage.h"
 #include "mail/TMMailRecipients.h"
@@ -9,6 +11,7 @@
 #include <vector>
 
 using namespace orlo;
+using orlo::test::HeaderLines;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
@@ -21,18 +24,6 @@ std::string ToField(const std::string& recipients)
         if (header.rfind("To: ", 0) == 0)
             return header;
     return {};
-}
-
-std::vector<std::string> Lines(const std::string& field)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (auto end = field.find("\r\n"); end != std::string::npos; end = field.find("\r\n", start)) {
-        lines.push_back(field.substr(start, end - start));
-        start = end + 2;
-    }
-    lines.push_back(field.substr(start));
-    return lines;
 }
 
 } // namespace
@@ -83,7 +74,7 @@ TEST(TMMailRecipients, toField_foldsALongListBetweenMailboxes)
         addresses.push_back("person" + std::to_string(i) + "@example.org");
         recipients += (i ? ", " : "") + addresses.back();
     }
-    const std::vector<std::string> lines = Lines(ToField(recipients));
+    const std::vector<std::string> lines = HeaderLines(ToField(recipients));
     ASSERT_GT(lines.size(), 1U);
     std::string unfolded;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -112,6 +103,6 @@ TEST(TMMailRecipients, aLongPlainSenderName_isEncodedSoItsLineStaysShort)
     const std::string name(600, 'n');
     const TTMBuiltMail mail = BuildMail({"Reminder", {"body"}, "a@example.org"}, name, "me@example.org", 0);
     for (const std::string& header : mail.Headers)
-        for (const std::string& line : Lines(header))
+        for (const std::string& line : HeaderLines(header))
             EXPECT_LE(line.size(), 998U);
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "FailingFileSystem.h"
+#include "ScriptedShutdownQuestions.h"
 #include "TestDoubles.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
@@ -346,25 +347,8 @@ TEST_F(DatabaseSavingTest, aFailedBackgroundCompactionIsToldAndRetried)
 
 TEST_F(DatabaseSavingTest, shuttingDownWithEditsKeptOnlyInMemoryAsksBeforeDiscarding)
 {
-    class TQuestions final : public IShutdownSaveQuestions {
-    public:
-        std::deque<TShutdownSaveChoice> Choices;
-        std::vector<std::string> Asked, Errors;
-        std::function<void()> OnAsk;
-        TShutdownSaveChoice AskAfterFailedSave(const std::string& reason) override
-        {
-            Asked.push_back(reason);
-            if (OnAsk)
-                OnAsk();
-            const TShutdownSaveChoice choice = Choices.front();
-            Choices.pop_front();
-            return choice;
-        }
-        std::string AskFileToSaveTo() override { return {}; }
-        void Error(const std::string& text) override { Errors.push_back(text); }
-    };
     std::ostringstream err;
-    const auto shutDown = [this, &err](TQuestions& questions) {
+    const auto shutDown = [this, &err](TScriptedQuestions& questions) {
         saving->WaitForCompaction();
         TShutdownSave save{facade, dir.File("Dsk"), err, [] { return false; }};
         return save.Run(&questions);
@@ -375,7 +359,7 @@ TEST_F(DatabaseSavingTest, shuttingDownWithEditsKeptOnlyInMemoryAsksBeforeDiscar
     EXPECT_FALSE(Edit("Post the letter"));
     {
         SCOPED_TRACE("the user retries once the disk has room again");
-        TQuestions questions;
+        TScriptedQuestions questions;
         questions.Choices = {TShutdownSaveChoice::Retry};
         questions.OnAsk = [this] { Heal(); };
         EXPECT_TRUE(shutDown(questions));
@@ -387,7 +371,7 @@ TEST_F(DatabaseSavingTest, shuttingDownWithEditsKeptOnlyInMemoryAsksBeforeDiscar
         SCOPED_TRACE("a failed final rewrite asks too; discarding keeps what the journal holds");
         ASSERT_TRUE(Edit("Return the books"));
         FailFromNowOn();
-        TQuestions questions;
+        TScriptedQuestions questions;
         questions.Choices = {TShutdownSaveChoice::Discard};
         EXPECT_TRUE(shutDown(questions));
         EXPECT_EQ(questions.Asked.size(), 1u);

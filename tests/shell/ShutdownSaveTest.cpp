@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <sstream>
 
+#include "ScriptedShutdownQuestions.h"
 #include "TestDoubles.h"
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
@@ -29,26 +29,6 @@ public:
         }
         ++Saves;
     }
-};
-
-class TScriptedQuestions final : public IShutdownSaveQuestions {
-public:
-    std::deque<TShutdownSaveChoice> Choices;
-    std::string FileToSaveTo;
-    std::vector<std::string> Asked, Errors;
-    std::function<void()> OnAsk;
-
-    TShutdownSaveChoice AskAfterFailedSave(const std::string& reason) override
-    {
-        Asked.push_back(reason);
-        if (OnAsk)
-            OnAsk();
-        const TShutdownSaveChoice choice = Choices.front();
-        Choices.pop_front();
-        return choice;
-    }
-    std::string AskFileToSaveTo() override { return FileToSaveTo; }
-    void Error(const std::string& text) override { Errors.push_back(text); }
 };
 
 class ShutdownSaveTest : public testing::Test {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "FailingFileSystem.h"
+#include "PassThroughFileSystem.h"
 #include "TestDoubles.h"
 #include "model/fileformat/TMStream.h"
 #include "storage/AtomicFile.h"
@@ -198,27 +199,16 @@ TEST_F(DatabaseJournalTest, appendsDuringACompactionOnAnotherThreadAreKept)
 }
 
 // The real file system, running a hook once just before the next rename.
-class THookedFileSystem final : public IFileSystem {
+class THookedFileSystem final : public TPassThroughFileSystem {
 public:
     std::function<void()> BeforeRename;
 
-    int Open(const std::string& p, int flags, mode_t mode) override { return real_.Open(p, flags, mode); }
-    ssize_t Read(int fd, void* buffer, size_t count) override { return real_.Read(fd, buffer, count); }
-    ssize_t Write(int fd, const void* buffer, size_t count) override { return real_.Write(fd, buffer, count); }
-    int Fsync(int fd) override { return real_.Fsync(fd); }
-    int Fchmod(int fd, mode_t mode) override { return real_.Fchmod(fd, mode); }
-    int Close(int fd) override { return real_.Close(fd); }
     int Rename(const std::string& from, const std::string& to) override
     {
         if (auto hook = std::exchange(BeforeRename, nullptr))
             hook();
         return real_.Rename(from, to);
     }
-    int Unlink(const std::string& p) override { return real_.Unlink(p); }
-    int Stat(const std::string& p, struct stat* info) override { return real_.Stat(p, info); }
-
-private:
-    TPosixFileSystem real_;
 };
 
 // A journal started while a compaction without one is about to rename its file begins with

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FailingFileSystem.h"
+#include "PassThroughFileSystem.h"
 #include "TestDoubles.h"
 #include "model/fileformat/TMStream.h"
 #include "storage/AtomicFile.h"
@@ -20,18 +21,9 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 // The real file system, except that an open file reports the size it is told to.
-class TMisreportingFileSystem final : public IFileSystem {
+class TMisreportingFileSystem final : public TPassThroughFileSystem {
 public:
     explicit TMisreportingFileSystem(std::optional<off_t> size) : size_(size) {}
-    int Open(const std::string& path, int flags, mode_t mode) override { return real_.Open(path, flags, mode); }
-    ssize_t Read(int fd, void* buffer, size_t count) override { return real_.Read(fd, buffer, count); }
-    ssize_t Write(int fd, const void* buffer, size_t count) override { return real_.Write(fd, buffer, count); }
-    int Fsync(int fd) override { return real_.Fsync(fd); }
-    int Fchmod(int fd, mode_t mode) override { return real_.Fchmod(fd, mode); }
-    int Close(int fd) override { return real_.Close(fd); }
-    int Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
-    int Unlink(const std::string& path) override { return real_.Unlink(path); }
-    int Stat(const std::string& path, struct stat* info) override { return real_.Stat(path, info); }
     int Fstat(int fd, struct stat* info) override
     {
         const int result = real_.Fstat(fd, info);
@@ -42,7 +34,6 @@ public:
 
 private:
     std::optional<off_t> size_;
-    TPosixFileSystem real_;
 };
 
 Bytes Pattern(std::size_t size)

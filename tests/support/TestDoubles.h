@@ -8,6 +8,7 @@
 
 #include "model/core/TMDatabaseStore.h"
 #include "model/core/TMDateTime.h"
+#include "model/core/TMKernel.h"
 #include "model/core/TMServices.h"
 #include "model/core/TMSystemServices.h"
 
@@ -65,6 +66,32 @@ struct TTestServices {
     TRecordingSink Debug;
     TTMMemoryClipboard Clipboard;
     TTMServices Get() { return TTMServices{Clock, Prompt, Locale, Debug, Clipboard}; }
+};
+
+// The same doubles as members a fixture names directly (clock.Current, prompt.Answers), over
+// the clipboard it chooses: the one in memory, or the system's where a grid copies and pastes.
+// A fixture derives from it before its facade, which takes `services`.
+template <class TClipboard>
+class TFixtureServices {
+protected:
+    TFakeClock clock;
+    TScriptedPrompt prompt;
+    TTMIsoLocale locale;
+    TRecordingSink debug;
+    TClipboard clipboard;
+    TTMServices services{clock, prompt, locale, debug, clipboard};
+};
+
+// Counts the facade's update brackets as a view sees them.
+class TBracketCounter final : public IDatabaseParticipant {
+public:
+    void BeforeSave(TStream&) override {}
+    void AfterSave(TStream&) override {}
+    void AfterLoad(TStream*, bool) override {}
+    void BeginUpdate() override { ++Begins; }
+    void EndUpdate() override { ++Ends; }
+    int Begins = 0;
+    int Ends = 0;
 };
 
 // A database held in memory; it can be told to fail its next replace.

@@ -29,7 +29,7 @@
 
 namespace orlo::test {
 
-class TaskViewFixture : public ::testing::Test {
+class TaskViewFixture : public ::testing::Test, protected TFixtureServices<TQtClipboard> {
 protected:
     TaskViewFixture()
     {
@@ -95,12 +95,6 @@ protected:
         return task ? task->GetName() : std::string("(none)");
     }
 
-    TFakeClock clock;
-    TScriptedPrompt prompt;
-    TTMIsoLocale locale;
-    TRecordingSink debug;
-    TQtClipboard clipboard;
-    TTMServices services{clock, prompt, locale, debug, clipboard};
     TTMFacade facade{services};
     ITMTaskManager& manager = facade.GetTaskManager();
     ITMCategory* myTasks = nullptr;

@@ -25,17 +25,6 @@ private:
     std::vector<std::string>& events_;
 };
 
-// Counts the facade's update brackets as a view sees them.
-struct TBrackets final : IDatabaseParticipant {
-    void BeforeSave(TStream&) override {}
-    void AfterSave(TStream&) override {}
-    void AfterLoad(TStream*, bool) override {}
-    void BeginUpdate() override { ++Begins; }
-    void EndUpdate() override { ++Ends; }
-    int Begins = 0;
-    int Ends = 0;
-};
-
 class CategoryDeleteTest : public CategoryFixture {
 protected:
     CategoryDeleteTest() { facade.GetTaskManager().AddListener(&tasks); }
@@ -121,7 +110,7 @@ TEST_F(CategoryDeleteTest, clearDeletesEveryCategoryWithItsTasksInOneBracketAndK
     ITMCategory* b = Add("B");
     AddTask("a", a);
     AddTask("b", b);
-    TBrackets brackets;
+    TBracketCounter brackets;
     facade.AddParticipant(&brackets);
     log.Events.clear();
     manager.Clear();

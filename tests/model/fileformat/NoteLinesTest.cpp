@@ -3,25 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "WrittenBytes.h"
 #include "model/fileformat/TArch.h"
 #include "model/fileformat/TMTextCodec.h"
 #include "model/tasks/TMLinesScan.h"
 
 using namespace orlo;
 using Bytes = std::vector<std::uint8_t>;
-
-namespace {
-
-template <class WriteFn>
-Bytes Written(WriteFn write)
-{
-    TMemoryStream stream;
-    TArch arch(stream);
-    write(arch);
-    return stream.Bytes();
-}
-
-} // namespace
+using orlo::test::Written;
 
 TEST(NoteLines, splitLikeTheLineListAndStoreTheSameBytes)
 {

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "FilterTestFixture.h"
 #include "model/fileformat/TArch.h"
@@ -15,6 +16,16 @@ const std::string WorkId = "{20000000-0000-4000-8000-000000000002}";
 const std::string PresetId = "{30000000-0000-4000-8000-000000000003}";
 const std::string CategoryId = "{40000000-0000-4000-8000-000000000004}";
 
+// The start of the filter presets section: the manager's identity and name, then its working
+// filter's.
+void WriteSectionStart(TArch& a)
+{
+    a.WriteString(ManagerId);
+    a.WriteString("Filters");
+    a.WriteString(WorkId);
+    a.WriteString("WorkItem");
+}
+
 // The filter presets section as a program of `version` writes it, from the layout: a
 // working filter with one condition of each kind and one preset.
 struct TSectionWriter {
@@ -26,10 +37,7 @@ struct TSectionWriter {
     {
         TMemoryStream stream;
         TArch a(stream);
-        a.WriteString(ManagerId);
-        a.WriteString("Filters");
-        a.WriteString(WorkId);
-        a.WriteString("WorkItem");
+        WriteSectionStart(a);
         a.WriteInt(4);
         Condition(a, FilterFieldArrayClass, "{00000000-0000-4000-8000-0000000000A1}", "FCategory", true, true);
         Array(a, ExcludeEmpty, {{CategoryId, "Work"}});
@@ -95,6 +103,28 @@ protected:
         arch.SetMode(TTMArch::Writing);
         Filters().WriteTo(arch);
         return stream.Bytes();
+    }
+    // Loads a database file of `version` without categories, tasks, resources or layouts:
+    // `filters` writes what stands between the tasks and the resources (the filter section, or
+    // the legacy filter before version 19).
+    bool LoadDatabase(std::int32_t version, const std::function<void(TArch&)>& filters)
+    {
+        TMemoryStream file;
+        TArch f(file);
+        f.WriteInt(version);
+        f.WriteByte(0);
+        f.WriteByte(0);
+        f.WriteString("");
+        f.WriteInt(0);   // categories
+        f.WriteInt(0);   // tasks
+        filters(f);
+        f.WriteInt(0);   // resources
+        f.WriteInt(0);   // assignments
+        f.WriteInt(0);   // column layouts
+        f.WriteString("");
+        f.WriteString("");
+        facade.SetStream(std::make_unique<TMemoryStore>(file.Bytes()));
+        return facade.Load(false);
     }
 };
 
@@ -180,10 +210,7 @@ TEST_F(FilterFileTest, aKeyStoredTwiceInOneFilterFailsTheRead)
 {
     TMemoryStream stream;
     TArch a(stream);
-    a.WriteString(ManagerId);
-    a.WriteString("Filters");
-    a.WriteString(WorkId);
-    a.WriteString("WorkItem");
+    WriteSectionStart(a);
     a.WriteInt(2);
     for (const char* key : {"FDone", "FDONE"}) {
         a.WriteString(FilterFieldIntegerClass);
@@ -263,30 +290,13 @@ TEST_F(FilterFileTest, aStoredWorkingFilterWithoutTheCategoryConditionGetsItBack
 {
     TMemoryStream stream;
     TArch a(stream);
-    a.WriteString(ManagerId);
-    a.WriteString("Filters");
-    a.WriteString(WorkId);
-    a.WriteString("WorkItem");
+    WriteSectionStart(a);
     a.WriteInt(0);
     a.WriteInt(0);
     const Bytes section = stream.Bytes();
 
-    TMemoryStream file;
-    TArch f(file);
-    f.WriteInt(22);
-    f.WriteByte(0);
-    f.WriteByte(0);
-    f.WriteString("");
-    f.WriteInt(0);   // categories
-    f.WriteInt(0);   // tasks
-    file.Write(section.data(), section.size());
-    f.WriteInt(0);   // resources
-    f.WriteInt(0);   // assignments
-    f.WriteInt(0);   // column layouts
-    f.WriteString("");
-    f.WriteString("");
-    facade.SetStream(std::make_unique<TMemoryStore>(file.Bytes()));
-    ASSERT_TRUE(facade.Load(false)) << facade.GetLastLoadError();
+    ASSERT_TRUE(LoadDatabase(22, [&section](TArch& f) { f.GetStream().Write(section.data(), section.size()); }))
+        << facade.GetLastLoadError();
     const ITMFilterItemField* condition = Work().FindField("FCategory");
     ASSERT_NE(condition, nullptr);
     EXPECT_TRUE(condition->GetHidden());
@@ -296,26 +306,14 @@ TEST_F(FilterFileTest, aDatabaseFromBeforePresetsKeepsItsLegacyFilterAndLeavesNo
 {
     AddArray("FStatus").AddItem("1", "Open");
     Filters().SaveAsPreset("from the database open before");
-    TMemoryStream file;
-    TArch f(file);
-    f.WriteInt(18);
-    f.WriteByte(0);
-    f.WriteByte(0);
-    f.WriteString("");
-    f.WriteInt(0);   // categories
-    f.WriteInt(0);   // tasks
-    f.WriteByte(1);  // legacy filter: mode, date, kind, texts
-    f.WriteDouble(45001);
-    f.WriteByte(2);
-    f.WriteInt(1);
-    f.WriteString("old");
-    f.WriteInt(0);   // resources
-    f.WriteInt(0);   // assignments
-    f.WriteInt(0);   // column layouts
-    f.WriteString("");
-    f.WriteString("");
-    facade.SetStream(std::make_unique<TMemoryStore>(file.Bytes()));
-    ASSERT_TRUE(facade.Load(false)) << facade.GetLastLoadError();
+    const auto legacyFilter = [](TArch& f) {
+        f.WriteByte(1);   // mode, date, kind, texts
+        f.WriteDouble(45001);
+        f.WriteByte(2);
+        f.WriteInt(1);
+        f.WriteString("old");
+    };
+    ASSERT_TRUE(LoadDatabase(18, legacyFilter)) << facade.GetLastLoadError();
     EXPECT_EQ(facade.GetFilter().GetValues(), std::vector<std::string>{"old"});
     EXPECT_EQ(facade.GetFilter().GetDate(), 45001);
     EXPECT_EQ(Filters().PresetCount(), 0u);

@@ -32,8 +32,8 @@ TEST_F(TaskManager, moveTaskTwoFiveMovesTheTaskAtFiveToTwo)
     EXPECT_FALSE(manager.MoveTask(0, 7));
     EXPECT_FALSE(manager.MoveTask(-1, 0));
     EXPECT_EQ(listener.events, (Events{"Moved 2 5", "Moved 5 2", "Moved 3 4"}));
-    EXPECT_EQ(brackets.begins, 3);
-    EXPECT_EQ(brackets.ends, 3);
+    EXPECT_EQ(brackets.Begins, 3);
+    EXPECT_EQ(brackets.Ends, 3);
     facade.RemoveParticipant(&brackets);
 }
 

@@ -46,20 +46,8 @@ public:
     std::vector<std::string> events;
 };
 
-// Counts the facade's update brackets as a view would see them.
-class TBracketCounter final : public IDatabaseParticipant {
-public:
-    void BeforeSave(TStream&) override {}
-    void AfterSave(TStream&) override {}
-    void AfterLoad(TStream*, bool) override {}
-    void BeginUpdate() override { ++begins; }
-    void EndUpdate() override { ++ends; }
-    int begins = 0;
-    int ends = 0;
-};
-
 // A facade with a settable clock, scripted answers and one category, "Work".
-class TaskFixture : public ::testing::Test {
+class TaskFixture : public ::testing::Test, protected TFixtureServices<TTMMemoryClipboard> {
 protected:
     TaskFixture()
     {
@@ -83,12 +71,6 @@ protected:
         return names;
     }
 
-    TFakeClock clock;
-    TScriptedPrompt prompt;
-    TTMIsoLocale locale;
-    TRecordingSink debug;
-    TTMMemoryClipboard clipboard;
-    TTMServices services{clock, prompt, locale, debug, clipboard};
     TTMFacade facade{services};
     ITMTaskManager& manager = facade.GetTaskManager();
     ITMCategory* category = nullptr;

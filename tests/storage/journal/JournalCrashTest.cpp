@@ -92,6 +92,21 @@ protected:
         EXPECT_GT(kills, 3);
         EXPECT_EQ(Shown(database), after) << "the run that was not killed";
     }
+    // The same for `step` on the opened database: the opening itself is never killed, the
+    // steps are counted from its end.
+    void KillAtEveryStepAfterOpening(const std::function<void(TTMFacade&)>& step, const std::vector<std::uint8_t>& before,
+                                     const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& newFile)
+    {
+        KillAtEveryStep(
+            [&](TFailingFileSystem& fs) {
+                const int start = fs.FailAt;
+                fs.FailAt = 0;
+                TJournalModel model(database, fs);
+                fs.FailAt = fs.Operations + start;
+                step(model.facade);
+            },
+            before, after, newFile);
+    }
 };
 
 TEST_F(JournalCrash, killedAtEveryStepOfAnAppend)
@@ -99,29 +114,13 @@ TEST_F(JournalCrash, killedAtEveryStepOfAnAppend)
     const auto edit = [](TTMFacade& facade) { facade.GetTaskManager().ToggleDone(7); };
     const std::vector<std::uint8_t> before = Shown(database);
     const std::vector<std::uint8_t> after = AfterEdit(database, dir.File("copy.otdb"), edit);
-    KillAtEveryStep(
-        [&](TFailingFileSystem& fs) {
-            const int start = fs.FailAt;
-            fs.FailAt = 0;
-            TJournalModel model(database, fs);
-            fs.FailAt = fs.Operations + start;
-            edit(model.facade);
-        },
-        before, after, FileBytes(database));
+    KillAtEveryStepAfterOpening(edit, before, after, FileBytes(database));
 }
 
 TEST_F(JournalCrash, killedAtEveryStepOfACompaction)
 {
     const std::vector<std::uint8_t> shown = Shown(database);
-    KillAtEveryStep(
-        [&](TFailingFileSystem& fs) {
-            const int start = fs.FailAt;
-            fs.FailAt = 0;
-            TJournalModel model(database, fs);
-            fs.FailAt = fs.Operations + start;
-            model.facade.Save();
-        },
-        shown, shown, shown);
+    KillAtEveryStepAfterOpening([](TTMFacade& facade) { facade.Save(); }, shown, shown, shown);
 }
 
 int RunCliOver(IFileSystem& fs, const std::vector<std::string>& args)

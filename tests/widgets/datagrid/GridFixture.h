@@ -12,20 +12,6 @@
 
 namespace orlo::test {
 
-inline GridTask makeTask(QString key, QString name, int priority, QString category, int order, QDateTime due,
-                         double estimated)
-{
-    GridTask t;
-    t.key = std::move(key);
-    t.name = std::move(name);
-    t.priority = priority;
-    t.category = std::move(category);
-    t.categoryOrder = order;
-    t.due = std::move(due);
-    t.estimated = estimated;
-    return t;
-}
-
 inline DataGridColumnList gridColumns()
 {
     DataGridColumnList columns(GridTestModel::ColumnCount);

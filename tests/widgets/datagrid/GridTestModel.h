@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // A flat task model shaped like the task view's data source, for the grid's tests and
@@ -26,6 +27,22 @@ struct GridTask {
     QString link;
     int complete = 0;
 };
+
+// A task with the fields the grouping, summary and grid tests vary; the others keep their
+// defaults.
+inline GridTask makeTask(QString key, QString name, int priority, QString category, int order, QDateTime due = {},
+                         double estimated = 0)
+{
+    GridTask t;
+    t.key = std::move(key);
+    t.name = std::move(name);
+    t.priority = priority;
+    t.category = std::move(category);
+    t.categoryOrder = order;
+    t.due = std::move(due);
+    t.estimated = estimated;
+    return t;
+}
 
 class GridTestModel : public QAbstractTableModel {
     Q_OBJECT

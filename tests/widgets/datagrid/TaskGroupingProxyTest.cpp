@@ -14,19 +14,8 @@ namespace {
 
 using test::GridTask;
 using test::GridTestModel;
+using test::makeTask;
 using Sort = GroupingProxy::SortColumn;
-
-GridTask task(QString key, QString name, int priority, QString category, int order, QDateTime due = {})
-{
-    GridTask t;
-    t.key = std::move(key);
-    t.name = std::move(name);
-    t.priority = priority;
-    t.category = std::move(category);
-    t.categoryOrder = order;
-    t.due = std::move(due);
-    return t;
-}
 
 QDateTime at(int day, int hour)
 {
@@ -37,11 +26,11 @@ class ProxyFixture : public ::testing::Test {
 protected:
     ProxyFixture()
         : model({
-              task("{A}", "Write report", 3, "My Tasks / Work", 1, at(12, 9)),
-              task("{B}", "Buy milk", 5, "My Tasks / Home", 2, at(12, 17)),
-              task("{C}", "Plan week", 1, "My Tasks", 0),
-              task("{D}", "Call Ann", 4, "My Tasks / Work", 1, at(13, 8)),
-              task("{E}", "Fix roof", 2, "My Tasks / Home", 2, at(12, 12)),
+              makeTask("{A}", "Write report", 3, "My Tasks / Work", 1, at(12, 9)),
+              makeTask("{B}", "Buy milk", 5, "My Tasks / Home", 2, at(12, 17)),
+              makeTask("{C}", "Plan week", 1, "My Tasks", 0),
+              makeTask("{D}", "Call Ann", 4, "My Tasks / Work", 1, at(13, 8)),
+              makeTask("{E}", "Fix roof", 2, "My Tasks / Home", 2, at(12, 12)),
           }),
           modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal),
           proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal)
@@ -209,7 +198,8 @@ private:
 
 TEST(TaskGroupingProxyFlags, dataRowsTakeTheirColumnsFlagsAsTheSourceHasThemNow)
 {
-    LockableModel model({task("{A}", "Write report", 3, "My Tasks / Work", 1), task("{B}", "Buy milk", 5, "My Tasks", 0)});
+    LockableModel model(
+        {makeTask("{A}", "Write report", 3, "My Tasks / Work", 1), makeTask("{B}", "Buy milk", 5, "My Tasks", 0)});
     GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setGrouping({GridTestModel::Category});
