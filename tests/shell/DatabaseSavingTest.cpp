@@ -309,8 +309,14 @@ TEST_F(DatabaseSavingTest, aFailureIsToldOnceAndKeptInTheStatus_aRetryLaterSaves
     EXPECT_NE(statuses.back().find("Retrying."), std::string::npos) << statuses.back();
     EXPECT_FALSE(Edit("Return the books"));
     ASSERT_TRUE(ProcessEventsUntil([this] { return !services.Prompt.Errors.empty(); }));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);   // retries fail meanwhile
+    // Retries fail meanwhile: each one tries to rewrite the file as well, and that fails too.
+    int failedCompactions = 0;
+    saving->Compaction().Finished = [&failedCompactions](const std::string& error) {
+        if (!error.empty())
+            ++failedCompactions;
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&failedCompactions] { return failedCompactions >= 2; }));
+    saving->Compaction().Finished = nullptr;
     EXPECT_EQ(services.Prompt.Errors.size(), 1u) << "one message box, not one per failure";
     EXPECT_TRUE(saving->IsRetrying());
     EXPECT_EQ(facade.GetTaskManager().GetCount(), 3u) << "the edits stay in memory";

@@ -264,11 +264,12 @@ TEST_F(StartupTest, theProgramRunsOncePerRootAndSavesOnSigterm)
 {
     const pid_t first = StartProgram(dir.Path().string());
     ASSERT_TRUE(WaitForFile(paths.DatabaseFile, 60));
-    // The first instance listens before it opens its database.
+    // The first instance listens before it opens its database: a second start finds it from
+    // now on (the system completes its connection before the first instance's loop runs), and a
+    // signal that comes during the first one's start-up is handled once its loop runs.
     const std::string socket = QDir::tempPath().toStdString() + "/" +
                                TSingleInstance::ServerNameFor(QString::fromStdString(paths.Root)).toStdString();
     ASSERT_TRUE(std::filesystem::exists(socket)) << socket;
-    ::usleep(1000000);
     const pid_t second = StartProgram(dir.Path().string());
     EXPECT_EQ(WaitForExit(second, 30), 0);
     EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "the first instance keeps running";

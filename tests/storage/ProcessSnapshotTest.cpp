@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <numeric>
@@ -24,17 +25,25 @@ namespace {
 TEST(ProcessSnapshotTest, CopySeesMemoryAsItWasWhenMade)
 {
     // Large enough to span many pages, changed right after the copy was made and before the
-    // copy reads it.
+    // copy reads it: the copy waits on a pipe until this process has changed it.
     Bytes model(4 * 1024 * 1024);
     std::iota(model.begin(), model.end(), std::uint8_t{0});
     const Bytes before = model;
-    TProcessSnapshot snapshot = TProcessSnapshot::Start([&model] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int changed[2] = {-1, -1};
+    ASSERT_EQ(::pipe(changed), 0);
+    TProcessSnapshot snapshot = TProcessSnapshot::Start([&model, &changed] {
+        ::close(changed[1]);   // so that the read ends should this process end first
+        char byte = 0;
+        while (::read(changed[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         return model;
     });
     std::fill(model.begin(), model.end(), std::uint8_t{0xAA});
     model.resize(10);
+    EXPECT_EQ(::write(changed[1], "c", 1), 1);
     EXPECT_EQ(snapshot.Wait(), before);
+    ::close(changed[0]);
+    ::close(changed[1]);
 }
 
 TEST(ProcessSnapshotTest, SignalsSentToTheProcessGroupDoNotEndTheCopy)
@@ -83,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProcessSnapshotTest, CopyRunningTooLongIsEndedAndReported)
 {
     TProcessSnapshot snapshot = TProcessSnapshot::Start([] {
+        // The copy's own work outlasting the limit is what is tested: it sleeps far beyond it.
         std::this_thread::sleep_for(std::chrono::minutes(5));
         return Bytes{1};
     });
