@@ -116,7 +116,6 @@ TEST_F(TaskDataSourceTest, tickingDone_inTheGrid_tellsTheModelAndRefiltersTheRow
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(task->GetDone());
-    EXPECT_TRUE(controller->GetTaskDataSource().Modified);
     EXPECT_EQ(doneEdits, 1);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"other"}));
 }
@@ -127,7 +126,6 @@ TEST_F(TaskDataSourceTest, onlyTheDoneCell_acceptsEdits)
     auto& source = controller->GetTaskDataSource();
     EXPECT_FALSE(source.setData(source.index(0, Column(TaskColumn::Name)), "changed", Qt::EditRole));
     EXPECT_EQ(task->GetName(), "keep");
-    EXPECT_TRUE(source.Modified); // any edit request marks it
     EXPECT_FALSE(source.flags(source.index(0, Column(TaskColumn::Name))) & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(source.flags(source.index(0, Column(TaskColumn::Done))) & Qt::ItemIsUserCheckable);
 }

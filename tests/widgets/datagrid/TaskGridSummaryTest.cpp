@@ -38,7 +38,7 @@ QString hours(double days)
     return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
 }
 
-TEST(DataGridSummaries, footerKinds_haveTheirPrefixesAndUseTheFormatter)
+TEST(TaskGridSummaries, footerKinds_haveTheirPrefixesAndUseTheFormatter)
 {
     GridTestModel model(estimates({{0.25, 0}, {0.5, 1}, {0.125, 1}}));
     GroupingProxy proxy;
@@ -62,7 +62,7 @@ TEST(DataGridSummaries, footerKinds_haveTheirPrefixesAndUseTheFormatter)
     }
 }
 
-TEST(DataGridSummaries, emptyGrid_countsZeroAndSumsNothing)
+TEST(TaskGridSummaries, emptyGrid_countsZeroAndSumsNothing)
 {
     GridTestModel model;
     GroupingProxy proxy;
@@ -75,7 +75,7 @@ TEST(DataGridSummaries, emptyGrid_countsZeroAndSumsNothing)
     EXPECT_EQ(summaries.footerText(GridTestModel::Estimated), "");
 }
 
-TEST(DataGridSummaries, groupSummaries_coverTheGroupAndFollowChanges)
+TEST(TaskGridSummaries, groupSummaries_coverTheGroupAndFollowChanges)
 {
     GridTestModel model(estimates({{0.25, 0}, {0.5, 1}, {0.125, 1}}));
     GroupingProxy proxy;
@@ -116,7 +116,7 @@ void expectAsComputedAfresh(const DataGridSummaries& summaries, const GroupingPr
     }
 }
 
-TEST(DataGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdits)
+TEST(TaskGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdits)
 {
     const DataGridSummaryKind kinds[] = {DataGridSummaryKind::Sum, DataGridSummaryKind::Min, DataGridSummaryKind::Max,
                                          DataGridSummaryKind::Average, DataGridSummaryKind::Count};
@@ -181,7 +181,7 @@ TEST(DataGridSummaries, totalsKeptRowByRow_equalAFreshComputationAfterRandomEdit
     }
 }
 
-TEST(DataGridSummaries, changesOfOtherColumnsOrOfLooks_leaveTheSummariesAlone)
+TEST(TaskGridSummaries, changesOfOtherColumnsOrOfLooks_leaveTheSummariesAlone)
 {
     GridTestModel model(estimates({{0.25, 0}, {0.5, 1}, {0.125, 1}}));
     GroupingProxy proxy;
