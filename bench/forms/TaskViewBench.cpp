@@ -68,8 +68,10 @@ void BM_StartUpToShownWindow(benchmark::State& state)
     const std::string path = DatabaseFile(static_cast<std::size_t>(state.range(0)));
     TTMApplicationPropManager options;
     const std::string settings = std::filesystem::path(path).parent_path().string() + "/";
-    const TMainWindowFiles files{{settings + "TFrmMain.dsk", settings + "BarM.dsk", settings + "_dock.dsk", settings + "ver.dsk", settings + "Store.dsk"},
-                                 settings + "Help", settings + "tips.txt"};
+    const TMainWindowFiles files{{settings + "TFrmMain.dsk", settings + "BarM.dsk", settings + "_dock.dsk",
+                                  settings + "ver.dsk", settings + "Store.dsk"},
+                                 settings + "Help",
+                                 settings + "tips.txt"};
     for (auto _ : state) {
         TServices services{GeneratorNow()};
         TTMFacade facade(services.Get());

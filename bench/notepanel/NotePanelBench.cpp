@@ -98,7 +98,7 @@ struct TPanel {
 TPanel& Panel()
 {
     Application();
-    static auto* panel = new TPanel;   // lives as long as the application
+    static auto* panel = new TPanel; // lives as long as the application
     return *panel;
 }
 

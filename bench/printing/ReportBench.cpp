@@ -58,7 +58,7 @@ void PreviewTenThousand(benchmark::State& state)
     Grid grid;
     QTemporaryDir dir;
     QPdfWriter device(dir.filePath(QStringLiteral("measure.pdf")));
-    device.setResolution(600);   // a printer's
+    device.setResolution(600); // a printer's
     const QRectF area(QPointF(0, 0), device.pageLayout().paintRectPixels(600).size());
     const TReportStyle style = SystemReportStyle();
     std::size_t pages = 0;

@@ -26,7 +26,8 @@ using bench::TServices;
 struct TModel {
     explicit TModel(std::size_t tasks)
     {
-        ITMCategory* category = facade->GetCategoryManager().AddCategory(facade->GetCategoryManager().GetRoot(), "Work", 0);
+        ITMCategory* category =
+            facade->GetCategoryManager().AddCategory(facade->GetCategoryManager().GetRoot(), "Work", 0);
         for (std::size_t i = 0; i < tasks; ++i)
             facade->GetTaskManager().NewTask()->SetCategory(category);
         for (const char* name : {"Ann", "Bob"})
@@ -38,7 +39,8 @@ struct TModel {
         ITMAssignmentManager& assignments = facade->GetAssignmentManager();
         for (std::size_t i = 0; i < facade->GetTaskManager().GetCount(); ++i)
             for (std::size_t r = 0; r < 2; ++r)
-                assignments.AssignResource(facade->GetTaskManager().GetTask(i), facade->GetResourceManager().GetItem(r));
+                assignments.AssignResource(facade->GetTaskManager().GetTask(i),
+                                           facade->GetResourceManager().GetItem(r));
     }
 
     TServices services{45000.5};

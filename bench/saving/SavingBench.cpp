@@ -82,7 +82,7 @@ void BM_DoneTickUntilDurable(benchmark::State& state)
         state.SkipWithError("a tick was not saved");
     state.counters["compactions"] = compactions;
     state.counters["after_ms"] = afterMs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
-    saving.SaveWholeFile();   // after the timed loop: the shared file is left complete
+    saving.SaveWholeFile(); // after the timed loop: the shared file is left complete
 }
 
 void BM_PrepareCompaction(benchmark::State& state)
@@ -107,7 +107,8 @@ void BM_PrepareCompactionInSnapshot(benchmark::State& state)
     double copyMs = 0;
     for (auto _ : state) {
         std::optional<TProcessSnapshot> snapshot;
-        run.facade.PrepareCompaction([&snapshot](const TTMFacade::TModelWriter& write) { snapshot.emplace(TProcessSnapshot::Start(write)); });
+        run.facade.PrepareCompaction(
+            [&snapshot](const TTMFacade::TModelWriter& write) { snapshot.emplace(TProcessSnapshot::Start(write)); });
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
         bytes = snapshot->Wait().size();

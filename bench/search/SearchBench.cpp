@@ -70,7 +70,7 @@ struct TSearchRun : TBenchTaskGrid {
     }
 
     QDockWidget panel;
-    QListWidget* list = new QListWidget;   // owned by the panel
+    QListWidget* list = new QListWidget; // owned by the panel
     TTMSearchResultController search;
 };
 

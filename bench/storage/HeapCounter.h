@@ -29,7 +29,7 @@ namespace orlo::bench {
 
 struct THeapSnapshot {
     std::size_t BytesInUse = 0;
-    std::uint64_t Allocations = 0;   // 0 where it cannot be counted
+    std::uint64_t Allocations = 0; // 0 where it cannot be counted
 };
 
 #ifdef ORLOTASK_BENCH_ASAN
@@ -44,8 +44,8 @@ inline void IgnoreFree(const volatile void*) {}
 
 inline THeapSnapshot HeapNow()
 {
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(detail::CountAllocation,
-                                                                         detail::IgnoreFree) != 0;
+    static const bool hooked =
+        __sanitizer_install_malloc_and_free_hooks(detail::CountAllocation, detail::IgnoreFree) != 0;
     return {__sanitizer_get_current_allocated_bytes(), hooked ? detail::allocations.load() : 0};
 }
 #else

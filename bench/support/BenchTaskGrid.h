@@ -78,7 +78,7 @@ struct TBenchTaskGrid {
         grid.expandAll();
         QCoreApplication::processEvents();
     }
-    ~TBenchTaskGrid() { controller.reset(); }   // the controller leaves the facade first
+    ~TBenchTaskGrid() { controller.reset(); } // the controller leaves the facade first
 
     TServices services{GeneratorNow()};
     TTMFacade facade{services.Get()};

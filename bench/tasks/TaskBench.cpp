@@ -99,7 +99,7 @@ void BM_DueDatesRefresh(benchmark::State& state)
 {
     TModel model(GridTasks, Shape);
     ITMTaskManager& tasks = model.Tasks();
-    for (std::size_t i = 0; i < tasks.GetCount(); ++i)   // the first refresh is measured below
+    for (std::size_t i = 0; i < tasks.GetCount(); ++i) // the first refresh is measured below
         benchmark::DoNotOptimize(tasks.GetTask(i)->GetDueDate());
     for (auto _ : state) {
         double sum = 0;
@@ -115,9 +115,7 @@ BENCHMARK(BM_DueDatesRefresh<WeeklyEndingAfterRepeats>)
 BENCHMARK(BM_DueDatesRefresh<MonthlyEndingAfterRepeats>)
     ->Name("DueDates/10k/monthly-100k-repeats")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DueDatesRefresh<SparseWeekly>)
-    ->Name("DueDates/10k/sparse-weekly")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DueDatesRefresh<SparseWeekly>)->Name("DueDates/10k/sparse-weekly")->Unit(benchmark::kMillisecond);
 
 // The first refresh after the rules were read or edited: nothing computed yet.
 template <void (*Shape)(int, TTMTask&)>
@@ -156,7 +154,7 @@ void BM_LastDateWalk(benchmark::State& state)
     rule.SetEndKind(ekAfterRepeats);
     int repeats = 100000;
     for (auto _ : state) {
-        rule.SetRepeatCount(repeats);   // a new value drops what was computed
+        rule.SetRepeatCount(repeats); // a new value drops what was computed
         repeats = repeats == 100000 ? 99999 : 100000;
         benchmark::DoNotOptimize(rule.GetLastDate());
     }
@@ -192,7 +190,7 @@ std::vector<std::string> Identities(ITMTaskManager& tasks)
 void BM_IndexOf(benchmark::State& state)
 {
     TModel model(LargeList, [](int, TTMTask&) {});
-    model.Tasks().MoveTask(0, LargeList - 1);   // positions shifted once, as after a move
+    model.Tasks().MoveTask(0, LargeList - 1); // positions shifted once, as after a move
     const std::vector<std::string> ids = Identities(model.Tasks());
     for (auto _ : state) {
         long sum = 0;

@@ -19,16 +19,15 @@
 namespace orlo {
 namespace {
 
-constexpr const char* Usage =
-    "usage: orlotask-cli COMMAND ...\n"
-    "  dump FILE                          the whole database as JSON\n"
-    "  check FILE                         loads it and prints a summary\n"
-    "  convert IN OUT                     writes IN in the current format to OUT\n"
-    "  generate --tasks N [--seed S] OUT  writes a synthetic database\n"
-    "  list FILE                          the tasks the stored working filter shows\n"
-    "  add FILE --category NAME TEXT      a task for every non-blank line of TEXT\n"
-    "  done FILE TASK-ID                  marks the task done\n"
-    "  --help                             the manual: every command and exit code\n";
+constexpr const char* Usage = "usage: orlotask-cli COMMAND ...\n"
+                              "  dump FILE                          the whole database as JSON\n"
+                              "  check FILE                         loads it and prints a summary\n"
+                              "  convert IN OUT                     writes IN in the current format to OUT\n"
+                              "  generate --tasks N [--seed S] OUT  writes a synthetic database\n"
+                              "  list FILE                          the tasks the stored working filter shows\n"
+                              "  add FILE --category NAME TEXT      a task for every non-blank line of TEXT\n"
+                              "  done FILE TASK-ID                  marks the task done\n"
+                              "  --help                             the manual: every command and exit code\n";
 
 // A usage error: the message and the usage text go to standard error.
 struct EUsage {
@@ -36,7 +35,7 @@ struct EUsage {
 };
 
 struct TContext {
-    const std::vector<std::string>& Args;   // after the command name
+    const std::vector<std::string>& Args; // after the command name
     std::ostream& Out;
     std::ostream& Err;
     IFileSystem& Fs;

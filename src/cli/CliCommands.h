@@ -11,10 +11,10 @@ namespace orlo {
 // Exit codes of orlotask-cli.
 enum TCliExit : int {
     ceOk = 0,
-    ceLoadFailed = 1,   // the database does not load, or cannot be written
-    ceNotFound = 2,     // an unknown category or task
-    ceLocked = 3,       // a running program holds the database
-    ceUsage = 64,       // the command line is wrong
+    ceLoadFailed = 1, // the database does not load, or cannot be written
+    ceNotFound = 2, // an unknown category or task
+    ceLocked = 3, // a running program holds the database
+    ceUsage = 64, // the command line is wrong
 };
 
 // Runs one command of orlotask-cli (arguments without the program name); results go to

@@ -66,10 +66,9 @@ void TCliStore::Compact(const std::vector<std::uint8_t>& bytes, std::uint64_t th
 }
 
 TCliModel::TCliModel(ITMClock* fixedClock, IFileSystem& fs)
-    : fs_(fs), facade_(TTMServices{fixedClock != nullptr ? *fixedClock : systemClock_, prompt_, locale_,
-                          sink_, clipboard_})
-{
-}
+    : fs_(fs),
+      facade_(TTMServices{fixedClock != nullptr ? *fixedClock : systemClock_, prompt_, locale_, sink_, clipboard_})
+{}
 
 bool TCliModel::Open(const std::string& readPath, const std::string* writeTo)
 {
@@ -107,4 +106,3 @@ TCliModels::~TCliModels()
 }
 
 } // namespace orlo
-

@@ -78,7 +78,7 @@ public:
 
 private:
     IFileSystem& fs_;
-    TCliStore* store_ = nullptr;   // owned by the facade
+    TCliStore* store_ = nullptr; // owned by the facade
     TTMSystemClock systemClock_;
     TTMIsoLocale locale_;
     TTMNullDebugSink sink_;

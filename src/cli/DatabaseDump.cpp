@@ -54,7 +54,11 @@ void WriteCategories(TJsonWriter& json, const ITMCategory& parent, bool parentIs
             .Field("name", category.GetName())
             .IntField("image", category.GetImageIndex());
         WriteIdOrNull(json, "parent", parentIsRoot ? nullptr : &parent);
-        json.Key("expanded").BeginObject().Field("0", category.GetExpanded(0)).Field("1", category.GetExpanded(1)).EndObject();
+        json.Key("expanded")
+            .BeginObject()
+            .Field("0", category.GetExpanded(0))
+            .Field("1", category.GetExpanded(1))
+            .EndObject();
         json.EndObject();
         WriteCategories(json, category, false);
     }

@@ -24,9 +24,9 @@
 namespace orlo {
 namespace {
 
-constexpr std::array Words = {"review", "draft", "call",    "plan",   "budget",  "report", "meeting", "invoice",
-                              "design", "test", "release", "client", "garden",  "dentist", "taxes",  "backup",
-                              "email",  "order", "update", "prepare", "quarter", "slides", "renew",  "insurance"};
+constexpr std::array Words = {"review", "draft", "call",    "plan",    "budget",  "report",  "meeting", "invoice",
+                              "design", "test",  "release", "client",  "garden",  "dentist", "taxes",   "backup",
+                              "email",  "order", "update",  "prepare", "quarter", "slides",  "renew",   "insurance"};
 
 // Draws from a seeded 64-bit Mersenne twister with plain modulo arithmetic, so that the
 // numbers (and the file) are the same with every standard library.
@@ -45,10 +45,10 @@ public:
         TGUID id;
         id.Data1 = static_cast<std::uint32_t>(high >> 32);
         id.Data2 = static_cast<std::uint16_t>(high >> 16);
-        id.Data3 = static_cast<std::uint16_t>((high & 0x0FFF) | 0x4000);   // version 4
+        id.Data3 = static_cast<std::uint16_t>((high & 0x0FFF) | 0x4000); // version 4
         for (std::size_t i = 0; i < id.Data4.size(); ++i)
             id.Data4[i] = static_cast<std::uint8_t>(low >> (8 * i));
-        id.Data4[0] = static_cast<std::uint8_t>((id.Data4[0] & 0x3F) | 0x80);   // variant
+        id.Data4[0] = static_cast<std::uint8_t>((id.Data4[0] & 0x3F) | 0x80); // variant
         return id.ToString();
     }
 
@@ -58,8 +58,8 @@ private:
 
 std::vector<ITMCategory*> MakeCategories(TTMFacade& facade, TDraw& draw)
 {
-    static constexpr std::array TopNames = {"Work", "Home", "Errands", "Finance", "Health", "Travel", "Reading",
-                                            "Garden", "Car", "Family", "Projects", "Learning", "Someday", "Inbox"};
+    static constexpr std::array TopNames = {"Work",   "Home", "Errands", "Finance",  "Health",   "Travel",  "Reading",
+                                            "Garden", "Car",  "Family",  "Projects", "Learning", "Someday", "Inbox"};
     static constexpr std::array NestedNames = {"Clients", "Reports", "Meetings", "Repairs", "Taxes", "Archive"};
     ITMCategoryManager& manager = facade.GetCategoryManager();
     std::vector<ITMCategory*> all;
@@ -160,7 +160,7 @@ void AddReminder(TTMTask& task, TDraw& draw, TDateTime now)
 
 void MakeTask(TTMFacade& facade, TDraw& draw, std::size_t number, const std::vector<ITMCategory*>& categories)
 {
-    static constexpr std::array<std::uint8_t, 8> Statuses = {tsCreated, tsCreated, tsOpen,      tsOpen,
+    static constexpr std::array<std::uint8_t, 8> Statuses = {tsCreated, tsCreated,   tsOpen,      tsOpen,
                                                              tsWaiting, tsPutOnHold, tsCancelled, tsOk};
     const TDateTime now = facade.GetServices().Clock.Now();
     auto& task = dynamic_cast<TTMTask&>(*facade.GetTaskManager().NewTask());
@@ -171,7 +171,8 @@ void MakeTask(TTMFacade& facade, TDraw& draw, std::size_t number, const std::vec
     if (draw.Below(3) == 0)
         AddNote(task, draw);
     if (draw.Percent(40)) {
-        const TDateTime due = DateOf(now) - 30 + draw.Below(150) + (draw.Percent(50) ? EncodeTime(9 + draw.Below(9), 0, 0) : 0);
+        const TDateTime due =
+            DateOf(now) - 30 + draw.Below(150) + (draw.Percent(50) ? EncodeTime(9 + draw.Below(9), 0, 0) : 0);
         task.SetHasDueDate(true);
         task.SetDueDate(due);
         if (draw.Percent(25))
@@ -254,7 +255,8 @@ void MakeFilterPresets(TTMFacade& facade, TDraw& draw)
     due.SetMode(dfRelative);
     due.SetRelative(3);
     due.SetShowDateNull(false);
-    auto& priority = dynamic_cast<TTMFilterItemField_Integer&>(*work.AddField(FilterFieldIntegerClass, FilterKey::Priority));
+    auto& priority =
+        dynamic_cast<TTMFilterItemField_Integer&>(*work.AddField(FilterFieldIntegerClass, FilterKey::Priority));
     priority.SetValue(prUrgent);
     priority.SetHasValue(true);
     filters.SaveAsPreset("Urgent and due soon");
@@ -262,7 +264,8 @@ void MakeFilterPresets(TTMFacade& facade, TDraw& draw)
 
     auto& name = dynamic_cast<TTMFilterItemField_String&>(*work.AddField(FilterFieldStringClass, FilterKey::TaskName));
     name.SetText("report");
-    auto& people = dynamic_cast<TTMFilterItemField_Array&>(*work.AddField(FilterFieldArrayClass, FilterKey::Assignment));
+    auto& people =
+        dynamic_cast<TTMFilterItemField_Array&>(*work.AddField(FilterFieldArrayClass, FilterKey::Assignment));
     const ITMResource& first = *facade.GetResourceManager().GetItem(0);
     people.AddItem(first.GetIDString(), first.GetName());
     people.SetExcludeEmpty(true);
@@ -285,15 +288,17 @@ void MakeColumnLayouts(TTMFacade& facade)
 {
     TSTColumnListList& layouts = facade.GetColumnLayouts();
     TSTColumnList& grouped = *layouts.AddLayout("By category");
-    grouped.Columns = {{"TasksDone", true, 55, -1},        {"TaskState", true, 66, -1},
-                       {"TasksName", true, 300, -1},       {"TasksPriority", true, 90, -1},
+    grouped.Columns = {{"TasksDone", true, 55, -1},         {"TaskState", true, 66, -1},
+                       {"TasksName", true, 300, -1},        {"TasksPriority", true, 90, -1},
                        {"TasksDueDateTime", true, 130, -1}, {"TaskLeftTime", true, 90, -1},
-                       {"TaskStatus", true, 100, -1},      {"TaskComplete", true, 80, -1},
-                       {"TaskCategory", false, 120, 0},    {"TaskEstimatedTime", true, 100, -1}};
+                       {"TaskStatus", true, 100, -1},       {"TaskComplete", true, 80, -1},
+                       {"TaskCategory", false, 120, 0},     {"TaskEstimatedTime", true, 100, -1}};
     grouped.SortText = {"4=1"};
     TSTColumnList& flat = *layouts.AddLayout("Standard");
     flat.Kind = 1;
-    flat.Columns = {{"TasksName", true, 300, -1}, {"TasksPriority", true, 90, -1}, {"TaskCategory", true, 120, -1},
+    flat.Columns = {{"TasksName", true, 300, -1},
+                    {"TasksPriority", true, 90, -1},
+                    {"TaskCategory", true, 120, -1},
                     {"TasksDueDateTime", true, 130, -1}};
     flat.SortText = {"1=2"};
     layouts.SetCurrent(0, &grouped);

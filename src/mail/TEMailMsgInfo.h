@@ -9,7 +9,7 @@ namespace orlo {
 struct TEMailMsgInfo {
     std::string Subject;
     std::vector<std::string> Lines;
-    std::string Recipients;   // one or more addresses separated by commas
+    std::string Recipients; // one or more addresses separated by commas
 };
 
 } // namespace orlo

@@ -9,8 +9,7 @@
 
 namespace orlo {
 
-std::vector<std::string> SendMailBatch(const TSMTPSettings& settings,
-                                       const std::vector<TEMailMsgInfo>& batch,
+std::vector<std::string> SendMailBatch(const TSMTPSettings& settings, const std::vector<TEMailMsgInfo>& batch,
                                        const std::function<void(const std::string&)>& progress,
                                        const std::atomic<bool>* cancel, std::time_t date)
 {

@@ -16,8 +16,7 @@ namespace orlo {
 // in its subject, no recipient...) is skipped and reported; the others still go. A connection
 // or server error ends the batch: the messages not yet sent are dropped. Blocking; `progress`
 // gets the client's status texts on the calling thread.
-std::vector<std::string> SendMailBatch(const TSMTPSettings& settings,
-                                       const std::vector<TEMailMsgInfo>& batch,
+std::vector<std::string> SendMailBatch(const TSMTPSettings& settings, const std::vector<TEMailMsgInfo>& batch,
                                        const std::function<void(const std::string&)>& progress,
                                        const std::atomic<bool>* cancel, std::time_t date);
 

@@ -22,14 +22,12 @@ constexpr std::size_t PlainNameMax = 200;
 
 std::string Base64(const std::string& bytes)
 {
-    static constexpr char Alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t(std::uint8_t(bytes[i])) << 16)
-                                | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8)
-                                | std::uint8_t(bytes[i + 2]);
+        const std::uint32_t n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) |
+                                (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8) | std::uint8_t(bytes[i + 2]);
         out += Alphabet[(n >> 18) & 63];
         out += Alphabet[(n >> 12) & 63];
         out += Alphabet[(n >> 6) & 63];
@@ -125,8 +123,8 @@ std::string FormatMailDate(std::time_t moment)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld",
                   Days.at(std::size_t(local.tm_wday)), local.tm_mday, Months.at(std::size_t(local.tm_mon)),
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
-                  offsetMinutes < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60);
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, offsetMinutes < 0 ? '-' : '+',
+                  absMinutes / 60, absMinutes % 60);
     return buffer;
 }
 

@@ -65,8 +65,8 @@ bool IsSevenBitBody(const std::string& body)
     return true;
 }
 
-TTMBuiltMail BuildMail(const TEMailMsgInfo& message, const std::string& senderName,
-                       const std::string& senderEMail, std::time_t date)
+TTMBuiltMail BuildMail(const TEMailMsgInfo& message, const std::string& senderName, const std::string& senderEMail,
+                       std::time_t date)
 {
     RefuseLineBreaks(senderName, "The sender name");
     RefuseLineBreaks(senderEMail, "The sender e-mail address");

@@ -10,8 +10,7 @@ namespace orlo {
 
 TTMMailQueue::TTMMailQueue(ITMUserPrompt& prompt, TStatusText statusText, TPost post)
     : prompt_(prompt), statusText_(std::move(statusText)), post_(std::move(post))
-{
-}
+{}
 
 TTMMailQueue::~TTMMailQueue()
 {
@@ -23,9 +22,9 @@ TTMMailQueue::~TTMMailQueue()
 
 std::string TTMMailQueue::ErrorBoxText(const std::string& message)
 {
-    return "Error while trying to send email.\r(" + message
-           + ")\rThe error can occur with failing internet connections or wrong SMTP "
-             "options(Tools->Options->SMTP).";
+    return "Error while trying to send email.\r(" + message +
+           ")\rThe error can occur with failing internet connections or wrong SMTP "
+           "options(Tools->Options->SMTP).";
 }
 
 void TTMMailQueue::QueueMail(const std::string& recipients, const std::string& subject,
@@ -52,11 +51,11 @@ void TTMMailQueue::SendQueuedMail()
     std::vector<TEMailMsgInfo> batch;
     batch.swap(queue_);
     if (worker_.joinable())
-        worker_.join();   // the previous send's thread, which ended with its last post
+        worker_.join(); // the previous send's thread, which ended with its last post
 
     try {
         worker_ = std::thread(&TTMMailQueue::RunBatch, this, alive_, settings_, std::move(batch));
-    } catch (const std::system_error& error) {   // no thread to be had: the batch is lost
+    } catch (const std::system_error& error) { // no thread to be had: the batch is lost
         Finish({error.what()});
     }
 }

@@ -43,8 +43,7 @@ public:
     void SetSettings(const TSMTPSettings& settings) { settings_ = settings; }
     const TSMTPSettings& GetSettings() const { return settings_; }
 
-    void QueueMail(const std::string& recipients, const std::string& subject,
-                   const std::vector<std::string>& lines);
+    void QueueMail(const std::string& recipients, const std::string& subject, const std::vector<std::string>& lines);
 
     // Starts sending the queued messages and returns at once. Nothing happens when the queue is
     // empty or a send is running (messages queued meanwhile wait for the next send). Without a

@@ -122,7 +122,7 @@ void CheckMailAddress(const std::string& address, const char* what)
 std::string FormatRecipientsField(const std::vector<TMailRecipient>& recipients, std::size_t fieldNameLength)
 {
     std::string field;
-    std::size_t lineLength = fieldNameLength + 2;   // "To: "
+    std::size_t lineLength = fieldNameLength + 2; // "To: "
     for (const TMailRecipient& recipient : recipients) {
         const std::string mailbox = FormatMailbox(recipient.Name, recipient.Address);
         const auto firstBreak = mailbox.find("\r\n");

@@ -9,7 +9,7 @@
 namespace orlo {
 
 struct TMailRecipient {
-    std::string Name;      // the display name, without its quotes; may be empty
+    std::string Name; // the display name, without its quotes; may be empty
     std::string Address;
     friend bool operator==(const TMailRecipient&, const TMailRecipient&) = default;
 };

@@ -68,14 +68,14 @@ struct TTMSMTPConnection::TSession {
     TProgress Progress;
     const std::atomic<bool>* Cancel = nullptr;
     bool Connected = false;
-    bool Failed = false;   // the next message connects anew
+    bool Failed = false; // the next message connects anew
     char Error[CURL_ERROR_SIZE] = {};
     TCurlUrl Url;
     // The current message's lists: the handle refers to them until the next message is set.
     TCurlList Recipients;
     TCurlList Headers;
     TCurlMime Mime;
-    TCurlHandle Handle;   // declared last, so it is cleaned up (and the session ended) first
+    TCurlHandle Handle; // declared last, so it is cleaned up (and the session ended) first
 
     void Report(const std::string& text) const
     {
@@ -115,9 +115,9 @@ void TTMSMTPConnection::TSession::SetUrl()
         throw std::bad_alloc();
     const bool implicitTLS = Settings.Port == Settings.ImplicitTLSPort;
     const std::string port = std::to_string(Settings.Port);
-    if (curl_url_set(Url.get(), CURLUPART_SCHEME, implicitTLS ? "smtps" : "smtp", 0) != CURLUE_OK
-        || curl_url_set(Url.get(), CURLUPART_HOST, UrlHost(Settings.Host).c_str(), 0) != CURLUE_OK
-        || curl_url_set(Url.get(), CURLUPART_PORT, port.c_str(), 0) != CURLUE_OK)
+    if (curl_url_set(Url.get(), CURLUPART_SCHEME, implicitTLS ? "smtps" : "smtp", 0) != CURLUE_OK ||
+        curl_url_set(Url.get(), CURLUPART_HOST, UrlHost(Settings.Host).c_str(), 0) != CURLUE_OK ||
+        curl_url_set(Url.get(), CURLUPART_PORT, port.c_str(), 0) != CURLUE_OK)
         throw EMailError("The SMTP host \"" + Settings.Host + "\" is not a valid host name.");
     Check(curl_easy_setopt(Handle.get(), CURLOPT_CURLU, Url.get()));
 }
@@ -127,15 +127,21 @@ void TTMSMTPConnection::TSession::Configure()
     CURL* h = Handle.get();
     long useTLS = CURLUSESSL_NONE;
     switch (Settings.Type) {
-    case SMTPTypeNone: useTLS = CURLUSESSL_NONE; break;
-    case SMTPTypeLogin: useTLS = CURLUSESSL_TRY; break;
-    case SMTPTypeLoginTLS: useTLS = CURLUSESSL_ALL; break;
+    case SMTPTypeNone:
+        useTLS = CURLUSESSL_NONE;
+        break;
+    case SMTPTypeLogin:
+        useTLS = CURLUSESSL_TRY;
+        break;
+    case SMTPTypeLoginTLS:
+        useTLS = CURLUSESSL_ALL;
+        break;
     default:
         throw EMailError("The SMTP authentication type " + std::to_string(Settings.Type) + " is not known.");
     }
     SetUrl();
     Check(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps"));
-    Check(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));   // signals would reach other threads
+    Check(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L)); // signals would reach other threads
     Check(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, Error));
     Check(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, Settings.ConnectTimeoutSeconds));
     Check(curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Settings.ResponseTimeoutSeconds));
@@ -163,8 +169,7 @@ void TTMSMTPConnection::TSession::Configure()
     Check(curl_easy_setopt(h, CURLOPT_PREREQDATA, this));
 }
 
-TTMSMTPConnection::TTMSMTPConnection(const TSMTPSettings& settings, TProgress progress,
-                                     const std::atomic<bool>* cancel)
+TTMSMTPConnection::TTMSMTPConnection(const TSMTPSettings& settings, TProgress progress, const std::atomic<bool>* cancel)
     : session_(std::make_unique<TSession>())
 {
     InitCurlOnce();
@@ -202,12 +207,12 @@ void TTMSMTPConnection::Send(const TTMBuiltMail& mail)
     Check(curl_mime_type(part, "text/plain; charset=UTF-8"));
     Check(curl_mime_encoder(part, mail.BodyIs7Bit ? "7bit" : "quoted-printable"));
     Check(curl_mime_headers(part, partHeaders.get(), 1));
-    (void)partHeaders.release();   // the part owns them now
+    (void)partHeaders.release(); // the part owns them now
 
     const std::string from = "<" + mail.EnvelopeFrom + ">";
     Check(curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str()));
     Check(curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get()));
-    Check(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()));   // the message's header fields
+    Check(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get())); // the message's header fields
     Check(curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get()));
     s.Recipients = std::move(recipients);
     s.Headers = std::move(headers);

@@ -24,8 +24,7 @@ public:
 
     // `progress` receives the client's status texts ("Connecting to ...", "Connected", ...).
     // While `cancel` (optional) is true, a running transfer stops with an error.
-    TTMSMTPConnection(const TSMTPSettings& settings, TProgress progress,
-                      const std::atomic<bool>* cancel = nullptr);
+    TTMSMTPConnection(const TSMTPSettings& settings, TProgress progress, const std::atomic<bool>* cancel = nullptr);
     ~TTMSMTPConnection();
     TTMSMTPConnection(const TTMSMTPConnection&) = delete;
     TTMSMTPConnection& operator=(const TTMSMTPConnection&) = delete;

@@ -6,8 +6,7 @@
 
 namespace orlo {
 
-std::string RunSMTPTest(const TSMTPSettings& settings,
-                        const std::function<void(const std::string&)>& progress,
+std::string RunSMTPTest(const TSMTPSettings& settings, const std::function<void(const std::string&)>& progress,
                         const std::atomic<bool>* cancel)
 {
     const TEMailMsgInfo message{SMTPTestSubject, {SMTPTestBody}, settings.SenderEMail};

@@ -16,8 +16,7 @@ inline constexpr const char* SMTPTestPassed = "OK";
 // sender to the sender (as a blind copy), with the settings on the page rather than the stored
 // options. Returns "OK", or the error's message. `progress` gets the client's status texts.
 // Blocking: a dialog runs it on a worker thread and posts the texts back.
-std::string RunSMTPTest(const TSMTPSettings& settings,
-                        const std::function<void(const std::string&)>& progress,
+std::string RunSMTPTest(const TSMTPSettings& settings, const std::function<void(const std::string&)>& progress,
                         const std::atomic<bool>* cancel = nullptr);
 
 } // namespace orlo

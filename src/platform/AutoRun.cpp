@@ -22,8 +22,8 @@ QString QuotedArgument(QString text)
 
 QString TAutoRun::EntryPath(const QString& productName, const QString& root)
 {
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(QDir::cleanPath(root).toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(QDir::cleanPath(root).toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/" + productName + '-' +
            digest + ".desktop";
 }

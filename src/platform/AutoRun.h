@@ -15,7 +15,7 @@ public:
         QString ProductName;
         QString ExecutablePath;
         QString Root;
-        bool RootFromEnvironment = false;   // the entry must set ORLOTASK_HOME to Root
+        bool RootFromEnvironment = false; // the entry must set ORLOTASK_HOME to Root
     };
 
     static QString EntryPath(const QString& productName, const QString& root);

@@ -23,7 +23,8 @@ TDesktopNotifier::TDesktopNotifier(const QDBusConnection& bus, QObject* parent) 
     }
     bus_.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this, SLOT(OnActionInvoked(uint, QString)));
     bus_.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this, SLOT(OnClosed(uint, uint)));
-    const QDBusMessage ask = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("GetCapabilities"));
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("GetCapabilities"));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         const QDBusPendingReply<QStringList> reply = *call;
@@ -57,7 +58,8 @@ void TDesktopNotifier::Send(const TPending& pending)
     if (SupportsActions())
         actions << QString::fromLatin1(SnoozeAction) << tr("Snooze 10 minutes") << QString::fromLatin1(DoneAction)
                 << tr("Done");
-    const QString body = capabilities_.contains(QStringLiteral("body-markup")) ? pending.Body.toHtmlEscaped() : pending.Body;
+    const QString body =
+        capabilities_.contains(QStringLiteral("body-markup")) ? pending.Body.toHtmlEscaped() : pending.Body;
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << 0U << QString() << pending.Summary << body << actions
          << QVariantMap() << DefaultTimeout;
@@ -75,7 +77,7 @@ void TDesktopNotifier::OnActionInvoked(uint id, const QString& action)
 {
     const auto found = keys_.constFind(id);
     if (found == keys_.constEnd())
-        return;   // another program's notification
+        return; // another program's notification
     const QString key = found.value();
     emit ActionInvoked(key, action);
 }

@@ -47,8 +47,8 @@ private:
     QDBusConnection bus_;
     bool capabilitiesKnown_ = false;
     QStringList capabilities_;
-    std::vector<TPending> waiting_;   // until the capabilities are known
-    QHash<uint, QString> keys_;       // notification id -> key
+    std::vector<TPending> waiting_; // until the capabilities are known
+    QHash<uint, QString> keys_; // notification id -> key
 };
 
 } // namespace orlo

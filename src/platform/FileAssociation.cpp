@@ -83,7 +83,9 @@ QByteArray TFileAssociation::MimePackageText()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + QByteArray(MimeType) + "\">\n"
+           "  <mime-type type=\"" +
+           QByteArray(MimeType) +
+           "\">\n"
            "    <comment>Orlotask database</comment>\n"
            "    <generic-icon name=\"x-office-document\"/>\n"
            "    <glob pattern=\"*.otdb\"/>\n"

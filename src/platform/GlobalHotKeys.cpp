@@ -69,31 +69,52 @@ std::uint32_t TGlobalHotKeys::KeySymOf(Qt::Key key)
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<std::uint32_t>(key - Qt::Key_A) + 'a';
     if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
-        return static_cast<std::uint32_t>(key);   // Latin-1 keys share their code with the keysym
+        return static_cast<std::uint32_t>(key); // Latin-1 keys share their code with the keysym
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
         return 0xffbe + static_cast<std::uint32_t>(key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Escape: return 0xff1b;
-    case Qt::Key_Tab: return 0xff09;
-    case Qt::Key_Backspace: return 0xff08;
-    case Qt::Key_Return: return 0xff0d;
-    case Qt::Key_Enter: return 0xff8d;
-    case Qt::Key_Insert: return 0xff63;
-    case Qt::Key_Delete: return 0xffff;
-    case Qt::Key_Pause: return 0xff13;
-    case Qt::Key_Print: return 0xff61;
-    case Qt::Key_Home: return 0xff50;
-    case Qt::Key_Left: return 0xff51;
-    case Qt::Key_Up: return 0xff52;
-    case Qt::Key_Right: return 0xff53;
-    case Qt::Key_Down: return 0xff54;
-    case Qt::Key_PageUp: return 0xff55;
-    case Qt::Key_PageDown: return 0xff56;
-    case Qt::Key_End: return 0xff57;
-    case Qt::Key_ScrollLock: return 0xff14;
-    case Qt::Key_NumLock: return 0xff7f;
-    case Qt::Key_CapsLock: return 0xffe5;
-    default: return 0;
+    case Qt::Key_Escape:
+        return 0xff1b;
+    case Qt::Key_Tab:
+        return 0xff09;
+    case Qt::Key_Backspace:
+        return 0xff08;
+    case Qt::Key_Return:
+        return 0xff0d;
+    case Qt::Key_Enter:
+        return 0xff8d;
+    case Qt::Key_Insert:
+        return 0xff63;
+    case Qt::Key_Delete:
+        return 0xffff;
+    case Qt::Key_Pause:
+        return 0xff13;
+    case Qt::Key_Print:
+        return 0xff61;
+    case Qt::Key_Home:
+        return 0xff50;
+    case Qt::Key_Left:
+        return 0xff51;
+    case Qt::Key_Up:
+        return 0xff52;
+    case Qt::Key_Right:
+        return 0xff53;
+    case Qt::Key_Down:
+        return 0xff54;
+    case Qt::Key_PageUp:
+        return 0xff55;
+    case Qt::Key_PageDown:
+        return 0xff56;
+    case Qt::Key_End:
+        return 0xff57;
+    case Qt::Key_ScrollLock:
+        return 0xff14;
+    case Qt::Key_NumLock:
+        return 0xff7f;
+    case Qt::Key_CapsLock:
+        return 0xffe5;
+    default:
+        return 0;
     }
 }
 
@@ -130,7 +151,7 @@ int TGlobalHotKeys::Register(const std::vector<TBinding>& bindings)
             const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, root, modifiers | variant, code,
                                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
             if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
-                std::free(error);   // held by another program: this key is left out
+                std::free(error); // held by another program: this key is left out
                 all = false;
             }
         }

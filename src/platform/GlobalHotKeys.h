@@ -18,7 +18,7 @@ class TGlobalHotKeys : public QObject, public QAbstractNativeEventFilter {
 public:
     using THandler = std::function<void()>;
     struct TBinding {
-        QKeySequence Key;   // only its first key combination counts
+        QKeySequence Key; // only its first key combination counts
         THandler Handler;
     };
 

@@ -33,13 +33,13 @@ QString TSingleInstance::ServerNameFor(const QString& applicationRoot)
 {
     // Per user and per root: copies in different folders run side by side.
     const QByteArray key = (QString::number(::getuid()) + ':' + QDir::cleanPath(applicationRoot)).toUtf8();
-    return "orlotask-" + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    return "orlotask-" +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 TSingleInstance::TSingleInstance(const QString& applicationRoot, QObject* parent)
     : QObject(parent), name_(ServerNameFor(applicationRoot))
-{
-}
+{}
 
 TSingleInstance::~TSingleInstance() = default;
 

@@ -6,14 +6,14 @@ namespace orlo {
 
 enum class TKeyringStatus {
     Ok,
-    NotFound,      // the keyring works but holds no such entry
-    Unavailable,   // no keyring reachable, access refused, or no answer in time
+    NotFound, // the keyring works but holds no such entry
+    Unavailable, // no keyring reachable, access refused, or no answer in time
 };
 
 struct TKeyringResult {
     TKeyringStatus Status = TKeyringStatus::Unavailable;
-    std::string Value;   // the secret read (Read with Ok only)
-    std::string Error;   // why it is unavailable
+    std::string Value; // the secret read (Read with Ok only)
+    std::string Error; // why it is unavailable
 };
 
 // A store of secrets outside the program's files: the system keyring, or a double in tests.

@@ -46,7 +46,7 @@ bool TTMPasswordStore::Save(const std::string& key, const std::string& password)
         GiveUpKeyring(result.Error);
         return false;
     }
-    return true;   // removing an entry that was not there is fine too
+    return true; // removing an entry that was not there is fine too
 }
 
 bool TTMPasswordStore::AdoptLegacyPassword(const std::string& key, const std::optional<std::string>& legacy)

@@ -9,13 +9,12 @@ namespace orlo {
 
 TTMQtKeychain::TTMQtKeychain(QString service, std::chrono::milliseconds timeout)
     : service_(std::move(service)), timeout_(timeout)
-{
-}
+{}
 
 TKeyringResult TTMQtKeychain::Run(QKeychain::Job* job)
 {
     job->setAutoDelete(false);
-    job->setInsecureFallback(false);   // a fallback would write the secret to a settings file
+    job->setInsecureFallback(false); // a fallback would write the secret to a settings file
 
     QEventLoop loop;
     bool finished = false;

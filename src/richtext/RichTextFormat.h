@@ -10,12 +10,14 @@ namespace orlo {
 constexpr int kCharsetProperty = QTextFormat::UserProperty + 0x52; // 'R'
 
 // The \fcharset number of a format, or -1 when none was set.
-inline int CharsetOf(const QTextCharFormat& format) {
-  return format.hasProperty(kCharsetProperty) ? format.intProperty(kCharsetProperty) : -1;
+inline int CharsetOf(const QTextCharFormat& format)
+{
+    return format.hasProperty(kCharsetProperty) ? format.intProperty(kCharsetProperty) : -1;
 }
 
-inline void SetCharset(QTextCharFormat& format, int charset) {
-  format.setProperty(kCharsetProperty, charset);
+inline void SetCharset(QTextCharFormat& format, int charset)
+{
+    format.setProperty(kCharsetProperty, charset);
 }
 
 } // namespace orlo

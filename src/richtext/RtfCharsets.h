@@ -9,8 +9,8 @@
 namespace orlo {
 
 struct RtfCharset {
-  QString name; // "ANSI_CHARSET", ...
-  int value;    // the \fcharset number
+    QString name; // "ANSI_CHARSET", ...
+    int value; // the \fcharset number
 };
 
 // The eighteen character sets of the note toolbar, in the toolbar's order.

@@ -20,37 +20,37 @@ namespace orlo {
 
 class RtfDocumentBuilder {
 public:
-  RtfDocumentBuilder(QTextDocument& document, const RtfTables& tables);
+    RtfDocumentBuilder(QTextDocument& document, const RtfTables& tables);
 
-  void appendText(QStringView text, const RtfCharProps& chars);
-  void appendChar(char16_t c, const RtfCharProps& chars);
-  void appendByte(unsigned char byte, const RtfCharProps& chars);
-  void endParagraph(const RtfParaProps& para);
-  void finish(const RtfParaProps& para);
+    void appendText(QStringView text, const RtfCharProps& chars);
+    void appendChar(char16_t c, const RtfCharProps& chars);
+    void appendByte(unsigned char byte, const RtfCharProps& chars);
+    void endParagraph(const RtfParaProps& para);
+    void finish(const RtfParaProps& para);
 
 private:
-  void switchRun(const RtfCharProps& chars);
-  void decodePendingBytes();
-  void flushRun();
-  void openPendingBlock();
-  void applyParagraph(const RtfParaProps& para);
-  QTextCharFormat formatOf(const RtfCharProps& chars) const;
+    void switchRun(const RtfCharProps& chars);
+    void decodePendingBytes();
+    void flushRun();
+    void openPendingBlock();
+    void applyParagraph(const RtfParaProps& para);
+    QTextCharFormat formatOf(const RtfCharProps& chars) const;
 
-  QTextDocument& document_;
-  const RtfTables& tables_;
-  QTextCursor cursor_;
-  RtfCodePageDecoder decoder_;
+    QTextDocument& document_;
+    const RtfTables& tables_;
+    QTextCursor cursor_;
+    RtfCodePageDecoder decoder_;
 
-  bool haveRun_ = false;
-  RtfCharProps runProps_;
-  int runCodePage_ = 0;
-  bool runIsMultiByte_ = false;
-  QString runText_;
-  QByteArray runBytes_;
+    bool haveRun_ = false;
+    RtfCharProps runProps_;
+    int runCodePage_ = 0;
+    bool runIsMultiByte_ = false;
+    QString runText_;
+    QByteArray runBytes_;
 
-  bool blockPending_ = false;
-  QTextList* lastList_ = nullptr;
-  int lastListBlock_ = -1;
+    bool blockPending_ = false;
+    QTextList* lastList_ = nullptr;
+    int lastListBlock_ = -1;
 };
 
 } // namespace orlo

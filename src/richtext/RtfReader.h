@@ -13,9 +13,9 @@ class QTextDocument;
 namespace orlo {
 
 struct RtfReadResult {
-  bool ok = true;
-  bool wasRtf = true; // false: the source was read as plain text
-  QString error;      // why it failed, for the user
+    bool ok = true;
+    bool wasRtf = true; // false: the source was read as plain text
+    QString error; // why it failed, for the user
 };
 
 inline constexpr int kRtfMaxGroupDepth = 1000;

@@ -11,29 +11,29 @@
 namespace orlo {
 
 struct RtfToken {
-  enum class Kind { End, GroupOpen, GroupClose, Word, Symbol, Byte, Text, Binary };
-  Kind kind = Kind::End;
-  // Word: its letters (at most 32); Text: a run without braces, backslashes or line breaks;
-  // Binary: the data of \binN.
-  QStringView text;
-  bool hasParam = false;
-  int param = 0;      // Word: its number, clamped to the int range; Byte: its value
-  QChar symbol;       // Symbol: the character after the backslash
+    enum class Kind { End, GroupOpen, GroupClose, Word, Symbol, Byte, Text, Binary };
+    Kind kind = Kind::End;
+    // Word: its letters (at most 32); Text: a run without braces, backslashes or line breaks;
+    // Binary: the data of \binN.
+    QStringView text;
+    bool hasParam = false;
+    int param = 0; // Word: its number, clamped to the int range; Byte: its value
+    QChar symbol; // Symbol: the character after the backslash
 };
 
 class RtfTokenizer {
 public:
-  explicit RtfTokenizer(QStringView source) : source_(source) {}
+    explicit RtfTokenizer(QStringView source) : source_(source) {}
 
-  RtfToken next();
-  qsizetype position() const { return pos_; }
+    RtfToken next();
+    qsizetype position() const { return pos_; }
 
 private:
-  // Nothing for an escape too malformed to mean anything; it is skipped.
-  std::optional<RtfToken> readControl();
+    // Nothing for an escape too malformed to mean anything; it is skipped.
+    std::optional<RtfToken> readControl();
 
-  QStringView source_;
-  qsizetype pos_ = 0;
+    QStringView source_;
+    qsizetype pos_ = 0;
 };
 
 } // namespace orlo

@@ -177,7 +177,8 @@ void TSettings::Write(const std::string& section, const std::string& key, const 
 {
     // A line break would end the value early and turn the rest into a key of its own.
     std::string clean = value;
-    std::replace_if(clean.begin(), clean.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        clean.begin(), clean.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     TSection& s = SectionFor(section);
     for (auto& [k, v] : s.Entries)
         if (EqualNoCase(k, key)) {

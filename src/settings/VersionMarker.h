@@ -8,7 +8,7 @@ namespace orlo {
 // layouts are restored only when the folder already has the current version.
 constexpr int CurrentLayoutVersion = 31;
 
-int ReadLayoutVersion(const std::string& fileName);   // 0 when missing
+int ReadLayoutVersion(const std::string& fileName); // 0 when missing
 bool WriteLayoutVersion(const std::string& fileName, int version);
 
 } // namespace orlo

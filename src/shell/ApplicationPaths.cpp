@@ -76,7 +76,7 @@ void CreateOwnerOnly(const std::string& folder)
         if (fsys::is_directory(partial, error))
             continue;
         if (::mkdir(partial.c_str(), 0700) == 0)
-            ::chmod(partial.c_str(), 0700);   // whatever the umask took away from the owner
+            ::chmod(partial.c_str(), 0700); // whatever the umask took away from the owner
         else if (errno != EEXIST)
             throw fsys::filesystem_error("cannot create the folder", partial,
                                          std::error_code(errno, std::generic_category()));
@@ -136,8 +136,7 @@ TApplicationPaths TApplicationPaths::Resolve(const std::string& executablePath)
     if (const char* home = std::getenv("ORLOTASK_HOME"); home && *home) {
         p = ForRoot(home, name);
         p.RootFromEnvironment = true;
-    }
-    else if (!share.empty())
+    } else if (!share.empty())
         p = ForXdgFolders(name);
     else if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)
         return ForRoot(folder.string(), name);
@@ -153,7 +152,7 @@ void TApplicationPaths::CreateFolders() const
     for (const std::string& folder : {DataFolder, SettingsFolder})
         CreateOwnerOnly(folder);
     if (SharedHelpAndSound)
-        return;   // read-only, shipped with the program
+        return; // read-only, shipped with the program
     for (const std::string& folder : {SoundFolder, HelpFolder})
         CreateOwnerOnly(folder);
     CreateOwnerOnlyFile(TipsFile);

@@ -11,9 +11,9 @@ namespace orlo {
 // ~/.config/Orlotask). An installed program takes its help, tips and sounds from its share
 // folder, whatever the root.
 struct TApplicationPaths {
-    std::string Root;             // identifies the instance ("one instance per root")
-    std::string DataFolder;       // the database
-    std::string SettingsFolder;   // every settings file
+    std::string Root; // identifies the instance ("one instance per root")
+    std::string DataFolder; // the database
+    std::string SettingsFolder; // every settings file
     std::string SoundFolder;
     std::string HelpFolder;
     std::string SettingsFile;
@@ -22,7 +22,7 @@ struct TApplicationPaths {
     std::string DockFile;
     std::string VersionFile;
     std::string PrintStyleFile;
-    std::string PrintFile;        // the printer's page settings
+    std::string PrintFile; // the printer's page settings
     std::string HotKeyFile;
     std::string HelpFile;
     std::string TipsFile;

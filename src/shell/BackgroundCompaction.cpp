@@ -111,29 +111,31 @@ void TBackgroundCompaction::Start()
     }
     ITMDatabaseStore* store = facade_.GetStream();
     if (!through || store == nullptr)
-        return;   // nothing to write to
+        return; // nothing to write to
     throughSequence_ = *through;
     fileSize_ = 0;
     error_.clear();
-    worker_ = std::thread([this, store, snapshot = std::move(snapshot), bytes = std::move(bytes), through = *through]() mutable {
-        std::string error;
-        if (snapshot) {
-            try {
-                bytes = snapshot->Wait();
-            } catch (const std::exception& failure) {
-                error = Reason(&failure);
+    worker_ = std::thread(
+        [this, store, snapshot = std::move(snapshot), bytes = std::move(bytes), through = *through]() mutable {
+            std::string error;
+            if (snapshot) {
+                try {
+                    bytes = snapshot->Wait();
+                } catch (const std::exception& failure) {
+                    error = Reason(&failure);
+                }
+                snapshot.reset();
             }
-            snapshot.reset();
-        }
-        if (error.empty())
-            error = CompactWithStore(*store, bytes, through);
-        fileSize_ = bytes.size();
-        std::vector<std::uint8_t>().swap(bytes);   // the copy of the file is freed here, not on the UI thread
-        error_ = std::move(error);
-        // Back on the UI thread; a compaction waited for meanwhile has already been reported,
-        // and a posted call to an object that is gone is never delivered.
-        QMetaObject::invokeMethod(this, [this] { Deliver(true); }, Qt::QueuedConnection);
-    });
+            if (error.empty())
+                error = CompactWithStore(*store, bytes, through);
+            fileSize_ = bytes.size();
+            std::vector<std::uint8_t>().swap(bytes); // the copy of the file is freed here, not on the UI thread
+            error_ = std::move(error);
+            // Back on the UI thread; a compaction waited for meanwhile has already been reported,
+            // and a posted call to an object that is gone is never delivered.
+            QMetaObject::invokeMethod(
+                this, [this] { Deliver(true); }, Qt::QueuedConnection);
+        });
 }
 
 void TBackgroundCompaction::Wait()

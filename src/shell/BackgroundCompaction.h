@@ -61,8 +61,8 @@ private:
     bool pending_ = false;
     bool waitingForIdle_ = false;
     std::uint64_t throughSequence_ = 0;
-    std::uint64_t fileSize_ = 0;   // set by the worker before it ends, read after the join
-    std::string error_;   // set by the worker before it ends, read after the join
+    std::uint64_t fileSize_ = 0; // set by the worker before it ends, read after the join
+    std::string error_; // set by the worker before it ends, read after the join
 };
 
 } // namespace orlo

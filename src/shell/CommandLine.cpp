@@ -9,14 +9,15 @@
 
 namespace orlo {
 
-extern const char* const OrlotaskManual;   // generated from OrlotaskManual.txt
+extern const char* const OrlotaskManual; // generated from OrlotaskManual.txt
 
 namespace {
 
 // The options QApplication takes for itself (with one dash or two); they are passed through.
 constexpr std::array<std::string_view, 14> QtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-    "session", "display", "geometry", "style", "stylesheet", "name", "title"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "name",          "title"};
 constexpr std::array<std::string_view, 5> QtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 // How many arguments a Qt option at `argument` spans (0: it is none of Qt's).
@@ -28,7 +29,7 @@ std::size_t QtOptionLength(const std::string& argument)
     if (std::find(QtFlags.begin(), QtFlags.end(), name) != QtFlags.end() || name.starts_with("qmljsdebugger="))
         return 1;
     if (std::find(QtOptionsWithValue.begin(), QtOptionsWithValue.end(), bare) != QtOptionsWithValue.end())
-        return bare.size() == name.size() ? 2 : 1;   // "-style X" or "-style=X"
+        return bare.size() == name.size() ? 2 : 1; // "-style X" or "-style=X"
     return 0;
 }
 
@@ -37,7 +38,7 @@ std::size_t QtOptionLength(const std::string& argument)
 TCommandLine TCommandLine::Parse(const std::vector<std::string>& arguments)
 {
     TCommandLine result;
-    bool optionsEnd = false;   // after "--" every argument is a file name
+    bool optionsEnd = false; // after "--" every argument is a file name
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (!optionsEnd && argument.size() > 1 && argument[0] == '-' && QtOptionLength(argument) > 0) {
@@ -63,7 +64,6 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string>& arguments)
     return result;
 }
 
-
 int PrintAndEnd(const TCommandLine& commandLine, const TApplicationPaths& paths, std::ostream& out)
 {
     switch (commandLine.Action) {
@@ -84,7 +84,7 @@ int PrintAndEnd(const TCommandLine& commandLine, const TApplicationPaths& paths,
         break;
     case TCommandLine::TAction::Run:
     case TCommandLine::TAction::Error:
-        return CommandLineUsageExit;   // nothing to print: the caller runs or reports
+        return CommandLineUsageExit; // nothing to print: the caller runs or reports
     }
     return 0;
 }

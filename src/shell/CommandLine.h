@@ -11,8 +11,8 @@ namespace orlo {
 struct TCommandLine {
     enum class TAction { Run, Help, Version, Paths, Error };
     TAction Action = TAction::Run;
-    std::string DatabaseFile;   // Run: the database to open instead of the root's own; may be empty
-    std::string Error;          // Error: what is wrong, for the user
+    std::string DatabaseFile; // Run: the database to open instead of the root's own; may be empty
+    std::string Error; // Error: what is wrong, for the user
 
     static TCommandLine Parse(const std::vector<std::string>& arguments);
 };

@@ -29,7 +29,11 @@ Tdm::Tdm(TApplicationPaths paths, ITMUserPrompt& prompt, QObject* parent)
     : QObject(parent), paths_(std::move(paths)), prompt_(prompt), commands_(new TCommandSet(this))
 {
     mailQueue_ = std::make_unique<TTMMailQueue>(
-        prompt_, [this](const std::string& text) { if (ShowStatus) ShowStatus(QString::fromStdString(text)); },
+        prompt_,
+        [this](const std::string& text) {
+            if (ShowStatus)
+                ShowStatus(QString::fromStdString(text));
+        },
         MakeQtPoster(this));
 
     paths_.CreateFolders();
@@ -41,7 +45,10 @@ Tdm::Tdm(TApplicationPaths paths, ITMUserPrompt& prompt, QObject* parent)
     LoadSMTPPassword();
 
     options_->SetGeneralChanged([this](TTMApplicationPropManager&) { ApplyGeneralOptions(); });
-    options_->SetViewChanged([this](TTMApplicationPropManager&) { if (ApplyViewOptions) ApplyViewOptions(); });
+    options_->SetViewChanged([this](TTMApplicationPropManager&) {
+        if (ApplyViewOptions)
+            ApplyViewOptions();
+    });
     options_->SetSMTPChanged([this](TTMApplicationPropManager&) { ApplySMTPOptions(); });
     ApplyGeneralOptions();
     ApplySMTPOptions();
@@ -54,9 +61,9 @@ Tdm::~Tdm()
 {
     autoSaveTimer_.stop();
     reminderTimer_.stop();
-    saving_.reset();   // a running compaction ends first
+    saving_.reset(); // a running compaction ends first
     if (facade_)
-        facade_->CloseStream();   // no further save
+        facade_->CloseStream(); // no further save
     facade_.reset();
     mailQueue_.reset();
 }
@@ -66,7 +73,7 @@ void Tdm::LoadSMTPPassword()
     passwordStore_ = MakeSystemPasswordStore();
     const std::string key = TTMPasswordStore::SMTPPasswordKey;
     if (passwordStore_->AdoptLegacyPassword(key, options_->TakeLegacyPassword()))
-        options_->SaveSettings();   // the legacy key leaves the settings file
+        options_->SaveSettings(); // the legacy key leaves the settings file
     options_->SetSMTPPassword(passwordStore_->Load(key));
 }
 
@@ -98,9 +105,7 @@ bool Tdm::StartUp()
     debug_ = std::make_unique<TTMNullDebugSink>();
     clipboard_ = std::make_unique<TQtClipboard>();
     facade_ = std::make_unique<TTMFacade>(TTMServices{*clock_, prompt_, *locale_, *debug_, *clipboard_});
-    facade_->SetPasswordQuery([this](bool& refuse) {
-        refuse = !(AskPassword && AskPassword(facade_->GetPassword()));
-    });
+    facade_->SetPasswordQuery([this](bool& refuse) { refuse = !(AskPassword && AskPassword(facade_->GetPassword())); });
     saving_ = std::make_unique<TDatabaseSaving>(*facade_, prompt_, this);
     saving_->ShowStatus = [this](const QString& text) {
         if (ShowStatus)

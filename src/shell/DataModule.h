@@ -82,8 +82,8 @@ private:
     std::unique_ptr<TTMPasswordStore> passwordStore_;
     std::unique_ptr<TTMMailQueue> mailQueue_;
     std::unique_ptr<TTMFacade> facade_;
-    std::unique_ptr<TDatabaseSaving> saving_;   // goes before the facade
-    TCommandSet* commands_;   // a child object
+    std::unique_ptr<TDatabaseSaving> saving_; // goes before the facade
+    TCommandSet* commands_; // a child object
     QTimer reminderTimer_;
     QTimer autoSaveTimer_;
 };

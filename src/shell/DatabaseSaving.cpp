@@ -76,7 +76,7 @@ bool TDatabaseSaving::SaveEdits()
     if (!facade_.IsOpen())
         return false;
     if (facade_.IsReadOnly())
-        return true;   // nothing is ever written; nothing waits to be
+        return true; // nothing is ever written; nothing waits to be
     if (!facade_.GetStream()->HasJournal())
         return SaveWholeFile();
     if (facade_.GetSaveState().Unsaved && !facade_.RetryUnsaved())
@@ -100,7 +100,7 @@ bool TDatabaseSaving::FileLacksChanges() const
 {
     const ITMDatabaseStore* store = facade_.GetStream();
     if (!store->HasJournal())
-        return true;   // only a whole save keeps anything
+        return true; // only a whole save keeps anything
     const TTMFacade::TSaveState& state = facade_.GetSaveState();
     return state.Unsaved || !state.LastError.empty() || store->JournalSize() > 0 || changes_ != compactedChanges_;
 }
@@ -169,7 +169,7 @@ void TDatabaseSaving::SaveStateChanged(const TTMFacade::TSaveState& state)
     failing_ = true;
     std::string why = state.LastError.empty() ? std::string("the journal could not be written") : state.LastError;
     while (!why.empty() && (why.back() == '.' || why.back() == '\n'))
-        why.pop_back();   // the texts below go on after it
+        why.pop_back(); // the texts below go on after it
     const QString reason = QString::fromStdString(why);
     const bool atRisk = EditsAtRisk(state);
     if (ShowStatus)

@@ -75,7 +75,7 @@ private:
     std::uint64_t changes_ = 0;
     std::uint64_t preparedChanges_ = 0;
     std::uint64_t compactedChanges_ = 0;
-    bool failureShown_ = false;   // the message box was shown since the last success
+    bool failureShown_ = false; // the message box was shown since the last success
     bool failing_ = false;
     bool afterEditQueued_ = false;
 };

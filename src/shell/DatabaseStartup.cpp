@@ -86,7 +86,8 @@ bool OpenDatabase(TTMFacade& facade, TTMApplicationPropManager& options, const s
 {
     options.SetDatabaseName(databaseFile);
     options.SaveSettings();
-    facade.SetLoadErrorDetails([databaseFile](const std::string& reason) { return LoadErrorDetails(databaseFile, reason); });
+    facade.SetLoadErrorDetails(
+        [databaseFile](const std::string& reason) { return LoadErrorDetails(databaseFile, reason); });
     if (const std::string unusable = UnusablePath(databaseFile); !unusable.empty()) {
         facade.GetServices().Prompt.Error(unusable);
         facade.SetStream(nullptr);

@@ -40,7 +40,7 @@ bool TShutdownSave::SaveCopy(const std::string& file, std::string& reason)
 bool TShutdownSave::WriteRecoveryCopy(const std::string& reason)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char name[64];
     std::strftime(name, sizeof name, "recovery-%Y%m%d-%H%M%S.otdb", &local);
@@ -51,8 +51,8 @@ bool TShutdownSave::WriteRecoveryCopy(const std::string& reason)
             << "'. Open it with 'orlotask " << file << "', or copy it over the database once the program has ended.\n";
         return true;
     }
-    Err << "orlotask: the database could not be saved (" << reason << "), nor a recovery copy in '" << file
-        << "' (" << copyReason << "); the changes since the last save are lost.\n";
+    Err << "orlotask: the database could not be saved (" << reason << "), nor a recovery copy in '" << file << "' ("
+        << copyReason << "); the changes since the last save are lost.\n";
     return false;
 }
 
@@ -82,7 +82,7 @@ bool TShutdownSave::Run(IShutdownSaveQuestions* questions)
             return true;
         case TShutdownSaveChoice::Closed:
             if (!bySignal())
-                break;   // closed by the user: ask again, nothing is lost without an answer
+                break; // closed by the user: ask again, nothing is lost without an answer
             return WriteRecoveryCopy(reason);
         }
     }

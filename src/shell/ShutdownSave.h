@@ -34,7 +34,7 @@ struct TShutdownSave {
     TTMFacade& Facade;
     std::string RecoveryFolder;
     std::ostream& Err;
-    std::function<bool()> SignalDriven;   // asked again after every question
+    std::function<bool()> SignalDriven; // asked again after every question
 
     bool Run(IShutdownSaveQuestions* questions);
 

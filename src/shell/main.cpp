@@ -59,14 +59,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductName);
     QApplication::setApplicationVersion(ORLOTASK_VERSION);
-    QGuiApplication::setDesktopFileName(ORLOTASK_APP_ID);   // the desktop entry: window icon and grouping
+    QGuiApplication::setDesktopFileName(ORLOTASK_APP_ID); // the desktop entry: window icon and grouping
     // Installed first: a signal that arrives during start-up is handled once the loop runs.
     TShutdownSignals shutdownSignals;
     TOrderlyShutdown orderlyShutdown(shutdownSignals);
 
     TApplicationPaths paths = TApplicationPaths::Resolve(QApplication::applicationFilePath().toStdString());
     const QString databaseArgument =
-        commandLine.DatabaseFile.empty() ? QString() : QFileInfo(QString::fromStdString(commandLine.DatabaseFile)).absoluteFilePath();
+        commandLine.DatabaseFile.empty()
+            ? QString()
+            : QFileInfo(QString::fromStdString(commandLine.DatabaseFile)).absoluteFilePath();
     TQtUserPrompt prompt;
     // Opened from a file manager or a terminal: an existing database only, never a new one
     // made from a mistyped name.
@@ -76,7 +78,7 @@ int main(int argc, char** argv)
     }
     TSingleInstance instance(QString::fromStdString(paths.Root));
     if (instance.AskRunningInstance(databaseArgument))
-        return 0;   // the running instance comes to the front
+        return 0; // the running instance comes to the front
     instance.Listen();
     if (!databaseArgument.isEmpty())
         paths.DatabaseFile = databaseArgument.toStdString();
@@ -87,17 +89,20 @@ int main(int argc, char** argv)
     };
     applyLookAndFeel();
     dm.ApplyLookAndFeel = applyLookAndFeel;
-    dm.AskPassword = [&prompt](const std::string& expected) { return TFrmPasswordCheck::AskPassword(expected, prompt); };
+    dm.AskPassword = [&prompt](const std::string& expected) {
+        return TFrmPasswordCheck::AskPassword(expected, prompt);
+    };
     if (!dm.StartUp())
         return 1;
 
     const TApplicationPaths& places = dm.Paths();
-    TFrmBase::SetSettingsFolder(QString::fromStdString(places.SettingsFolder));   // every dialog's placement file
+    TFrmBase::SetSettingsFolder(QString::fromStdString(places.SettingsFolder)); // every dialog's placement file
     TFrmTask::SetDefaultSoundFolder(QString::fromStdString(places.SoundFolder));
     TFrmMain window(dm.Facade(), dm.Options(), dm.Commands(),
                     TMainWindowFiles{{(std::filesystem::path(places.SettingsFolder) / "TFrmMain.dsk").string(),
                                       places.ToolbarFile, places.DockFile, places.VersionFile, places.StoreFile},
-                                     places.HelpFolder, places.TipsFile});
+                                     places.HelpFolder,
+                                     places.TipsFile});
     window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
     TShutdownSaveQuestions shutdownQuestions(&window);
     window.SaveAtShutdown = [&dm, &orderlyShutdown, &shutdownQuestions] {
@@ -130,8 +135,16 @@ int main(int argc, char** argv)
                            const std::vector<std::string>& lines) { dm.MailQueue().QueueMail(to, subject, lines); },
         .SendQueuedMail = [&dm] { dm.MailQueue().SendQueuedMail(); },
         .ShowNotifications = [&dm] { return dm.Options().GetShowNotifications(); },
-        .EditTask = [&window](ITMTask* task) { if (window.TaskView().OnEditTask) window.TaskView().OnEditTask(task); },
-        .OfferNoteSave = [&window] { if (window.TaskView().OfferNoteSave) window.TaskView().OfferNoteSave(); },
+        .EditTask =
+            [&window](ITMTask* task) {
+                if (window.TaskView().OnEditTask)
+                    window.TaskView().OnEditTask(task);
+            },
+        .OfferNoteSave =
+            [&window] {
+                if (window.TaskView().OfferNoteSave)
+                    window.TaskView().OfferNoteSave();
+            },
         .PlaySound = {},
         .SaveDatabase = [&dm] { dm.SaveDatabase(); }};
     InstallReminders(window, std::move(reminders));

@@ -54,8 +54,7 @@ std::string AsideName(IFileSystem& fs, const std::string& journalPath)
 
 } // namespace
 
-TDatabaseFile::TDatabaseFile(std::string path, TAccess access, IFileSystem& fs)
-    : path_(std::move(path)), fs_(fs)
+TDatabaseFile::TDatabaseFile(std::string path, TAccess access, IFileSystem& fs) : path_(std::move(path)), fs_(fs)
 {
     if (access == TAccess::ReadWrite) {
         lock_ = std::make_unique<TDatabaseLock>(path_);
@@ -131,7 +130,7 @@ TTMJournalContents TDatabaseFile::ScanLocked()
     const TJournalScan scan = ScanJournal(bytes);
     state_.Bytes = bytes.size();
     if (!scan.HeaderValid)
-        return {};   // cut short before its first record could count: started afresh
+        return {}; // cut short before its first record could count: started afresh
     if (!fileIdKnown_ && Exists(fs_, path_)) {
         fileId_ = TFileIdentity::Of(ReadWholeFile(fs_, path_));
         fileIdKnown_ = true;
@@ -183,7 +182,7 @@ std::uint64_t TDatabaseFile::AppendJournal(const std::vector<std::uint8_t>& reco
     std::lock_guard guard(mutex_);
     EnsureScannedLocked();
     if (foreign_)
-        SetAsideLocked();   // never appended to: its records must stay as they are
+        SetAsideLocked(); // never appended to: its records must stay as they are
     return AppendLocked(TJournalKind::Change, record);
 }
 

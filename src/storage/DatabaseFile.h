@@ -56,11 +56,11 @@ public:
 
     // What the last look at the journal found, for a report.
     struct TJournalState {
-        bool Present = false;          // a journal file with a valid header
-        bool Foreign = false;          // it names another file
-        bool AfterCompaction = false;  // it continues the file through a compaction record
-        std::size_t Records = 0;       // change records that apply (or would, when foreign)
-        std::uint64_t Bytes = 0;       // its size on disk
+        bool Present = false; // a journal file with a valid header
+        bool Foreign = false; // it names another file
+        bool AfterCompaction = false; // it continues the file through a compaction record
+        std::size_t Records = 0; // change records that apply (or would, when foreign)
+        std::uint64_t Bytes = 0; // its size on disk
     };
     TJournalState GetJournalState() const;
 
@@ -84,14 +84,14 @@ private:
     std::unique_ptr<TDatabaseLock> lock_;
 
     mutable std::mutex mutex_;
-    TFileIdentity fileId_;           // the database content last read or written
+    TFileIdentity fileId_; // the database content last read or written
     bool fileIdKnown_ = false;
-    bool scanned_ = false;           // the journal on disk has been looked at
-    bool journalFresh_ = true;       // no usable journal on disk: the next append starts one
-    bool foreign_ = false;           // the journal on disk names another file
-    bool truncatePending_ = false;   // the journal may hold bytes beyond journalSize_
+    bool scanned_ = false; // the journal on disk has been looked at
+    bool journalFresh_ = true; // no usable journal on disk: the next append starts one
+    bool foreign_ = false; // the journal on disk names another file
+    bool truncatePending_ = false; // the journal may hold bytes beyond journalSize_
     int journalFd_ = -1;
-    std::uint64_t journalSize_ = 0;  // the bytes of the journal that count
+    std::uint64_t journalSize_ = 0; // the bytes of the journal that count
     std::uint64_t lastSequence_ = 0;
     // Set while a compaction without a journal on disk renames its file: a journal started
     // meanwhile begins with its compaction record, so that its records apply to either file.

@@ -44,12 +44,13 @@ TDatabaseLock::TDatabaseLock(const std::string& databasePath) : lockPath_(LockFi
             ::close(fd_);
             fd_ = -1;
             if (error == EWOULDBLOCK)
-                throw EDatabaseLocked("The database \"" + databasePath + "\" is in use by another running instance of the program.");
+                throw EDatabaseLocked("The database \"" + databasePath +
+                                      "\" is in use by another running instance of the program.");
             throw std::runtime_error("Cannot lock \"" + lockPath_ + "\": " + std::strerror(error));
         }
         if (IsStillThere(fd_, lockPath_))
             return;
-        ::close(fd_);   // we locked a file its last holder had removed: take the current one
+        ::close(fd_); // we locked a file its last holder had removed: take the current one
         fd_ = -1;
     }
 }

@@ -22,7 +22,7 @@ void RestartWithHugePageHeap(char** argv)
     if (argv == nullptr || argv[0] == nullptr || ::setenv(Variable, HugePageHeap, 1) != 0)
         return;
     ::execv("/proc/self/exe", argv);
-    ::unsetenv(Variable);   // not restarted: go on without it
+    ::unsetenv(Variable); // not restarted: go on without it
 }
 
 } // namespace orlo

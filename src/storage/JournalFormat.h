@@ -28,8 +28,8 @@ enum class TJournalKind : std::uint8_t { Change = 1, Compaction = 2 };
 struct TJournalEntry {
     TJournalKind Kind = TJournalKind::Change;
     std::uint64_t Sequence = 0;
-    std::uint64_t Offset = 0;   // where the record starts in the journal file
-    std::uint64_t Length = 0;   // the whole record, overhead included
+    std::uint64_t Offset = 0; // where the record starts in the journal file
+    std::uint64_t Length = 0; // the whole record, overhead included
     std::vector<std::uint8_t> Payload;
 };
 
@@ -40,10 +40,10 @@ struct TCompactionMark {
 
 // What a journal file holds.
 struct TJournalScan {
-    bool HeaderValid = false;     // false also for an empty or missing file
-    TFileIdentity Base;           // the database file the journal continues
+    bool HeaderValid = false; // false also for an empty or missing file
+    TFileIdentity Base; // the database file the journal continues
     std::vector<TJournalEntry> Entries;
-    std::uint64_t ValidEnd = 0;   // the bytes that count; a torn tail lies beyond
+    std::uint64_t ValidEnd = 0; // the bytes that count; a torn tail lies beyond
 };
 
 std::string JournalFileFor(const std::string& databasePath);

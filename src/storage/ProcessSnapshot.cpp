@@ -73,7 +73,8 @@ std::string Failure(int status)
         }
     }
     if (WIFSIGNALED(status))
-        return std::string("the process serialising the database was ended by signal ").append(std::to_string(WTERMSIG(status)));
+        return std::string("the process serialising the database was ended by signal ")
+            .append(std::to_string(WTERMSIG(status)));
     return "the process serialising the database failed";
 }
 
@@ -84,13 +85,15 @@ bool AwaitEnd(pid_t child, std::chrono::milliseconds limit)
     // Through syscall: the C library's own header for it lacks C linkage in this release.
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     if (pidfd < 0)
-        return true;   // an old kernel: the caller waits without a limit
+        return true; // an old kernel: the caller waits without a limit
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool ended = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd entry{pidfd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+        const int ready =
+            ::poll(&entry, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
         if (ready < 0 && errno == EINTR)
             continue;
         ended = ready != 0;
@@ -139,8 +142,7 @@ TProcessSnapshot TProcessSnapshot::Start(const TProducer& produce)
 
 TProcessSnapshot::TProcessSnapshot(TProcessSnapshot&& other) noexcept
     : child_(std::exchange(other.child_, -1)), memoryFile_(std::exchange(other.memoryFile_, -1))
-{
-}
+{}
 
 TProcessSnapshot::~TProcessSnapshot()
 {

@@ -15,7 +15,11 @@ namespace orlo::test {
 // Records the boxes the mail queue shows.
 class TRecordingPrompt : public ITMUserPrompt {
 public:
-    bool Question(const std::string& text) override { Questions.push_back(text); return false; }
+    bool Question(const std::string& text) override
+    {
+        Questions.push_back(text);
+        return false;
+    }
     void Information(const std::string& text) override { Informations.push_back(text); }
     void Warning(const std::string& text) override { Warnings.push_back(text); }
     void Error(const std::string& text) override { Errors.push_back(text); }

@@ -188,7 +188,7 @@ int ClosedPort()
     sockaddr_in address = Loopback(0);
     bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     const int port = BoundPort(fd);
-    close(fd);   // bound but never listening: the port is free and refuses connections
+    close(fd); // bound but never listening: the port is free and refuses connections
     return port;
 }
 

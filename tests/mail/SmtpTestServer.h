@@ -9,14 +9,14 @@ namespace orlo::test {
 
 // A message as the test server received and decoded it.
 struct TReceivedMail {
-    std::string Listener;   // "plain", "starttls", "implicit", "badname"
-    int Session = 0;        // numbered per connection
+    std::string Listener; // "plain", "starttls", "implicit", "badname"
+    int Session = 0; // numbered per connection
     bool TLS = false;
-    std::string Login;      // the authenticated user, empty without AUTH
+    std::string Login; // the authenticated user, empty without AUTH
     std::string MailFrom;
     std::vector<std::string> RcptTos;
     std::string Raw;
-    std::map<std::string, std::string> Headers;   // lower-case names, decoded values
+    std::map<std::string, std::string> Headers; // lower-case names, decoded values
     std::vector<std::string> HeaderNames;
     std::string Body, BodyType, BodyCharset, BodyEncoding, BodyDisposition;
 };
@@ -38,7 +38,7 @@ public:
     const std::string& CAFile() const { return caFile_; }
     const std::string& OtherCAFile() const { return otherCaFile_; }
     const std::filesystem::path& Folder() const { return folder_; }
-    std::vector<TReceivedMail> Received() const;   // in order of arrival
+    std::vector<TReceivedMail> Received() const; // in order of arrival
 
 private:
     std::filesystem::path folder_;

@@ -46,7 +46,7 @@ TEST(TMMailHeaders, textThatNeedsEncoding_becomesFoldedUtf8Words)
         for (const std::string& line : HeaderLines(encoded)) {
             const std::string word = line.front() == ' ' ? line.substr(1) : line;
             EXPECT_THAT(word, StartsWith("=?UTF-8?B?"));
-            EXPECT_LE(word.size(), 75u);   // an encoded word's limit
+            EXPECT_LE(word.size(), 75u); // an encoded word's limit
             for (char ch : word)
                 EXPECT_TRUE(ch > 0x20 && ch < 0x7F) << "unexpected byte in " << word;
         }
@@ -66,7 +66,7 @@ TEST(TMMailHeaders, date_isInEnglishWithNumericZone)
     setenv("TZ", "UTC", 1);
     tzset();
     EXPECT_EQ(FormatMailDate(std::time_t(1751364000)), "Tue, 01 Jul 2025 10:00:00 +0000");
-    setenv("TZ", "Asia/Kolkata", 1);   // a zone with half hours, east of UTC
+    setenv("TZ", "Asia/Kolkata", 1); // a zone with half hours, east of UTC
     tzset();
     EXPECT_EQ(FormatMailDate(std::time_t(1751364000)), "Tue, 01 Jul 2025 15:30:00 +0530");
     unsetenv("TZ");

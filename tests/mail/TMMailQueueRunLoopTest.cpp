@@ -28,13 +28,13 @@ TEST(TMMailQueueRunLoop, loopKeepsTurningWhileTheServerNeverAnswers)
     settings.Host = "127.0.0.1";
     settings.Port = silent.Port();
     settings.Type = SMTPTypeNone;
-    settings.ResponseTimeoutSeconds = 3;   // the bound of the wait: the send then fails
+    settings.ResponseTimeoutSeconds = 3; // the bound of the wait: the send then fails
 
     QObject receiver;
     TRecordingPrompt prompt;
     std::vector<std::string> status;
-    TTMMailQueue queue(prompt, [&status](const std::string& text) { status.push_back(text); },
-                       MakeQtPoster(&receiver));
+    TTMMailQueue queue(
+        prompt, [&status](const std::string& text) { status.push_back(text); }, MakeQtPoster(&receiver));
     queue.SetSettings(settings);
 
     QEventLoop loop;
@@ -47,11 +47,11 @@ TEST(TMMailQueueRunLoop, loopKeepsTurningWhileTheServerNeverAnswers)
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     tick.start(10);
-    QTimer::singleShot(std::chrono::seconds(60), &loop, &QEventLoop::quit);   // a broken send still ends the test
+    QTimer::singleShot(std::chrono::seconds(60), &loop, &QEventLoop::quit); // a broken send still ends the test
 
     queue.QueueMail("ann@example.org", "never answered", {"x"});
     queue.SendQueuedMail();
-    EXPECT_TRUE(queue.IsSending());   // returned at once
+    EXPECT_TRUE(queue.IsSending()); // returned at once
     loop.exec();
 
     ASSERT_TRUE(finished);

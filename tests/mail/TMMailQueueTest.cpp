@@ -118,7 +118,7 @@ TEST_F(TMMailQueueTest, missingHost_warnsOnceAndDropsTheQueue)
 
     settings.Host = "127.0.0.1";
     queue_.SetSettings(settings);
-    queue_.SendQueuedMail();   // nothing from before is left to send
+    queue_.SendQueuedMail(); // nothing from before is left to send
     EXPECT_FALSE(queue_.IsSending());
     EXPECT_THAT(server_.Received(), IsEmpty());
     EXPECT_THAT(prompt_.Warnings, SizeIs(1));
@@ -165,11 +165,11 @@ TEST_F(TMMailQueueTest, whileSending_aSecondSendReturnsAndNewMailWaitsForTheNext
     ASSERT_TRUE(queue_.IsSending());
 
     queue_.QueueMail("ann@example.org", "queued meanwhile", {"y"});
-    queue_.SendQueuedMail();   // returns at once, leaving the queue as it is
+    queue_.SendQueuedMail(); // returns at once, leaving the queue as it is
     EXPECT_THAT(queue_.GetQueue(), SizeIs(1));
     ASSERT_TRUE(loop_.RunUntil([&] { return finished_ == 1; }));
     EXPECT_THAT(prompt_.Errors, SizeIs(1));
-    ASSERT_THAT(queue_.GetQueue(), SizeIs(1));   // kept, not dropped with the failed send
+    ASSERT_THAT(queue_.GetQueue(), SizeIs(1)); // kept, not dropped with the failed send
 
     queue_.SetSettings(SettingsFor(server_.Port("plain")));
     SendAndWait();
@@ -182,18 +182,19 @@ TEST_F(TMMailQueueTest, destroyedWhileSending_stopsAndReportsNothing)
 {
     TSilentServer silent;
     TSMTPSettings hanging = SettingsFor(silent.Port());
-    hanging.ResponseTimeoutSeconds = 600;   // only the cancel ends it in the test's time
+    hanging.ResponseTimeoutSeconds = 600; // only the cancel ends it in the test's time
     TRecordingPrompt prompt;
     std::vector<std::string> status;
     {
-        TTMMailQueue queue(prompt, [&status](const std::string& text) { status.push_back(text); }, loop_.Poster());
+        TTMMailQueue queue(
+            prompt, [&status](const std::string& text) { status.push_back(text); }, loop_.Poster());
         queue.SetSettings(hanging);
         queue.QueueMail("ann@example.org", "never sent", {"x"});
         queue.SendQueuedMail();
         ASSERT_TRUE(queue.IsSending());
-    }   // cancels the transfer and waits for its thread
+    } // cancels the transfer and waits for its thread
     const std::size_t shownBefore = status.size();
-    loop_.RunUntil([] { return false; }, std::chrono::seconds(0));   // runs what it posted
+    loop_.RunUntil([] { return false; }, std::chrono::seconds(0)); // runs what it posted
     EXPECT_THAT(prompt.Errors, IsEmpty());
     EXPECT_EQ(status.size(), shownBefore);
 }

@@ -50,8 +50,8 @@ TEST(TMMailRecipients, parsing_keepsQuotedCommasAndTakesTheNameApart)
 
 TEST(TMMailRecipients, toField_keepsAQuotedNameWithACommaWhole)
 {
-    const TTMBuiltMail mail =
-        BuildMail({"Reminder", {"body"}, "\"Doe, John\" <john@example.org>, b@example.org"}, "Orlo", "me@example.org", 0);
+    const TTMBuiltMail mail = BuildMail({"Reminder", {"body"}, "\"Doe, John\" <john@example.org>, b@example.org"},
+                                        "Orlo", "me@example.org", 0);
     EXPECT_THAT(mail.EnvelopeTo, ElementsAre("john@example.org", "b@example.org"));
     EXPECT_EQ(ToField("\"Doe, John\" <john@example.org>, b@example.org"),
               "To: \"Doe, John\" <john@example.org>, b@example.org");

@@ -37,14 +37,15 @@ protected:
         settings.CAFile = server_.CAFile();
         settings.ResponseTimeoutSeconds = 20;
         if (listener == "implicit")
-            settings.ImplicitTLSPort = settings.Port;   // stands in for 465
+            settings.ImplicitTLSPort = settings.Port; // stands in for 465
         return settings;
     }
 
     std::vector<std::string> Send(const TSMTPSettings& settings, const std::vector<TEMailMsgInfo>& batch)
     {
-        return SendMailBatch(settings, batch, [this](const std::string& text) { progress_.push_back(text); },
-                             nullptr, std::time(nullptr));
+        return SendMailBatch(
+            settings, batch, [this](const std::string& text) { progress_.push_back(text); }, nullptr,
+            std::time(nullptr));
     }
 
     TSmtpTestServer server_;
@@ -89,11 +90,11 @@ TEST_F(TMSMTPDelivery, transports_useTLSAndLoginAsTheTypeAndPortSay)
         bool login;
     };
     const Case cases[] = {
-        {"starttls", SMTPTypeLoginTLS, true, true},   // STARTTLS with AUTH
-        {"starttls", SMTPTypeLogin, true, true},      // upgraded because the server offers it
-        {"implicit", SMTPTypeNone, true, false},      // TLS from the first byte
+        {"starttls", SMTPTypeLoginTLS, true, true}, // STARTTLS with AUTH
+        {"starttls", SMTPTypeLogin, true, true}, // upgraded because the server offers it
+        {"implicit", SMTPTypeNone, true, false}, // TLS from the first byte
         {"implicit", SMTPTypeLogin, true, true},
-        {"plain", SMTPTypeLogin, false, true},        // no STARTTLS offered: Login goes on without
+        {"plain", SMTPTypeLogin, false, true}, // no STARTTLS offered: Login goes on without
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.listener) + " type " + std::to_string(c.type));
@@ -137,7 +138,7 @@ TEST_F(TMSMTPDelivery, nonAsciiSubjectBodyAndName_arriveIntact)
     EXPECT_EQ(mail.BodyCharset, "utf-8");
     EXPECT_EQ(mail.BodyEncoding, "quoted-printable");
     EXPECT_EQ(mail.Body, "Grüße aus Köln\r\n.a line starting with a dot\r\n.\r\n" + longLine + "\r\ntail = end");
-    for (char c : mail.Raw)   // everything on the wire is 7-bit
+    for (char c : mail.Raw) // everything on the wire is 7-bit
         ASSERT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
@@ -146,7 +147,7 @@ TEST_F(TMSMTPDelivery, failures_endWithTheLibrarysMessageAndDeliverNothing)
     struct Case {
         const char* name;
         TSMTPSettings settings;
-        const char* message;   // a part of the library's or our own message
+        const char* message; // a part of the library's or our own message
     };
     TSMTPSettings noCA = SettingsFor("starttls", SMTPTypeLoginTLS);
     noCA.CAFile.clear();
@@ -160,8 +161,8 @@ TEST_F(TMSMTPDelivery, failures_endWithTheLibrarysMessageAndDeliverNothing)
     TSMTPSettings badHost = SettingsFor("plain", SMTPTypeNone);
     badHost.Host = "mail server/x";
     TSMTPSettings implicitWithoutTLS = SettingsFor("implicit", SMTPTypeNone);
-    implicitWithoutTLS.ImplicitTLSPort = 465;   // so plain SMTP meets a TLS server
-    implicitWithoutTLS.ResponseTimeoutSeconds = 1;   // it waits for a greeting that never comes
+    implicitWithoutTLS.ImplicitTLSPort = 465; // so plain SMTP meets a TLS server
+    implicitWithoutTLS.ResponseTimeoutSeconds = 1; // it waits for a greeting that never comes
 
     const Case cases[] = {
         {"Login(TLS) without STARTTLS offered", SettingsFor("plain", SMTPTypeLoginTLS), "STARTTLS"},
@@ -212,12 +213,13 @@ TEST_F(TMSMTPDelivery, cancelling_endsAWaitForASilentServer)
     TSilentServer silent;
     TSMTPSettings settings = SettingsFor("plain", SMTPTypeNone);
     settings.Port = silent.Port();
-    settings.ResponseTimeoutSeconds = 600;   // only the cancel can end it in time
+    settings.ResponseTimeoutSeconds = 600; // only the cancel can end it in time
     std::atomic<bool> cancel{false};
     std::atomic<bool> connecting{false};
     std::vector<std::string> errors;
     std::thread sender([&] {
-        errors = SendMailBatch(settings, {Reminder}, [&](const std::string&) { connecting = true; }, &cancel, 0);
+        errors = SendMailBatch(
+            settings, {Reminder}, [&](const std::string&) { connecting = true; }, &cancel, 0);
     });
     while (!connecting)
         std::this_thread::yield();

@@ -33,8 +33,8 @@ TEST(AutoRun, eachRootHasItsOwnEntryAndAnEnvironmentRootIsCarriedIntoIt)
     EXPECT_NE(first, second);
     EXPECT_TRUE(first.startsWith(config.path() + "/autostart/Orlotask-"));
     EXPECT_EQ(ReadAll(first), TAutoRun::EntryText(fromEnvironment));
-    EXPECT_TRUE(ReadAll(first).contains(
-        "\nExec=env \"ORLOTASK_HOME=/home/u/my \\\\\"tasks\\\\\"\" \"/opt/o t/orlotask\"\n"))
+    EXPECT_TRUE(
+        ReadAll(first).contains("\nExec=env \"ORLOTASK_HOME=/home/u/my \\\\\"tasks\\\\\"\" \"/opt/o t/orlotask\"\n"))
         << ReadAll(first).constData();
     EXPECT_TRUE(ReadAll(second).contains("\nExec=\"/media/stick/orlotask\"\n")) << ReadAll(second).constData();
 

@@ -22,8 +22,7 @@ class TFakeKeyring : public ITMKeyring {
 public:
     explicit TFakeKeyring(std::map<std::string, std::string>& entries, bool reachable = true, int* calls = nullptr)
         : entries_(entries), reachable_(reachable), calls_(calls ? calls : &ownCalls_)
-    {
-    }
+    {}
     TKeyringResult Read(const std::string& key) override
     {
         ++*calls_;
@@ -48,6 +47,7 @@ public:
             return {TKeyringStatus::Unavailable, {}, "no secret service"};
         return {entries_.erase(key) > 0 ? TKeyringStatus::Ok : TKeyringStatus::NotFound, {}, {}};
     }
+
 private:
     std::map<std::string, std::string>& entries_;
     bool reachable_;
@@ -71,7 +71,7 @@ TEST(TMPasswordStore, workingKeyring_remembersThePasswordAcrossRuns)
     EXPECT_EQ(nextRun.Load(Key), "s3cret");
     EXPECT_EQ(nextRun.Load("other"), "");
 
-    EXPECT_TRUE(nextRun.Save(Key, ""));   // an empty password removes the entry
+    EXPECT_TRUE(nextRun.Save(Key, "")); // an empty password removes the entry
     EXPECT_EQ(keyring.count(Key), 0u);
 }
 
@@ -117,8 +117,8 @@ TEST(TMPasswordStore, legacyPasswordWithoutKeyring_isKeptInMemory)
 // desktop with a keyring the password is stored there instead.
 TEST(TMPasswordStore, systemKeyring_neverWritesThePasswordToAFile)
 {
-    const std::filesystem::path home = std::filesystem::temp_directory_path()
-                                       / ("orlotask-keyring-" + std::to_string(::getpid()));
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("orlotask-keyring-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
@@ -130,13 +130,13 @@ TEST(TMPasswordStore, systemKeyring_neverWritesThePasswordToAFile)
 
     const std::string password = "pw-Kq81-not-in-any-file";
     {
-        TTMPasswordStore store(std::make_unique<TTMQtKeychain>(QStringLiteral("OrlotaskTest"),
-                                                               std::chrono::seconds(3)));
+        TTMPasswordStore store(
+            std::make_unique<TTMQtKeychain>(QStringLiteral("OrlotaskTest"), std::chrono::seconds(3)));
         const bool remembered = store.Save(Key, password);
         EXPECT_EQ(remembered, store.IsPersistent());
         EXPECT_EQ(store.Load(Key), password);
         if (remembered)
-            store.Save(Key, "");   // leave a real keyring as it was
+            store.Save(Key, ""); // leave a real keyring as it was
         else
             EXPECT_FALSE(store.GetKeyringError().empty());
         RecordProperty("keyring", remembered ? "system keyring" : store.GetKeyringError());

@@ -17,12 +17,12 @@ void EnsureGuiApplication();
 
 // A fixture base that creates it before the fixture's members (documents need its fonts).
 struct WithGuiApplication {
-  WithGuiApplication() { EnsureGuiApplication(); }
+    WithGuiApplication() { EnsureGuiApplication(); }
 };
 
 QString SourceDir(); // the repository's root
 QString SamplesDir();
-QStringList SampleNames();             // the *.rtf files of the samples folder
+QStringList SampleNames(); // the *.rtf files of the samples folder
 QString ReadSample(const QString& name); // as the task field holds it
 
 // The format of the first character of `needle` in the document; fails the test when absent.
@@ -30,8 +30,8 @@ QTextCharFormat FormatOf(const QTextDocument& document, const QString& needle);
 
 // Documents built in code with every format the writer must keep.
 struct NamedDocument {
-  QString name;
-  std::function<std::unique_ptr<QTextDocument>()> make;
+    QString name;
+    std::function<std::unique_ptr<QTextDocument>()> make;
 };
 const std::vector<NamedDocument>& FormattedDocuments();
 

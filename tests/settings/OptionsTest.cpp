@@ -101,7 +101,7 @@ TEST_F(OptionsTest, callbacksRunOnlyOnARealChangeOfTheirGroup)
     options.SetGeneralChanged([&](TTMApplicationPropManager&) { ++general; });
     options.SetViewChanged([&](TTMApplicationPropManager&) { ++view; });
     options.SetSMTPChanged([&](TTMApplicationPropManager&) { ++smtp; });
-    options.SetAutoSaveMin(2);   // unchanged
+    options.SetAutoSaveMin(2); // unchanged
     options.SetAutoRun(true);
     options.SetCrossOutDone(true);
     options.SetSMTPPort(25);
@@ -111,7 +111,7 @@ TEST_F(OptionsTest, callbacksRunOnlyOnARealChangeOfTheirGroup)
     options.SetCrossOutDone(false);
     options.SetSMTPHost("h");
     options.SetSMTPPassword("p");
-    options.SetShowTipsAtStartup(false);   // no group
+    options.SetShowTipsAtStartup(false); // no group
     EXPECT_EQ(general, 2);
     EXPECT_EQ(view, 1);
     EXPECT_EQ(smtp, 2);
@@ -124,7 +124,7 @@ TEST_F(OptionsTest, theHistoryKeepsTheTenNewestDatabases)
         files.push_back(Existing("db" + std::to_string(i) + ".otdb"));
     for (const std::string& f : files)
         options.SetDatabaseName(f);
-    options.SetDatabaseName(files[5]);   // moves to the front, no duplicate
+    options.SetDatabaseName(files[5]); // moves to the front, no duplicate
     ASSERT_EQ(options.GetFileHistory().size(), 10u);
     EXPECT_EQ(options.GetFileHistory()[0], files[5]);
     EXPECT_EQ(options.GetFileHistory()[1], files[11]);
@@ -135,7 +135,7 @@ TEST_F(OptionsTest, aLongStoredHistoryIsCutToTenOnTheNextChange)
 {
     std::vector<std::string> files;
     for (int i = 0; i < 12; ++i)
-        files.push_back(Existing(std::string("h").append(std::to_string(i)).append(".otdb")));   // GCC 12: no "h" + ...
+        files.push_back(Existing(std::string("h").append(std::to_string(i)).append(".otdb"))); // GCC 12: no "h" + ...
     TSettings file(options.SettingsFileName);
     file.Write("DatabaseFile", "FileHistory", JoinCommaText(files));
     file.Save();

@@ -49,7 +49,7 @@ TEST(Settings, storedTextsConvertByTheTypeOfTheDefault)
     double real = -1;
     s.Read("S", "real", real, 5.0);
     EXPECT_EQ(real, 1.25);
-    s.Read("s", "COMMA", real, 5.0);   // sections and keys regardless of case; "," is no decimal point
+    s.Read("s", "COMMA", real, 5.0); // sections and keys regardless of case; "," is no decimal point
     EXPECT_EQ(real, 0.0);
     TDateTime date = -1;
     s.ReadDate("S", "date", date, 0);
@@ -72,7 +72,7 @@ TEST(Settings, valuesAreWrittenInTheirFixedForms)
     s.Write("Options", "Big", 1234567.5);
     s.WriteDate("Options", "Day", EncodeDate(2000, 1, 1) + 0.75);
     s.Write("Options", "Name", "two\nlines");
-    s.Write("options", "flag", false);   // the same key, whatever its case
+    s.Write("options", "flag", false); // the same key, whatever its case
     EXPECT_EQ(s.ToText(), "[Options]\nFlag=N\nOff=N\nCount=-12\nRatio=0.1\nBig=1234567.5\nDay=730120\n"
                           "Name=two lines\n");
     ASSERT_TRUE(s.Save());
@@ -92,7 +92,7 @@ TEST(Settings, aMissingOrUnwritableFileNeverRaises)
     std::int32_t value = 0;
     missing.Read("A", "B", value, 5);
     EXPECT_EQ(value, 5);
-    TSettings blocked(dir.File("none.ini/child.ini"));   // a path under a file that does not exist as folder
+    TSettings blocked(dir.File("none.ini/child.ini")); // a path under a file that does not exist as folder
     WriteFileBytes(dir.File("none.ini"), {1});
     blocked.Write("A", "B", 1);
     EXPECT_FALSE(blocked.Save());
@@ -111,7 +111,7 @@ TEST(CommaText, itemsWithBlanksCommasOrQuotesAreQuoted)
 TEST(CfgSetRoutines, roundingAndTemporaryNames)
 {
     EXPECT_EQ(RoundTo(2.345, 2), 2.35);
-    EXPECT_EQ(RoundTo(2.36, 0), 2.4);   // fewer than one place counts as one
+    EXPECT_EQ(RoundTo(2.36, 0), 2.4); // fewer than one place counts as one
     TTempDir dir;
     const std::string name = UniqueTempFileName(dir.Path().string(), "ot");
     EXPECT_EQ(std::filesystem::path(name).parent_path(), dir.Path());
@@ -123,7 +123,8 @@ TEST(VersionMarker, missingReadsZeroAndTheWrittenValueReadsBack)
 {
     TTempDir dir;
     EXPECT_EQ(ReadLayoutVersion(dir.File("ver.dsk")), 0);
-    WriteFileBytes(dir.File("ver.dsk"), {'[', 'V', 'e', 'r', 's', 'i', 'o', 'n', ']', '\n', 'V', 'a', 'l', 'u', 'e', '=', '3', '0'});
+    WriteFileBytes(dir.File("ver.dsk"),
+                   {'[', 'V', 'e', 'r', 's', 'i', 'o', 'n', ']', '\n', 'V', 'a', 'l', 'u', 'e', '=', '3', '0'});
     EXPECT_EQ(ReadLayoutVersion(dir.File("ver.dsk")), 30);
     ASSERT_TRUE(WriteLayoutVersion(dir.File("ver.dsk"), CurrentLayoutVersion));
     EXPECT_EQ(ReadLayoutVersion(dir.File("ver.dsk")), 31);

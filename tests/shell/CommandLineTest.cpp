@@ -39,8 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TParseCase{"version", {"--version"}, TAction::Version, ""},
                     TParseCase{"paths", {"--paths"}, TAction::Paths, ""},
                     TParseCase{"aFileNamedLikeAnOptionAfterTheEnd", {"--", "-odd.otdb"}, TAction::Run, "-odd.otdb"},
-                    TParseCase{"qtsOwnOptionsAreLeftToQt", {"-platform", "offscreen", "--style=Fusion", "-reverse", "a.otdb"},
-                               TAction::Run, "a.otdb"},
+                    TParseCase{"qtsOwnOptionsAreLeftToQt",
+                               {"-platform", "offscreen", "--style=Fusion", "-reverse", "a.otdb"},
+                               TAction::Run,
+                               "a.otdb"},
                     TParseCase{"unknownOption", {"--open"}, TAction::Error, ""},
                     TParseCase{"twoDatabases", {"a.otdb", "b.otdb"}, TAction::Error, ""},
                     TParseCase{"emptyName", {""}, TAction::Error, ""}),
@@ -57,7 +59,7 @@ TEST(CommandLineOutput, printsTheManualTheVersionAndEveryPath)
     EXPECT_EQ(version.str(), std::string("orlotask ") + ORLOTASK_VERSION + "\n");
     EXPECT_EQ(PrintAndEnd({TAction::Paths, {}, {}}, paths, where), 0);
     for (const char* line : {"root: /tmp/root\n", "help: /tmp/root/Help\n", "tips: /tmp/root/Help/tips.txt\n",
-                                    "database: /tmp/root/Data/tm_date.dat\n"})
+                             "database: /tmp/root/Data/tm_date.dat\n"})
         EXPECT_NE(where.str().find(line), std::string::npos) << line;
     EXPECT_EQ(PrintAndEnd({TAction::Run, {}, {}}, paths, run), CommandLineUsageExit);
     EXPECT_TRUE(run.str().empty());

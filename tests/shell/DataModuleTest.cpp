@@ -62,7 +62,7 @@ TEST_F(DataModuleTest, optionGroupsTakeEffectWhenTheyChange)
     Tdm dm(Paths(), prompt);
     ASSERT_TRUE(dm.StartUp());
     const std::string entry = TAutoRun::EntryPath("Orlotask", QString::fromStdString(Paths().Root)).toStdString();
-    EXPECT_TRUE(std::filesystem::exists(entry));   // on by default
+    EXPECT_TRUE(std::filesystem::exists(entry)); // on by default
     dm.Options().SetAutoRun(false);
     EXPECT_FALSE(std::filesystem::exists(entry));
     int viewApplied = 0;
@@ -79,7 +79,7 @@ TEST_F(DataModuleTest, aRefusedPasswordLeavesTheProgramWithoutADatabase)
         ASSERT_TRUE(first.Facade().Load(true));
         first.Facade().SetPasswordProtected(true);
         first.Facade().SetPassword("pw");
-        ASSERT_TRUE(first.SaveDatabaseFile());   // as the options dialog does
+        ASSERT_TRUE(first.SaveDatabaseFile()); // as the options dialog does
     }
     const auto saved = ReadFileBytes(Paths().DatabaseFile);
     Tdm dm(Paths(), prompt);

@@ -43,7 +43,8 @@ bool ProcessEventsUntil(TCondition done, int timeoutMs = 20000)
 
 bool CompactionsDone(TDatabaseSaving& saving)
 {
-    return ProcessEventsUntil([&saving] { return !saving.Compaction().IsRunning() && !saving.Compaction().IsPending(); });
+    return ProcessEventsUntil(
+        [&saving] { return !saving.Compaction().IsRunning() && !saving.Compaction().IsPending(); });
 }
 
 // The whole model as the file format has it.
@@ -96,7 +97,7 @@ protected:
     void FailFromNowOn()
     {
         fs.Mode = TFailingFileSystem::TMode::FromThenOn;
-        fs.Error = 28;   // ENOSPC
+        fs.Error = 28; // ENOSPC
         fs.FailAt = fs.Operations + 1;
     }
     void Heal() { fs.FailAt = 0; }
@@ -242,7 +243,7 @@ TEST_F(DatabaseSavingTest, aCompactionWritesTheModelAsItWasWhenRequested_editsMa
     const std::vector<std::uint8_t> whenRequested = ModelBytes(facade);
     saving->Compaction().Request();
     ASSERT_TRUE(Edit("Post the letter"));
-    facade.GetTaskManager().GetTask(0)->SetName("Buy oat milk");   // unnotified: lives only in memory
+    facade.GetTaskManager().GetTask(0)->SetName("Buy oat milk"); // unnotified: lives only in memory
     ASSERT_TRUE(CompactionsDone(*saving));
     EXPECT_EQ(ReadFileBytes(path), whenRequested);
     EXPECT_GT(Store().JournalSize(), 0u);
@@ -383,7 +384,8 @@ TEST_F(DatabaseSavingTest, shuttingDownWithEditsKeptOnlyInMemoryAsksBeforeDiscar
         EXPECT_EQ(questions.Asked.size(), 1u);
         Heal();
         if (Store().HasJournal()) {
-            EXPECT_EQ(TaskNamesAfterLoad(), (std::vector<std::string>{"Buy milk", "Post the letter", "Return the books"}));
+            EXPECT_EQ(TaskNamesAfterLoad(),
+                      (std::vector<std::string>{"Buy milk", "Post the letter", "Return the books"}));
         }
     }
 }

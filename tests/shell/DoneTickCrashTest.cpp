@@ -37,7 +37,7 @@ constexpr std::size_t TickedTask = 7;
 // write is cut in half first (a torn write), any other operation does not happen.
 class TKillingFileSystem final : public IFileSystem {
 public:
-    std::atomic<int> KillAt = 0;   // 0: never
+    std::atomic<int> KillAt = 0; // 0: never
     std::atomic<int> Operations = 0;
     std::atomic<bool> Armed = false;
 
@@ -110,7 +110,6 @@ private:
     }
     TPosixFileSystem real_;
 };
-
 
 // The whole model as the file format has it.
 std::vector<std::uint8_t> ModelBytes(TTMFacade& facade)

@@ -92,13 +92,13 @@ TEST_F(InstalledPathsTest, theEnvironmentsRootHoldsTheDataOfAnInstalledProgramBu
 
 TEST_F(InstalledPathsTest, aWritableFolderWithoutInstalledHelpIsAPortableCopy)
 {
-    fsys::create_directories(share);   // a share folder without Help is no installation
+    fsys::create_directories(share); // a share folder without Help is no installation
     const TApplicationPaths p = Resolve();
     EXPECT_EQ(p.Root, bin);
     EXPECT_EQ(p.TipsFile, bin + "/Help/tips.txt");
     EXPECT_TRUE(TApplicationPaths::InstalledShareFolder(bin).empty());
 
     p.CreateFolders();
-    EXPECT_TRUE(fsys::is_regular_file(p.TipsFile));   // a portable copy starts with empty tips
+    EXPECT_TRUE(fsys::is_regular_file(p.TipsFile)); // a portable copy starts with empty tips
     EXPECT_TRUE(fsys::is_directory(p.SoundFolder));
 }

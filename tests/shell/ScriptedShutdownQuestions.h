@@ -14,9 +14,9 @@ namespace orlo::test {
 class TScriptedQuestions final : public IShutdownSaveQuestions {
 public:
     std::deque<TShutdownSaveChoice> Choices;
-    std::string FileToSaveTo;   // empty: the user cancels the file dialog
+    std::string FileToSaveTo; // empty: the user cancels the file dialog
     std::vector<std::string> Asked, Errors;
-    std::function<void()> OnAsk;   // runs when a question is asked, before it is answered
+    std::function<void()> OnAsk; // runs when a question is asked, before it is answered
 
     TShutdownSaveChoice AskAfterFailedSave(const std::string& reason) override
     {

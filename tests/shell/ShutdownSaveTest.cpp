@@ -77,7 +77,7 @@ TEST_F(ShutdownSaveTest, theUserRetriesSavesElsewhereOrDiscards)
     std::filesystem::create_directory(dir.File("Dsk"));
     {
         SCOPED_TRACE("the user's retry succeeds once the cause is gone");
-        store->Failures = 2;   // the save and its own retry
+        store->Failures = 2; // the save and its own retry
         TScriptedQuestions questions;
         questions.Choices = {TShutdownSaveChoice::Retry};
         EXPECT_TRUE(Run(&questions));

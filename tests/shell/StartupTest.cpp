@@ -57,14 +57,14 @@ TEST(ApplicationPaths, aNewRootItsMissingParentsAndTheTipsFileAreOwnerOnly)
 {
     TTempDir dir;
     ::chmod(dir.Path().c_str(), 0755);
-    const mode_t oldMask = ::umask(022);   // the usual desktop mask, which would give 0755 and 0644
+    const mode_t oldMask = ::umask(022); // the usual desktop mask, which would give 0755 and 0644
     const TApplicationPaths p = TApplicationPaths::ForRoot(dir.File("outer/inner/root"), "orlotask");
     p.CreateFolders();
     ::umask(oldMask);
     for (const std::string& folder : {dir.File("outer"), dir.File("outer/inner"), p.Root, p.DataFolder})
         EXPECT_EQ(ModeOf(folder), 0700u) << folder;
     EXPECT_EQ(ModeOf(p.TipsFile), 0600u);
-    EXPECT_EQ(ModeOf(dir.Path().string()), 0755u);   // a folder that existed is left as it was
+    EXPECT_EQ(ModeOf(dir.Path().string()), 0755u); // a folder that existed is left as it was
 }
 
 TEST(ApplicationPaths, theEnvironmentChoosesTheRoot)
@@ -172,7 +172,7 @@ TEST_F(StartupTest, aFailedLoadSaysWhyWhereAndWhatToDo)
         ASSERT_TRUE(OpenDatabase(creator, options, paths.DatabaseFile));
     }
     auto bytes = ReadFileBytes(paths.DatabaseFile);
-    bytes.resize(bytes.size() - 3);   // cut short inside its last section
+    bytes.resize(bytes.size() - 3); // cut short inside its last section
     WriteFileBytes(paths.DatabaseFile, bytes);
 
     TTestServices loadServices;
@@ -228,7 +228,7 @@ pid_t StartProgram(const std::string& root)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         // The autostart entry goes to the user's configuration folder: keep it in the test's.
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root + "/data-home").c_str(), 1);   // and the file association
+        ::setenv("XDG_DATA_HOME", (root + "/data-home").c_str(), 1); // and the file association
         ::execl(ORLOTASK_EXECUTABLE, ORLOTASK_EXECUTABLE, static_cast<char*>(nullptr));
         ::_exit(127);
     }

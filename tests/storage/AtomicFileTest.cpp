@@ -114,7 +114,7 @@ TEST(AtomicFile, aTargetFolderThatCannotBeWrittenLeavesTheOldFile)
     const std::string path = dir.File("db");
     WriteFileBytes(path, {7, 7});
     TFailingFileSystem fs;
-    fs.FailAt = 2;   // creating the temporary file
+    fs.FailAt = 2; // creating the temporary file
     fs.Mode = TFailingFileSystem::TMode::FromThenOn;
     fs.Error = EROFS;
     try {

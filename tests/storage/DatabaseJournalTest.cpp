@@ -60,8 +60,11 @@ TEST(JournalFormatTest, recordsCountUpToTheFirstThatIsCutShortDamagedOrOutOfSequ
         {"record damaged", Concat({header, r1, damaged, r3}), true, 1},
         {"sequence gap", Concat({header, r1, r3}), true, 1},
         {"sequence repeated", Concat({header, r1, r1}), true, 1},
-        {"compaction with a number of its own", Concat({header, r1, EncodeJournalRecord(TJournalKind::Compaction, 2, EncodeCompactionMark({base, 1}))}), true, 1},
-        {"first record numbered anyhow", Concat({header, EncodeJournalRecord(TJournalKind::Change, 41, Payload(1))}), true, 1},
+        {"compaction with a number of its own",
+         Concat({header, r1, EncodeJournalRecord(TJournalKind::Compaction, 2, EncodeCompactionMark({base, 1}))}), true,
+         1},
+        {"first record numbered anyhow", Concat({header, EncodeJournalRecord(TJournalKind::Change, 41, Payload(1))}),
+         true, 1},
     };
     for (const TCase& c : cases) {
         const TJournalScan scan = ScanJournal(c.Journal);

@@ -39,7 +39,7 @@ TEST(DatabaseSave, aSaveFailingAtAnyStepKeepsTheOldDatabase)
         TTMFacade facade(services.Get());
         TFailingFileSystem fs;
         facade.SetStream(std::make_unique<TDatabaseFile>(path, TDatabaseFile::TAccess::ReadWrite, fs));
-        facade.Save();   // "My Tasks"
+        facade.Save(); // "My Tasks"
         ASSERT_EQ(CategoriesOnDisk(path), std::vector<std::string>{"My Tasks"});
 
         facade.GetCategoryManager().AddCategory(facade.GetCategoryManager().GetRoot(), "Work", 2);

@@ -32,7 +32,7 @@ TEST(ProcessSnapshotTest, CopySeesMemoryAsItWasWhenMade)
     int changed[2] = {-1, -1};
     ASSERT_EQ(::pipe(changed), 0);
     TProcessSnapshot snapshot = TProcessSnapshot::Start([&model, &changed] {
-        ::close(changed[1]);   // so that the read ends should this process end first
+        ::close(changed[1]); // so that the read ends should this process end first
         char byte = 0;
         while (::read(changed[0], &byte, 1) < 0 && errno == EINTR) {
         }
@@ -84,9 +84,15 @@ TEST_P(ProcessSnapshotFailureTest, FailureIsReportedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ProcessSnapshotFailureTest,
-    testing::Values(TFailureCase{"Throws", [] () -> Bytes { throw std::runtime_error("damaged"); }, "could not be serialised"},
-                    TFailureCase{"OutOfMemory", [] () -> Bytes { throw std::bad_alloc(); }, "not enough memory"},
-                    TFailureCase{"Killed", [] () -> Bytes { ::raise(SIGKILL); return {}; }, "ended by signal 9"}),
+    testing::Values(TFailureCase{"Throws", []() -> Bytes { throw std::runtime_error("damaged"); },
+                                 "could not be serialised"},
+                    TFailureCase{"OutOfMemory", []() -> Bytes { throw std::bad_alloc(); }, "not enough memory"},
+                    TFailureCase{"Killed",
+                                 []() -> Bytes {
+                                     ::raise(SIGKILL);
+                                     return {};
+                                 },
+                                 "ended by signal 9"}),
     [](const testing::TestParamInfo<TFailureCase>& param) { return std::string(param.param.Name); });
 
 TEST(ProcessSnapshotTest, CopyRunningTooLongIsEndedAndReported)

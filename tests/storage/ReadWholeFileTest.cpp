@@ -54,7 +54,7 @@ void FailFirstRead(TFailingFileSystem& fs)
 struct TSizeCase {
     const char* Name;
     std::size_t Content;
-    std::optional<off_t> Reported;   // none: the true size
+    std::optional<off_t> Reported; // none: the true size
 };
 
 void PrintTo(const TSizeCase& c, std::ostream* os)
@@ -121,14 +121,14 @@ TEST(ReadWholeFileForLoad, aLayerThatDoesNotMapTakesTheSameStepsAsAPlainRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadWholeFileSizes,
-                         ::testing::Values(TSizeCase{"empty", 0, std::nullopt},
-                                           TSizeCase{"small", 5, std::nullopt},
+                         ::testing::Values(TSizeCase{"empty", 0, std::nullopt}, TSizeCase{"small", 5, std::nullopt},
                                            TSizeCase{"large", 300000, std::nullopt},
                                            TSizeCase{"reportsNoSize", 300000, 0},
-                                           TSizeCase{"reportsLess", 300000, 1000},
-                                           TSizeCase{"reportsMore", 5000, 9000},
+                                           TSizeCase{"reportsLess", 300000, 1000}, TSizeCase{"reportsMore", 5000, 9000},
                                            TSizeCase{"emptyReportsSome", 0, 100}),
-                         [](const ::testing::TestParamInfo<TSizeCase>& testCase) { return std::string(testCase.param.Name); });
+                         [](const ::testing::TestParamInfo<TSizeCase>& testCase) {
+                             return std::string(testCase.param.Name);
+                         });
 
 TEST(ReadWholeFile, aFileThatIsNotRegularIsReadToItsEnd)
 {
@@ -152,7 +152,7 @@ TEST(ReadWholeFile, aFailedReadIsReportedAndClosesTheFile)
     } catch (const EStreamError& error) {
         EXPECT_NE(std::string(error.what()).find("Cannot read"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(fs.Operations, 3);   // open, read, close
+    EXPECT_EQ(fs.Operations, 3); // open, read, close
 }
 
 } // namespace

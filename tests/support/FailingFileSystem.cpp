@@ -66,7 +66,7 @@ int TFailingFileSystem::Rename(const std::string& from, const std::string& to)
 int TFailingFileSystem::Unlink(const std::string& path)
 {
     if (Mode == TMode::KillProcess)
-        ShouldFail();   // a crash may fall just before a removal too
+        ShouldFail(); // a crash may fall just before a removal too
     return real_.Unlink(path);
 }
 

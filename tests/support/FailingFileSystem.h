@@ -13,10 +13,10 @@ class TFailingFileSystem final : public IFileSystem {
 public:
     enum class TMode { Once, FromThenOn, KillProcess };
 
-    int FailAt = 0;   // 0: never
+    int FailAt = 0; // 0: never
     TMode Mode = TMode::Once;
-    int Error = 5;    // EIO
-    bool ShortWrites = false;   // write at most one byte per call
+    int Error = 5; // EIO
+    bool ShortWrites = false; // write at most one byte per call
     int Operations = 0;
 
     int Open(const std::string& path, int flags, mode_t mode) override;

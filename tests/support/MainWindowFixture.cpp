@@ -30,8 +30,10 @@ std::unique_ptr<TFrmMain> MainWindowFixture::NewWindow()
 
 TMainWindowFiles MainWindowFixture::Files() const
 {
-    return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"), dir.File("Store.dsk")},
-            dir.File("Help"), dir.File("tips.txt")};
+    return {{dir.File("TFrmMain.dsk"), dir.File("BarM.dsk"), dir.File("_dock.dsk"), dir.File("ver.dsk"),
+             dir.File("Store.dsk")},
+            dir.File("Help"),
+            dir.File("tips.txt")};
 }
 
 } // namespace orlo::test

@@ -27,7 +27,7 @@ inline std::string Text(TDateTime value)
 
 class TFakeClock final : public ITMClock {
 public:
-    TDateTime Current = 45000.5;   // 2023-03-15 12:00
+    TDateTime Current = 45000.5; // 2023-03-15 12:00
     TDateTime Now() const override { return Current; }
 };
 
@@ -37,7 +37,7 @@ class TScriptedPrompt final : public ITMUserPrompt {
 public:
     std::deque<bool> Answers;
     std::vector<std::string> Questions, Informations, Warnings, Errors, Messages;
-    std::function<void()> OnQuestion;   // runs when a question is asked, before it is answered
+    std::function<void()> OnQuestion; // runs when a question is asked, before it is answered
 
     bool Question(const std::string& text) override;
     void Information(const std::string& text) override { Record(Informations, text); }
@@ -100,7 +100,7 @@ public:
     explicit TMemoryStore(std::vector<std::uint8_t> bytes = {}) : Bytes(std::move(bytes)) {}
     std::vector<std::uint8_t> Bytes;
     bool FailNextReplace = false;
-    bool ReadOnly = false;   // a database the user may not write
+    bool ReadOnly = false; // a database the user may not write
     int Replaces = 0;
 
     std::vector<std::uint8_t> ReadAll() override { return Bytes; }

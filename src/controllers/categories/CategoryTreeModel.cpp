@@ -15,8 +15,7 @@ namespace orlo {
 
 TCategoryTreeModel::TCategoryTreeModel(int columnCount, QObject* parent)
     : QAbstractItemModel(parent), columns_(columnCount > ColumnTotal ? ColumnTotal + 1 : ColumnFollow + 1)
-{
-}
+{}
 
 TCategoryTreeModel::~TCategoryTreeModel() = default;
 
@@ -140,7 +139,8 @@ void TCategoryTreeModel::RepaintAll()
 int TCategoryTreeModel::RowOf(const TNode& node) const
 {
     const auto& siblings = node.Parent->Children;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == &node; });
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == &node; });
     return static_cast<int>(it - siblings.begin());
 }
 
@@ -305,7 +305,7 @@ QVariant TCategoryTreeModel::headerData(int section, Qt::Orientation orientation
 Qt::ItemFlags TCategoryTreeModel::flags(const QModelIndex& index) const
 {
     if (NodeOf(index) == nullptr)
-        return Qt::NoItemFlags;   // the empty space below the rows takes no drop
+        return Qt::NoItemFlags; // the empty space below the rows takes no drop
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
 }
 

@@ -82,12 +82,14 @@ void TTMCategoryTreeController::RegisterCommands()
 {
     auto& actions = GetActions();
     const auto rule = [](auto can) { return [can](QAction* action) { SetEnabled(action, can()); }; };
-    actions.RegisterAction(CmdAddCategory, rule([this] { return CanAddCategory(); }), [this](QAction*) { AddCategory(); });
+    actions.RegisterAction(CmdAddCategory, rule([this] { return CanAddCategory(); }),
+                           [this](QAction*) { AddCategory(); });
     actions.RegisterAction(CmdEditCategory, rule([this] { return CanEditSelected(); }),
                            [this](QAction*) { EditSelected(); });
     actions.RegisterAction(CmdDeleteCategory, rule([this] { return CanDeleteSelected(); }),
                            [this](QAction*) { DeleteSelected(); });
-    actions.RegisterAction(CmdMoveUp, rule([this] { return CanMoveSelectedUp(); }), [this](QAction*) { MoveSelectedUp(); });
+    actions.RegisterAction(CmdMoveUp, rule([this] { return CanMoveSelectedUp(); }),
+                           [this](QAction*) { MoveSelectedUp(); });
     actions.RegisterAction(CmdMoveDown, rule([this] { return CanMoveSelectedDown(); }),
                            [this](QAction*) { MoveSelectedDown(); });
     actions.RegisterAction(CmdSortCategories, rule([this] { return CanSortSiblings(); }),

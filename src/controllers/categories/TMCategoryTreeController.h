@@ -163,10 +163,10 @@ private:
 
     ITMCategoryManager* manager_ = nullptr;
     ITMTaskManager* taskManager_ = nullptr;
-    TCategoryTreeModel* model_ = nullptr;   // child object
+    TCategoryTreeModel* model_ = nullptr; // child object
     QPointer<QTreeView> tree_;
-    const QObject* treeObject_ = nullptr;       // compared only, never used
-    const QObject* viewportObject_ = nullptr;   // compared only, never used
+    const QObject* treeObject_ = nullptr; // compared only, never used
+    const QObject* viewportObject_ = nullptr; // compared only, never used
     QPointer<TTMCategoryEditController> editController_;
     QPointer<QWidget> dropDownEdit_;
     TTreeColumns columns_ = TTreeColumns::WithCounts;

@@ -5,11 +5,11 @@
 namespace orlo {
 
 namespace {
-const char* const PeriodCaptions[DatePeriodCount] = {"Yesterday", "Today",     "Tomorrow",   "Last Week",
+const char* const PeriodCaptions[DatePeriodCount] = {"Yesterday",  "Today",     "Tomorrow",   "Last Week",
                                                      "Last Month", "Last Year", "This Week",  "This Month",
                                                      "This Year",  "Next Week", "Next Month", "Next Year"};
-const char* const OperatorCaptions[DateOperatorCount] = {"equal", "doesn't equal",    "less",
-                                                         "less or equal", "greater", "greater or equal"};
+const char* const OperatorCaptions[DateOperatorCount] = {"equal",         "doesn't equal", "less",
+                                                         "less or equal", "greater",       "greater or equal"};
 } // namespace
 
 QString DatePeriodCaption(int relative)
@@ -29,8 +29,7 @@ QString EmptyDateCaption()
 
 TTMDateFilterDataObject::TTMDateFilterDataObject(TDateTime today, const ITMLocale& locale)
     : DateEnd(today), DateBegin(today), DateOne(today), locale_(locale)
-{
-}
+{}
 
 QString TTMDateFilterDataObject::ToString() const
 {
@@ -66,7 +65,7 @@ QString TTMArrayFilterDataObject::ToString() const
 }
 
 TTMArrayFilterDataObjectItem& TTMArrayFilterDataObject::AddItem(const QString& caption, const QString& key,
-                                                                 int imageIndex)
+                                                                int imageIndex)
 {
     auto item = std::make_unique<TTMArrayFilterDataObjectItem>();
     item->Caption = caption;

@@ -36,9 +36,9 @@ public:
     TDateTime DateEnd;
     std::uint8_t Operator = 0;
     TDateTime DateBegin;
-    std::uint8_t Relative = 1;   // "Today"
+    std::uint8_t Relative = 1; // "Today"
     TDateTime DateOne;
-    std::uint8_t Mode = 0;       // TTMDateFilterMode
+    std::uint8_t Mode = 0; // TTMDateFilterMode
     bool ShowDateNull = false;
     bool ShowDateNullVisible = true;
 

@@ -78,15 +78,15 @@ void TTMFilterCtrl::RegisterCommands()
     GetActions().RegisterAction(
         cmdDeletePreset, [this](QAction* action) { action->setEnabled(selected_ >= 0); },
         [this](QAction*) { DeleteSelectedPreset(); });
-    GetActions().RegisterAction(
-        cmdPresets,
-        [this](QAction* action) {
-            const bool enabled = GetFacade() && GetFacade()->IsOpen() && GetFacade()->GetFilterManager().PresetCount() > 0;
-            action->setEnabled(enabled);
-            if (box_)
-                box_->setEnabled(enabled);
-        },
-        {});
+    GetActions().RegisterAction(cmdPresets,
+                                [this](QAction* action) {
+                                    const bool enabled = GetFacade() && GetFacade()->IsOpen() &&
+                                                         GetFacade()->GetFilterManager().PresetCount() > 0;
+                                    action->setEnabled(enabled);
+                                    if (box_)
+                                        box_->setEnabled(enabled);
+                                },
+                                {});
     GetActions().RegisterAction(
         cmdNewPreset, [this](QAction* action) { action->setEnabled(!IsFilterEmpty()); },
         [this](QAction*) { SavePreset(-1); });
@@ -107,7 +107,7 @@ void TTMFilterCtrl::CheckActionsEnabled(bool& enabled)
 
 void TTMFilterCtrl::FacadeChanged()
 {
-    dates_.clear();   // their "today" and date format came from the facade
+    dates_.clear(); // their "today" and date format came from the facade
     RefreshBar();
 }
 
@@ -124,7 +124,8 @@ bool TTMFilterCtrl::IsFilterEmpty() const
 
 std::string TTMFilterCtrl::KeyOf(int tag) const
 {
-    const bool known = std::any_of(Rows().begin(), Rows().end(), [tag](const TFilterBarRow& row) { return row.Tag == tag; });
+    const bool known =
+        std::any_of(Rows().begin(), Rows().end(), [tag](const TFilterBarRow& row) { return row.Tag == tag; });
     TMRequire(known, Unit, "a row tag that names no row");
     if (!GetFacade() || static_cast<std::size_t>(tag) >= GetFacade()->GetFilterStruct().Count())
         return {};

@@ -47,8 +47,15 @@ public:
     };
     // Row tags.
     enum TRowTag : int {
-        tagDone = 0, tagStatus = 1, tagPriority = 2, tagTaskName = 4,
-        tagDueDate = 5, tagDateCreated = 6, tagDateModified = 7, tagDateOpened = 8, tagDateCompleted = 9,
+        tagDone = 0,
+        tagStatus = 1,
+        tagPriority = 2,
+        tagTaskName = 4,
+        tagDueDate = 5,
+        tagDateCreated = 6,
+        tagDateModified = 7,
+        tagDateOpened = 8,
+        tagDateCompleted = 9,
     };
     static const std::array<TFilterBarRow, 9>& Rows();
 
@@ -117,7 +124,7 @@ private:
     QList<QIcon> statusImages_;
     QList<QIcon> priorityImages_;
     int selected_ = -1;
-    bool writing_ = false;   // our own change of the model: no refresh from its events
+    bool writing_ = false; // our own change of the model: no refresh from its events
 };
 
 } // namespace orlo

@@ -9,8 +9,7 @@ namespace orlo {
 
 TActionPropertyItem::TActionPropertyItem(TActionPropertiesHelper* owner, THandler onUpdate, THandler onExecute)
     : owner_(owner), onUpdate_(std::move(onUpdate)), onExecute_(std::move(onExecute))
-{
-}
+{}
 
 TActionPropertyItem::~TActionPropertyItem()
 {

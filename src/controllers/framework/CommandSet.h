@@ -84,9 +84,9 @@ enum class TCommand : std::int32_t {
 
 // Who decides whether a command is enabled until a rule or a controller takes it over.
 enum class TCommandDefault : std::uint8_t {
-    Always,   // enabled whatever the state
-    Open,     // enabled while a database is open
-    Closed,   // disabled: its controller binds it (or a later part of the program does)
+    Always, // enabled whatever the state
+    Open, // enabled while a database is open
+    Closed, // disabled: its controller binds it (or a later part of the program does)
 };
 
 // One row of the command list: the action's object name, caption, hint (the caption when
@@ -143,9 +143,9 @@ private:
     };
     void ApplyOwnRule(TCommand command, QAction& action) const;
 
-    TActionPropertiesHelper* rules_;   // child object
-    std::vector<QAction*> actions_;    // children, in command order
-    std::vector<TOwnRule> own_;        // in command order
+    TActionPropertiesHelper* rules_; // child object
+    std::vector<QAction*> actions_; // children, in command order
+    std::vector<TOwnRule> own_; // in command order
 };
 
 } // namespace orlo

@@ -33,7 +33,7 @@ QString FormatHistoryDate(TDateTime value)
 {
     const QString text = QString::fromStdString(FormatIsoDateTime(value));
     if (DateOf(value) == 0 && value != 0)
-        return text.mid(11);   // a pure time of day
+        return text.mid(11); // a pure time of day
     if (text.endsWith(QLatin1String(" 00:00:00")))
         return text.left(10);
     return text;

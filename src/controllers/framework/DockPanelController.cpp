@@ -7,7 +7,8 @@
 
 namespace orlo {
 
-TDockPanelController::TDockPanelController(QMainWindow& window, QMenu& menu) : QObject(&menu), window_(window), menu_(menu)
+TDockPanelController::TDockPanelController(QMainWindow& window, QMenu& menu)
+    : QObject(&menu), window_(window), menu_(menu)
 {
     menu_.clear();
 }

@@ -66,7 +66,7 @@ private:
     TTMEventListener listener_;
     std::set<std::uint8_t> pendingKinds_;
     std::map<std::uint8_t, TTMEventHandlerObj> handlers_;
-    TActionPropertiesHelper* actions_;   // owned as a child object
+    TActionPropertiesHelper* actions_; // owned as a child object
 };
 
 } // namespace orlo

@@ -31,7 +31,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    TTableCheckData* data_ = nullptr;   // not owned
+    TTableCheckData* data_ = nullptr; // not owned
     int columns_ = 1;
 };
 

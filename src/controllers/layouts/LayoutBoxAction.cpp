@@ -11,7 +11,7 @@ TLayoutBoxAction::TLayoutBoxAction(QObject* parent) : QWidgetAction(parent)
     setObjectName("dxComboColumnLayouts");
     setText(tr("Layouts"));
     setToolTip(text());
-    setEnabled(false);   // follows the "Layouts" command: enabled while a database is open
+    setEnabled(false); // follows the "Layouts" command: enabled while a database is open
 }
 
 void TLayoutBoxAction::SetItems(const QStringList& items)

@@ -12,7 +12,8 @@ DataGridColumnLayout ToGridLayout(const TSTColumnList& stored)
 {
     DataGridColumnLayout layout;
     for (const TSTColumn& column : stored.Columns)
-        layout.columns.push_back({QString::fromStdString(column.Name), column.Visible, column.Width, column.GroupIndex});
+        layout.columns.push_back(
+            {QString::fromStdString(column.Name), column.Visible, column.Width, column.GroupIndex});
     for (const std::string& line : stored.SortText)
         layout.sortLines << QString::fromStdString(line);
     return layout;
@@ -91,7 +92,7 @@ void TTMColumnLayoutController::FillLayoutBox()
         return;
     box->SetOnChange(nullptr);
     if (store_->CountOfKind(kind_) == 0 && kind_ == TSTColumnList::TaskView)
-        SaveLayoutAs(DefaultLayoutName);   // captures the view as it stands
+        SaveLayoutAs(DefaultLayoutName); // captures the view as it stands
     QStringList names;
     for (int n = 0; n < store_->CountOfKind(kind_); ++n)
         names << QString::fromStdString(store_->GetOfKind(kind_, n)->Name);
@@ -139,7 +140,8 @@ void TTMColumnLayoutController::SaveLayoutAs(const std::string& name)
         return;
     }
     if (layout) {
-        if (!Prompt || !Prompt->Question("The Layout with name '" + name + "' already exists.\rDo you want to replace it?"))
+        if (!Prompt ||
+            !Prompt->Question("The Layout with name '" + name + "' already exists.\rDo you want to replace it?"))
             return;
     } else {
         layout = store_->AddLayout(name);

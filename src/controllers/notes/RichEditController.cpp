@@ -85,15 +85,17 @@ void TRichEditController::SetRichEdit(QTextEdit* box)
         edit_->removeEventFilter(this);
     for (QMetaObject::Connection& connection : editConnections_)
         disconnect(connection);
-    edit_ = box;   // a QPointer: forgotten when the box is destroyed
+    edit_ = box; // a QPointer: forgotten when the box is destroyed
     editObject_ = box;
     if (box) {
         box->installEventFilter(this);
         QTextCharFormat format;
         SetCharset(format, DefaultCharset);
         box->mergeCurrentCharFormat(format);
-        editConnections_[0] = connect(box, &QTextEdit::cursorPositionChanged, this, &TRichEditController::SelectionChange);
-        editConnections_[1] = connect(box, &QTextEdit::currentCharFormatChanged, this, &TRichEditController::SelectionChange);
+        editConnections_[0] =
+            connect(box, &QTextEdit::cursorPositionChanged, this, &TRichEditController::SelectionChange);
+        editConnections_[1] =
+            connect(box, &QTextEdit::currentCharFormatChanged, this, &TRichEditController::SelectionChange);
         editConnections_[2] = connect(box, &QTextEdit::selectionChanged, this, &TRichEditController::SelectionChange);
     }
     UpdateActions();
@@ -224,7 +226,8 @@ namespace {
 
 int PointSize(const QTextCharFormat& format, const QTextEdit& edit)
 {
-    const double size = format.fontPointSize() > 0 ? format.fontPointSize() : edit.document()->defaultFont().pointSizeF();
+    const double size =
+        format.fontPointSize() > 0 ? format.fontPointSize() : edit.document()->defaultFont().pointSizeF();
     return static_cast<int>(std::lround(size > 0 ? size : 0));
 }
 
@@ -423,8 +426,8 @@ QString TRichEditController::DateTimeText(const QDateTime& moment)
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t'));
     timeFormat = timeFormat.trimmed();
-    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(moment.time(), timeFormat);
+    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(moment.time(), timeFormat);
 }
 
 void TRichEditController::InsertDateTime()

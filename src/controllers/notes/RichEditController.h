@@ -96,12 +96,12 @@ private:
     QTextCharFormat SelectionFormat() const;
 
     QPointer<QTextEdit> edit_;
-    QObject* editObject_ = nullptr;   // the same box, only ever compared
+    QObject* editObject_ = nullptr; // the same box, only ever compared
     QPointer<QComboBox> fontName_;
     QPointer<TColorComboBox> color_;
     QPointer<QComboBox> fontSize_;
     QPointer<QComboBox> charset_;
-    TActionPropertiesHelper* actions_;   // child object
+    TActionPropertiesHelper* actions_; // child object
     std::array<QMetaObject::Connection, 3> editConnections_{};
     QMetaObject::Connection fontNameConnection_;
     QMetaObject::Connection colorConnection_;

@@ -203,7 +203,9 @@ void TTMTaskNoteController::LoadNote()
     // A rich note this program cannot read is shown as its plain text and left alone, so that
     // writing it back cannot lose what the plain text does not carry.
     box->setReadOnly(IsReadOnly() || !readable);
-    box->setToolTip(readable ? QString() : tr("This note cannot be read as rich text; it is shown as plain text and cannot be edited here."));
+    box->setToolTip(
+        readable ? QString()
+                 : tr("This note cannot be read as rich text; it is shown as plain text and cannot be edited here."));
     SetModified(false);
     box->setEnabled(task_ != nullptr);
     TRichEditController& format = *richEdit_;
@@ -273,7 +275,7 @@ bool TTMTaskNoteController::WriteNote()
     const QTextDocument& document = *box->document();
     task_->GetNote() = ToLines(NotePlainLines(document));
     task_->GetNoteRTF() = SplitLines(WriteRtf(document));
-    modified_ = false;   // before anything is announced, so that no bracket asks again
+    modified_ = false; // before anything is announced, so that no bracket asks again
     return true;
 }
 

@@ -88,8 +88,8 @@ private:
     // Tells the views that the task's note changed (inside an update bracket), then saves.
     void AnnounceNote(ITMTask* task);
 
-    TRichEditController* richEdit_;        // child object
-    TActionPropertiesHelper* actions_;     // child object
+    TRichEditController* richEdit_; // child object
+    TActionPropertiesHelper* actions_; // child object
     ITMTask* task_ = nullptr;
     bool modified_ = false;
     bool focusMoving_ = false;

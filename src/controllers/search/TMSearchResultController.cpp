@@ -94,8 +94,9 @@ std::vector<ITMTask*> TTMSearchResultController::Search(const TFindTaskParam& pa
         bool match = ContainsIgnoringAsciiCase(task->GetName(), param.Text);
         if (!match && param.InNote) {
             const TTMLines& note = task->GetNote();
-            match = std::any_of(note.begin(), note.end(),
-                                [&param](const std::string& line) { return ContainsIgnoringAsciiCase(line, param.Text); });
+            match = std::any_of(note.begin(), note.end(), [&param](const std::string& line) {
+                return ContainsIgnoringAsciiCase(line, param.Text);
+            });
         }
         if (match)
             found.push_back(task);

@@ -78,7 +78,7 @@ private:
     QPointer<QObject> listAlive_;
     QDockWidget* panel_ = nullptr;
     QPointer<QObject> panelAlive_;
-    std::vector<ITMTask*> results_;   // not owned, in task-manager order
+    std::vector<ITMTask*> results_; // not owned, in task-manager order
 };
 
 } // namespace orlo

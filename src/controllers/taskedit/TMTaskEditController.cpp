@@ -11,8 +11,7 @@ namespace orlo {
 
 TTMTaskEditController::TTMTaskEditController(ITMKernel& kernel, std::string recurrenceDefaultsFile)
     : kernel_(kernel), recurrenceDefaultsFile_(std::move(recurrenceDefaultsFile))
-{
-}
+{}
 
 ITMTask* TTMTaskEditController::NewTask()
 {

@@ -23,7 +23,7 @@ public:
     TTMLines NotePlain;
     TTMLines NoteRTF;
     bool HasDueDate = false;
-    TDateTime DueDate;   // carried through unchanged; the dialog edits the "Once" rule's start
+    TDateTime DueDate; // carried through unchanged; the dialog edits the "Once" rule's start
     std::int32_t Complete = 0;
     bool ReminderEnabled = false;
     TDateTime ReminderTime;
@@ -42,9 +42,9 @@ public:
     std::uint8_t RecurrenceKind = rkOnce;
     std::uint8_t LastRecurrenceKind = rkOnce;
     std::int32_t ReminderBeforeValue = 1;
-    std::uint8_t ReminderKind = 0;         // 0 at a moment, 1 before the due date
-    std::uint8_t ReminderBeforeUnit = 0;   // 0 minutes, 1 hours, 2 days, 3 weeks
-    TDateTime EstimatedTime = 0;           // days
+    std::uint8_t ReminderKind = 0; // 0 at a moment, 1 before the due date
+    std::uint8_t ReminderBeforeUnit = 0; // 0 minutes, 1 hours, 2 days, 3 weeks
+    TDateTime EstimatedTime = 0; // days
     TDateTime ActualTime = 0;
 
     // The rule of the current kind (the "Once" rule for a task that does not recur).

@@ -79,8 +79,7 @@ QVariant Decoration(const ITMTask& task, TTaskCellImage image)
 
 TTMTaskDataSource::TTMTaskDataSource(ITMTaskManager& manager, QObject* parent)
     : TTMTaskDataSource(manager, TaskGridColumnNumbers(), parent)
-{
-}
+{}
 
 TTMTaskDataSource::TTMTaskDataSource(ITMTaskManager& manager, std::vector<std::int32_t> numbers, QObject* parent)
     : QAbstractTableModel(parent), manager_(manager), numbers_(std::move(numbers))
@@ -108,7 +107,8 @@ std::int32_t TTMTaskDataSource::ColumnNumber(int column) const
 bool TTMTaskDataSource::IsEditable(int column) const
 {
     // A database open read-only takes no edits, not even a tick in the done box.
-    return !manager_.GetKernel().IsReadOnly() && column >= 0 && column < static_cast<int>(columns_.size()) && columns_[static_cast<std::size_t>(column)]->Editable;
+    return !manager_.GetKernel().IsReadOnly() && column >= 0 && column < static_cast<int>(columns_.size()) &&
+           columns_[static_cast<std::size_t>(column)]->Editable;
 }
 
 int TTMTaskDataSource::ColumnOf(std::int32_t number) const
@@ -486,8 +486,8 @@ Qt::ItemFlags TTMTaskDataSource::flags(const QModelIndex& index) const
 
 QVariant TTMTaskDataSource::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= static_cast<int>(columns_.size()))
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(columns_.size()))
         return {};
     return QString::fromLatin1(columns_[static_cast<std::size_t>(section)]->Caption);
 }

@@ -46,7 +46,7 @@ public:
 
     std::int32_t ColumnNumber(int column) const;
     int ColumnOf(std::int32_t number) const; // -1 when no column is bound to it
-    ITMTask* TaskAt(int record) const;        // null outside the records
+    ITMTask* TaskAt(int record) const; // null outside the records
 
     // The raw value of a task column: null outside the records, for numbers without a value
     // and where the value does not apply (no due date, not done...).
@@ -59,10 +59,10 @@ public:
 
     // Row-level announcements. Each answers false, announcing nothing, when the rows no longer
     // match the manager's list the way the notice assumes; the caller then reloads.
-    bool TaskInserted(int index);      // the manager already holds the task at index
-    bool BeginTaskRemoval(int index);  // the manager still holds it
-    bool EndTaskRemoval();             // ... and now no longer
-    bool TaskMoved(int from, int to);  // the task once at from (> to) stands at to, those between one further
+    bool TaskInserted(int index); // the manager already holds the task at index
+    bool BeginTaskRemoval(int index); // the manager still holds it
+    bool EndTaskRemoval(); // ... and now no longer
+    bool TaskMoved(int from, int to); // the task once at from (> to) stands at to, those between one further
     void TaskChangedAt(int index);
     // The rows are the manager's list, with no removal half announced.
     bool InSync() const;
@@ -97,7 +97,7 @@ private:
     TTaskViewOptions options_;
     mutable std::unordered_map<const ITMCategory*, int> categoryOrder_;
     mutable bool categoryOrderValid_ = false;
-    int rows_ = 0;          // rows announced to the views
+    int rows_ = 0; // rows announced to the views
     bool removing_ = false; // a removal was begun and not yet ended
     // While a move or an insertion is announced, the rows read as they were before it.
     int pendingInsert_ = -1;

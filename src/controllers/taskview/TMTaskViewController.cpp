@@ -58,11 +58,14 @@ void TTMTaskViewController::RegisterCommands()
     actions.RegisterAction(CmdMoveUp, rule([this] { return CanMoveUp(); }), run([this] { MoveUp(); }));
     actions.RegisterAction(CmdMoveDown, rule([this] { return CanMoveDown(); }), run([this] { MoveDown(); }));
     actions.RegisterAction(CmdPriorityUp, rule([this] { return CanPriorityUp(); }), run([this] { PriorityUp(); }));
-    actions.RegisterAction(CmdPriorityDown, rule([this] { return CanPriorityDown(); }), run([this] { PriorityDown(); }));
-    actions.RegisterAction(CmdClearSorting, rule([this] { return IsTaskViewActive(); }), run([this] { ClearSorting(); }));
+    actions.RegisterAction(CmdPriorityDown, rule([this] { return CanPriorityDown(); }),
+                           run([this] { PriorityDown(); }));
+    actions.RegisterAction(CmdClearSorting, rule([this] { return IsTaskViewActive(); }),
+                           run([this] { ClearSorting(); }));
     // The date comes from the window's date box, which executes SetDueDateForSelected itself.
     actions.RegisterAction(CmdSetDueDate, rule([this] { return CanSetDueDate(); }), nullptr);
-    actions.RegisterAction(ActionDuplicateTask, rule([this] { return CanDuplicateTask(); }), run([this] { DuplicateTask(); }));
+    actions.RegisterAction(ActionDuplicateTask, rule([this] { return CanDuplicateTask(); }),
+                           run([this] { DuplicateTask(); }));
     actions.RegisterAction(ActionCopyTasks, rule([this] { return CanCopyTasks(); }), run([this] { CopyTasks(); }));
     actions.RegisterAction(ActionPasteTasks, rule([this] { return CanPasteTasks(); }), run([this] { PasteTasks(); }));
 }
@@ -263,13 +266,15 @@ void TTMTaskViewController::DoBeginUpdate()
         // The nearest data row that is neither selected nor focused, below, else above: what
         // keeps the focus sensible when the selected rows go away.
         auto candidate = [&](const QModelIndex& row) {
-            return IsDataRow(row) && row.row() >= 0 && !selected.isRowSelected(row.row(), row.parent())
-                && row.siblingAtColumn(0) != focused.siblingAtColumn(0);
+            return IsDataRow(row) && row.row() >= 0 && !selected.isRowSelected(row.row(), row.parent()) &&
+                   row.siblingAtColumn(0) != focused.siblingAtColumn(0);
         };
-        for (QModelIndex row = view.indexBelow(focused); row.isValid() && fallbackTask_.empty(); row = view.indexBelow(row))
+        for (QModelIndex row = view.indexBelow(focused); row.isValid() && fallbackTask_.empty();
+             row = view.indexBelow(row))
             if (candidate(row))
                 fallbackTask_ = TaskOfRow(row)->GetIDString();
-        for (QModelIndex row = view.indexAbove(focused); row.isValid() && fallbackTask_.empty(); row = view.indexAbove(row))
+        for (QModelIndex row = view.indexAbove(focused); row.isValid() && fallbackTask_.empty();
+             row = view.indexAbove(row))
             if (candidate(row))
                 fallbackTask_ = TaskOfRow(row)->GetIDString();
     }
@@ -373,8 +378,9 @@ int TTMTaskViewController::FocusedRowNumber() const
 
 void TTMTaskViewController::TaskAdded(ITMTask* task, int index)
 {
-    const bool shown = RowsFollow() && index >= 0 && static_cast<std::size_t>(index) < taskManager_.GetCount()
-        && taskManager_.GetTask(static_cast<std::size_t>(index)) == task && dataSource_->TaskInserted(index);
+    const bool shown = RowsFollow() && index >= 0 && static_cast<std::size_t>(index) < taskManager_.GetCount() &&
+                       taskManager_.GetTask(static_cast<std::size_t>(index)) == task &&
+                       dataSource_->TaskInserted(index);
     if (!shown)
         RebuildLater();
     SetFocusedTask(task);
@@ -683,7 +689,8 @@ void TTMTaskViewController::PasteTasks()
     try {
         facade->PasteTasksFromClipboard(category, pasted);
     } catch (const std::exception& error) {
-        facade->GetServices().Prompt.Error(std::string("The clipboard holds no tasks that can be pasted: ") + error.what());
+        facade->GetServices().Prompt.Error(std::string("The clipboard holds no tasks that can be pasted: ") +
+                                           error.what());
         return;
     }
     RestoreSelection(pasted, false);

@@ -24,7 +24,6 @@ class ITMTask;
 class ITMTaskManager;
 class ITaskFocusListener;
 
-
 // Drives the task grid: owns its data source, keeps the focused row and the selection
 // meaningful across every facade update bracket, carries out the task commands that act on
 // the focus or the selection, and hands the grid's column filter drop-downs to the column
@@ -185,14 +184,14 @@ private:
     std::vector<std::string> savedSelection_;
     std::string refocusTask_;
     std::string fallbackTask_;
-    std::string focusedTask_;   // at the bracket's start
+    std::string focusedTask_; // at the bracket's start
     TTaskViewAnchor anchor_;
     bool updatingView_ = false;
-    bool inBracket_ = false;       // between the outermost bracket's begin and end
-    int rowChanges_ = 0;           // task notices of this bracket shown row by row
-    bool rebuildPending_ = false;  // this bracket ends with a rebuild
-    bool removalOpen_ = false;     // a task's rows are being removed
-    int deletedFocusNumber_ = -1;  // outside a bracket: the focused row's number before a delete
+    bool inBracket_ = false; // between the outermost bracket's begin and end
+    int rowChanges_ = 0; // task notices of this bracket shown row by row
+    bool rebuildPending_ = false; // this bracket ends with a rebuild
+    bool removalOpen_ = false; // a task's rows are being removed
+    int deletedFocusNumber_ = -1; // outside a bracket: the focused row's number before a delete
     TListenerList<ITaskFocusListener> focusListeners_;
     std::vector<QMetaObject::Connection> gridConnections_;
 };

@@ -15,26 +15,26 @@ namespace orlo {
 
 // How a cell's display text is made.
 enum class TTaskCellText : std::uint8_t {
-    None,          // no text: check box, images, flags
-    Plain,         // the value as text
+    None, // no text: check box, images, flags
+    Plain, // the value as text
     NotePlainText, // the note's plain text, whichever form the value holds
     PriorityName,
     StatusName,
-    CategoryName,  // the name of the task's category (the value may be its identity)
+    CategoryName, // the name of the task's category (the value may be its identity)
     Percent,
-    TimeLeft,      // days, hours and minutes
-    Duration,      // in the chosen duration format
-    Date,          // the date alone
-    DateTime,      // short date and short time
+    TimeLeft, // days, hours and minutes
+    Duration, // in the chosen duration format
+    Date, // the date alone
+    DateTime, // short date and short time
     LocaleDateTime, // the locale's own date-time form
 };
 
 // What sorts and groups the rows by a column, besides the raw value.
 enum class TTaskCellOrder : std::uint8_t {
-    Value,        // sorted by the value, grouped by it
-    Flag,         // a Boolean sorted as 0 and 1
-    TimeLeft,     // sorted by the time left even where the cell is empty
-    Day,          // a date: sorted by the value, grouped by the day
+    Value, // sorted by the value, grouped by it
+    Flag, // a Boolean sorted as 0 and 1
+    TimeLeft, // sorted by the time left even where the cell is empty
+    Day, // a date: sorted by the value, grouped by the day
     CategoryTree, // sorted by the category's place in the tree, grouped by its path
 };
 
@@ -42,10 +42,10 @@ enum class TTaskCellImage : std::uint8_t { None, Priority, Status, Category, Inf
 
 // The drop-down of a column's filter button: what it offers and what the choice sets.
 enum class TTaskColumnFilter : std::uint8_t {
-    None,       // no filter button
+    None, // no filter button
     Priorities, // the priorities not chosen yet, accumulated in an array condition
-    Statuses,   // the same for the statuses
-    Periods,    // the relative periods, one at a time in a date condition
+    Statuses, // the same for the statuses
+    Periods, // the relative periods, one at a time in a date condition
 };
 
 struct TTaskColumnInfo {

@@ -13,8 +13,8 @@ namespace orlo {
 
 namespace {
 
-const char* const PeriodNames[] = {"Yesterday",  "Today",      "Tomorrow",  "Last Week", "Last Month", "Last Year",
-                                   "This Week",  "This Month", "This Year", "Next Week", "Next Month", "Next Year"};
+const char* const PeriodNames[] = {"Yesterday", "Today",      "Tomorrow",  "Last Week", "Last Month", "Last Year",
+                                   "This Week", "This Month", "This Year", "Next Week", "Next Month", "Next Year"};
 
 // The values 0..5 whose names the array condition under the key does not hold yet.
 void OfferUnchosen(std::vector<DataGridFilterValue>& values, const ITMFilterItem* work, const char* key,

@@ -27,8 +27,8 @@ public:
 
     // A new column: number 0, no caption, hidden, left aligned.
     TTaskColumn& Add();
-    void Delete(int index);               // ignored out of range
-    TTaskColumn* GetColumn(int index);    // null out of range
+    void Delete(int index); // ignored out of range
+    TTaskColumn* GetColumn(int index); // null out of range
     const TTaskColumn* GetColumn(int index) const;
     int Count() const { return static_cast<int>(columns_.size()); }
     void Reset();

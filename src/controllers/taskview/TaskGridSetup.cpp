@@ -17,9 +17,8 @@ void SetDurationFormatters(DataGrid& grid, const TTMTaskDataSource& source, std:
     for (std::int32_t number : {TaskColumn::EstimatedTime, TaskColumn::ActualTime}) {
         const int column = source.ColumnOf(number);
         if (column >= 0)
-            grid.setSummaryFormatter(column, [format](double value) {
-                return QString::fromStdString(FormatDuration(format, value));
-            });
+            grid.setSummaryFormatter(
+                column, [format](double value) { return QString::fromStdString(FormatDuration(format, value)); });
     }
 }
 

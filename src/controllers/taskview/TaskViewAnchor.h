@@ -15,7 +15,7 @@ class DataGridView;
 // out of view does the view move, just enough to show it.
 class TTaskViewAnchor {
 public:
-    using TTaskOfRow = std::function<std::string(const QModelIndex& row)>;   // empty for a group row
+    using TTaskOfRow = std::function<std::string(const QModelIndex& row)>; // empty for a group row
     using TRowOfTask = std::function<QModelIndex(const std::string& taskId)>;
 
     void Capture(const DataGridView& view, const TTaskOfRow& taskOf);

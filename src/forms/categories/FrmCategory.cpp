@@ -19,7 +19,8 @@ namespace orlo {
 // `values`, not `data`: QWidget has a member of that name (GCC's -Wshadow).
 TFrmCategory::TFrmCategory(TCategoryDataObject& values, TDialogMode mode, ITMUserPrompt& prompt, QWidget* parent)
     : QDialog(parent), data_(values), mode_(mode), prompt_(prompt), eName_(new QLineEdit(this)),
-      eImage_(new QComboBox(this)), buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+      eImage_(new QComboBox(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("FrmCategory"));
     setWindowTitle(mode == TDialogMode::Create ? tr("Create Category") : tr("Edit Category"));

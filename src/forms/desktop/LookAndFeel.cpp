@@ -145,7 +145,8 @@ void ApplyLookAndFeel(QApplication& app, std::int32_t kind, bool nativeStyle)
     }
     UseStyle(QStringLiteral("Fusion"));
     const QPalette standard = QApplication::style()->standardPalette();
-    UsePalette(kind == static_cast<std::int32_t>(TLookAndFeelKind::Office2003) ? Office2003Palette(standard) : standard);
+    UsePalette(kind == static_cast<std::int32_t>(TLookAndFeelKind::Office2003) ? Office2003Palette(standard)
+                                                                               : standard);
     UseStyleSheet(app, LookAndFeelStyleSheet(kind));
 }
 
@@ -154,7 +155,8 @@ void DefineLookAndFeelCommands(TCommandSet& commands, TTMApplicationPropManager&
     // Optional exclusivity: the Office 2003 kind leaves all three unchecked.
     auto* group = new QActionGroup(&commands);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const TLookAndFeelKind kind : {TLookAndFeelKind::Standard, TLookAndFeelKind::Flat, TLookAndFeelKind::UltraFlat}) {
+    for (const TLookAndFeelKind kind :
+         {TLookAndFeelKind::Standard, TLookAndFeelKind::Flat, TLookAndFeelKind::UltraFlat}) {
         const TCommand command = CommandOf(kind);
         const auto value = static_cast<std::int32_t>(kind);
         QAction* action = commands.Action(command);

@@ -20,13 +20,8 @@ namespace orlo {
 
 TTrayController::TTrayController(QMainWindow& window, TCommandSet& commands, const TTMApplicationPropManager& options,
                                  std::string placementFile, QObject* parent)
-    : QObject(parent),
-      window_(window),
-      commands_(commands),
-      options_(options),
-      placementFile_(std::move(placementFile)),
-      menu_(std::make_unique<QMenu>()),
-      icon_(new QSystemTrayIcon(this))
+    : QObject(parent), window_(window), commands_(commands), options_(options),
+      placementFile_(std::move(placementFile)), menu_(std::make_unique<QMenu>()), icon_(new QSystemTrayIcon(this))
 {
     IsTrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     ShowBalloon = [this](const QString& title, const QString& text) {
@@ -67,7 +62,8 @@ void TTrayController::BuildMenu()
     newTask_->setObjectName(QStringLiteral("TrayNewTask"));
     QAction* createTask = commands_.Action(TCommand::NewTask);
     newTask_->setEnabled(createTask->isEnabled());
-    connect(createTask, &QAction::changed, newTask_, [this, createTask] { newTask_->setEnabled(createTask->isEnabled()); });
+    connect(createTask, &QAction::changed, newTask_,
+            [this, createTask] { newTask_->setEnabled(createTask->isEnabled()); });
     connect(newTask_, &QAction::triggered, this, [this, createTask] {
         if (ActivateTaskLevel)
             ActivateTaskLevel();

@@ -92,7 +92,7 @@ private:
     TCommandSet& commands_;
     const TTMApplicationPropManager& options_;
     std::string placementFile_;
-    std::unique_ptr<QMenu> menu_;   // a widget: no QObject parent here
+    std::unique_ptr<QMenu> menu_; // a widget: no QObject parent here
     QSystemTrayIcon* icon_;
     QAction* newTask_ = nullptr;
 };

@@ -9,7 +9,8 @@
 
 namespace orlo {
 
-void DefineWindowStateCommands(TCommandSet& commands, TTrayController& trayController, const TTMApplicationPropManager& options)
+void DefineWindowStateCommands(TCommandSet& commands, TTrayController& trayController,
+                               const TTMApplicationPropManager& options)
 {
     // The command list outlives the main window and its tray: once the tray is gone the three
     // commands are disabled and do nothing.

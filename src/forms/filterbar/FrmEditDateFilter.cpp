@@ -72,9 +72,9 @@ TFrmEditDateFilter::TFrmEditDateFilter(QWidget* parent) : TFrmBaseEdit(parent, T
     showDateNull_ = new QCheckBox(tr("Show task without date"), this);
     layout->addWidget(showDateNull_, 4, 0, 1, 3);
     layout->addWidget(CreateButtons(this), 5, 0, 1, 3);
-    for (QWidget* control : {static_cast<QWidget*>(relative_), static_cast<QWidget*>(operator_),
-                             static_cast<QWidget*>(dateOne_), static_cast<QWidget*>(dateBegin_),
-                             static_cast<QWidget*>(dateEnd_), static_cast<QWidget*>(showDateNull_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(relative_), static_cast<QWidget*>(operator_), static_cast<QWidget*>(dateOne_),
+          static_cast<QWidget*>(dateBegin_), static_cast<QWidget*>(dateEnd_), static_cast<QWidget*>(showDateNull_)})
         WatchForChanges(control);
     SetData(nullptr);
 }

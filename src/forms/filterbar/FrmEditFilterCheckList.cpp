@@ -10,8 +10,7 @@
 
 namespace orlo {
 
-TFrmEditFilterCheckList::TFrmEditFilterCheckList(QWidget* parent)
-    : TFrmBaseEdit(parent, TMode::Edit, tr("Check list"))
+TFrmEditFilterCheckList::TFrmEditFilterCheckList(QWidget* parent) : TFrmBaseEdit(parent, TMode::Edit, tr("Check list"))
 {
     setObjectName("FrmEditFilterCheckList");
     auto* layout = new QVBoxLayout(this);

@@ -30,15 +30,16 @@ TFindAndLayouts::TFindAndLayouts(const TParts& parts)
     search_->SetResultList(parts_.Results);
     search_->SetPanel(parts_.ResultPanel);
     search_->Prompt = prompt;
-    search_->ShowFindDialog = [window = parts_.Window](TFindTaskParam& param) { return TFrmFind::Execute(param, window); };
+    search_->ShowFindDialog = [window = parts_.Window](TFindTaskParam& param) {
+        return TFrmFind::Execute(param, window);
+    };
 
     layouts_->SetStore(&parts_.Facade->GetColumnLayouts());
     layouts_->Prompt = prompt;
     layouts_->AskText = [window = parts_.Window](const std::string& question, const std::string& label,
                                                  const std::string& value) -> std::optional<std::string> {
-        const std::optional<QString> text = TFrmInputText::Ask(QString::fromStdString(question),
-                                                               QString::fromStdString(label),
-                                                               QString::fromStdString(value), window);
+        const std::optional<QString> text = TFrmInputText::Ask(
+            QString::fromStdString(question), QString::fromStdString(label), QString::fromStdString(value), window);
         if (!text)
             return std::nullopt;
         return text->toStdString();
@@ -64,18 +65,21 @@ void TFindAndLayouts::BindCommands()
     TCommandSet& commands = *parts_.Commands;
     const auto open = [this] { return parts_.Facade->IsOpen(); };
     // Like every task command, finding waits for an open database.
-    commands.Define(TCommand::FindTasks, [this, open] { return open() && search_->CanFind(); },
-                    [this] { search_->FindTasks(); });
-    commands.Define(TCommand::SaveColumnLayoutAs, [this, open] { return open() && layouts_->CanSaveAs(); },
-                    [this] { layouts_->PromptSaveLayoutAs(); });
-    commands.Define(TCommand::DeleteCurrentLayout, [this, open] { return open() && layouts_->CanDelete(); },
-                    [this] { layouts_->DeleteCurrentLayout(); });
+    commands.Define(
+        TCommand::FindTasks, [this, open] { return open() && search_->CanFind(); }, [this] { search_->FindTasks(); });
+    commands.Define(
+        TCommand::SaveColumnLayoutAs, [this, open] { return open() && layouts_->CanSaveAs(); },
+        [this] { layouts_->PromptSaveLayoutAs(); });
+    commands.Define(
+        TCommand::DeleteCurrentLayout, [this, open] { return open() && layouts_->CanDelete(); },
+        [this] { layouts_->DeleteCurrentLayout(); });
     // The box follows its own command "Layouts": usable while a database is open. Without the
     // box (bars that still show a placeholder) the layouts are neither shown nor changed.
     if (!box_)
         return;
     QAction* layoutsCommand = commands.Action(TCommand::ColumnLayouts);
-    connect(layoutsCommand, &QAction::changed, box_, [this, layoutsCommand] { box_->setEnabled(layoutsCommand->isEnabled()); });
+    connect(layoutsCommand, &QAction::changed, box_,
+            [this, layoutsCommand] { box_->setEnabled(layoutsCommand->isEnabled()); });
     box_->setEnabled(layoutsCommand->isEnabled());
 }
 

@@ -19,8 +19,7 @@ TFrmAbout::TFrmAbout(const TProductFacts& facts, TOpenUrl openUrl, QWidget* pare
       openUrl_(openUrl ? std::move(openUrl) : TOpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })),
       version_(new QLabel(VersionText(facts.Version, facts.Comments), this)),
       support_(Link(QStringLiteral("mailto:") + facts.SupportEmail, facts.SupportEmail, tr("Support e-mail"))),
-      homePage_(Link(facts.HomePage, facts.HomePage, tr("Home page"))),
-      ok_(new QPushButton(tr("Ok"), this))
+      homePage_(Link(facts.HomePage, facts.HomePage, tr("Home page"))), ok_(new QPushButton(tr("Ok"), this))
 {
     const QString title = QApplication::applicationDisplayName();
     setWindowTitle(tr("About") + ' ' + title);

@@ -29,13 +29,9 @@ QPushButton* Button(const QString& caption, const QString& hint, QWidget* parent
 } // namespace
 
 TFrmTips::TFrmTips(QStringList tips, TTMApplicationPropManager& options, TRandomIndex randomIndex, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
-      tips_(std::move(tips)),
-      options_(options),
-      tip_(new QLabel(this)),
-      previous_(Button(tr("Previouse"), tr("Previouse Tip"), this)),
-      next_(Button(tr("Next"), tr("Next Tip"), this)),
-      showAtStartup_(new QCheckBox(tr("Show tips at startup"), this)),
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), tips_(std::move(tips)), options_(options),
+      tip_(new QLabel(this)), previous_(Button(tr("Previouse"), tr("Previouse Tip"), this)),
+      next_(Button(tr("Next"), tr("Next Tip"), this)), showAtStartup_(new QCheckBox(tr("Show tips at startup"), this)),
       close_(Button(tr("Close"), tr("Close"), this))
 {
     setWindowTitle(tr("The Tip of the Day"));
@@ -93,7 +89,7 @@ QStringList TFrmTips::LoadTips(const QString& fileName)
         return {};
     QStringList tips;
     for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
-        const QString tip = line.trimmed();   // also drops the carriage return of a Windows file
+        const QString tip = line.trimmed(); // also drops the carriage return of a Windows file
         if (!tip.isEmpty())
             tips.append(tip);
     }
@@ -102,8 +98,8 @@ QStringList TFrmTips::LoadTips(const QString& fileName)
 
 int TFrmTips::ClockSeededIndex(int count)
 {
-    std::mt19937 generator(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    std::mt19937 generator(
+        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     return std::uniform_int_distribution<int>(0, count - 1)(generator);
 }
 

@@ -54,7 +54,8 @@ void OpenHomePage(const THelpSetup& setup)
 // then removes itself.
 class TTipsAtFirstActivation : public QObject {
 public:
-    TTipsAtFirstActivation(QWidget& window, THelpSetup setup) : QObject(&window), window_(window), setup_(std::move(setup))
+    TTipsAtFirstActivation(QWidget& window, THelpSetup setup)
+        : QObject(&window), window_(window), setup_(std::move(setup))
     {
         window.installEventFilter(this);
     }

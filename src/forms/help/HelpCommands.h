@@ -18,11 +18,11 @@ class TTMApplicationPropManager;
 // "Show tips at startup"), a prompt for the message when the guide is missing, and how a URL is
 // opened (the desktop's browser or mail program unless a test replaces it).
 struct THelpSetup {
-    QString HelpFolder;   // holds index.html, the user guide's first page
+    QString HelpFolder; // holds index.html, the user guide's first page
     QString TipsFile;
     TTMApplicationPropManager* Options = nullptr;
     ITMUserPrompt* Prompt = nullptr;
-    std::function<bool(const QUrl&)> OpenUrl;   // QDesktopServices::openUrl when empty
+    std::function<bool(const QUrl&)> OpenUrl; // QDesktopServices::openUrl when empty
 };
 
 // The user guide's first page in `helpFolder`.

@@ -9,10 +9,10 @@ namespace orlo {
 // ORLOTASK_SUPPORT_EMAIL settings of the top-level CMakeLists.txt), so that the package
 // metadata and the program name the same addresses.
 struct TProductFacts {
-    QString Version;        // "major.minor.patch"; its last component is shown as the build
-    QString Comments;       // one line about the program
-    QString SupportEmail;   // without "mailto:"
-    QString HomePage;       // a full URL
+    QString Version; // "major.minor.patch"; its last component is shown as the build
+    QString Comments; // one line about the program
+    QString SupportEmail; // without "mailto:"
+    QString HomePage; // a full URL
 };
 
 const TProductFacts& ProgramFacts();

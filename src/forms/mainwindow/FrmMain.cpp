@@ -61,8 +61,8 @@
 
 namespace orlo {
 
-TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TCommandSet& commands,
-                   TMainWindowFiles files, QWidget* parent)
+TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TCommandSet& commands, TMainWindowFiles files,
+                   QWidget* parent)
     : QMainWindow(parent), facade_(facade), options_(options), commands_(commands), files_(std::move(files)),
       layout_(*this, files_.Layout), grid_(new DataGrid(this))
 {
@@ -110,12 +110,18 @@ void TFrmMain::CreateTaskView()
 
     using C = TTMTaskViewController;
     const std::pair<TCommand, std::int32_t> bindings[] = {
-        {TCommand::NewTask, C::CmdNewTask},           {TCommand::EditTask, C::CmdEditTask},
-        {TCommand::DeleteTask, C::CmdDeleteTasks},    {TCommand::TaskMoveUp, C::CmdMoveUp},
-        {TCommand::TaskMoveDown, C::CmdMoveDown},     {TCommand::PriorityUp, C::CmdPriorityUp},
-        {TCommand::DecreasePriority, C::CmdPriorityDown}, {TCommand::TaskListClearSorting, C::CmdClearSorting},
-        {TCommand::SetDueDateForTasks, C::CmdSetDueDate}, {TCommand::DuplicateTask, C::ActionDuplicateTask},
-        {TCommand::CopyTasks, C::ActionCopyTasks},    {TCommand::PasteTasks, C::ActionPasteTasks},
+        {TCommand::NewTask, C::CmdNewTask},
+        {TCommand::EditTask, C::CmdEditTask},
+        {TCommand::DeleteTask, C::CmdDeleteTasks},
+        {TCommand::TaskMoveUp, C::CmdMoveUp},
+        {TCommand::TaskMoveDown, C::CmdMoveDown},
+        {TCommand::PriorityUp, C::CmdPriorityUp},
+        {TCommand::DecreasePriority, C::CmdPriorityDown},
+        {TCommand::TaskListClearSorting, C::CmdClearSorting},
+        {TCommand::SetDueDateForTasks, C::CmdSetDueDate},
+        {TCommand::DuplicateTask, C::ActionDuplicateTask},
+        {TCommand::CopyTasks, C::ActionCopyTasks},
+        {TCommand::PasteTasks, C::ActionPasteTasks},
     };
     for (const auto& [command, number] : bindings)
         commands_.BindToController(command, *taskView_, number);
@@ -205,7 +211,7 @@ void TFrmMain::CreateMenusAndToolbars()
 }
 
 QDockWidget* TFrmMain::AddPanel(const QString& name, const QString& caption, QWidget* content, Qt::DockWidgetArea area,
-                               bool shown)
+                                bool shown)
 {
     auto* panel = new QDockWidget(caption, this);
     panel->setObjectName(name);
@@ -240,8 +246,9 @@ void TFrmMain::CreatePanels()
     found->setAccessibleName(tr("Search result"));
     QDockWidget* foundPanel = AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea, false);
     findAndLayouts_ = new TFindAndLayouts({this, &facade_, &commands_, bars_, grid_, taskView_, found, foundPanel});
-    printing_ = new TPrinting({this, &facade_, &commands_, qobject_cast<TChoiceBoxAction*>(bars_->Action(TMainWidget::StyleSheetsBox)),
-                               grid_, &noteController, note, categories->Tree(), TFrmBase::SettingsFolder()});
+    printing_ = new TPrinting({this, &facade_, &commands_,
+                               qobject_cast<TChoiceBoxAction*>(bars_->Action(TMainWidget::StyleSheetsBox)), grid_,
+                               &noteController, note, categories->Tree(), TFrmBase::SettingsFolder()});
 }
 
 QDockWidget* TFrmMain::Panel(const QString& objectName) const
@@ -257,9 +264,8 @@ void TFrmMain::DefineWindowCommands()
     const auto groupsRule = [this, open] { return open() && !grid_->alwaysExpand(); };
     commands_.Define(TCommand::ExpandAll, groupsRule, [this] { grid_->expandAll(); });
     commands_.Define(TCommand::CollapseAll, groupsRule, [this] { grid_->collapseAll(); });
-    commands_.Define(TCommand::AlwaysExpand, std::function<bool()>(open), [this] {
-        grid_->setAlwaysExpand(commands_.Action(TCommand::AlwaysExpand)->isChecked());
-    });
+    commands_.Define(TCommand::AlwaysExpand, std::function<bool()>(open),
+                     [this] { grid_->setAlwaysExpand(commands_.Action(TCommand::AlwaysExpand)->isChecked()); });
     commands_.Define(TCommand::Columns, std::function<bool()>(open), [this] {
         TFrmColumns dialog(*grid_, this);
         dialog.exec();
@@ -268,13 +274,14 @@ void TFrmMain::DefineWindowCommands()
     // changes, not at every idle moment.
     QClipboard* clipboard = QGuiApplication::clipboard();
     const auto lookAtClipboard = [this, clipboard] {
-        const QMimeData* mime = clipboard->mimeData();   // not `data`: QWidget's member (GCC -Wshadow)
+        const QMimeData* mime = clipboard->mimeData(); // not `data`: QWidget's member (GCC -Wshadow)
         clipboardHasText_ = mime && mime->hasText() && !mime->text().isEmpty();
     };
     connect(clipboard, &QClipboard::dataChanged, this, lookAtClipboard);
     lookAtClipboard();
     commands_.Define(
-        TCommand::PasteFromClipboard, [this, open] { return open() && taskView_->IsTaskViewActive() && clipboardHasText_; },
+        TCommand::PasteFromClipboard,
+        [this, open] { return open() && taskView_->IsTaskViewActive() && clipboardHasText_; },
         [this] { PasteNewTasks(); });
 }
 
@@ -284,8 +291,11 @@ void TFrmMain::CreateTrayAndHelp()
     tray_->ActivateTaskLevel = [this] { ActivateTaskLevel(); };
     DefineWindowStateCommands(commands_, *tray_, options_);
     DefineLookAndFeelCommands(commands_, options_);
-    const THelpSetup help{QString::fromStdString(files_.HelpFolder), QString::fromStdString(files_.TipsFile), &options_,
-                          &facade_.GetServices().Prompt, {}};
+    const THelpSetup help{QString::fromStdString(files_.HelpFolder),
+                          QString::fromStdString(files_.TipsFile),
+                          &options_,
+                          &facade_.GetServices().Prompt,
+                          {}};
     DefineHelpCommands(commands_, this, help);
     ShowTipsAtFirstActivation(*this, help);
 }

@@ -118,7 +118,7 @@ private:
     TDockPanelController* panels_ = nullptr;
     TTrayController* tray_ = nullptr;
     TCategoryPanel* categoryPanel_ = nullptr;
-    TNavigationBar* navigation_ = nullptr;   // a child of the "Panels" menu
+    TNavigationBar* navigation_ = nullptr; // a child of the "Panels" menu
     TFindAndLayouts* findAndLayouts_ = nullptr;
     TPrinting* printing_ = nullptr;
     bool clipboardHasText_ = false;

@@ -92,7 +92,7 @@ QAction* TMainBars::Make(TMainWidget widget)
     };
     switch (widget) {
     case W::StyleSheetsBox:
-        return new TChoiceBoxAction("dxBarComboGridStyle", tr("Style Sheets"), 120, this);   // the printing fills it
+        return new TChoiceBoxAction("dxBarComboGridStyle", tr("Style Sheets"), 120, this); // the printing fills it
     case W::ShowNotes:
         return showNotes_;
     case W::TaskColumnsMenu:
@@ -109,7 +109,7 @@ QAction* TMainBars::Make(TMainWidget widget)
         return submenuOf(TaskFilterSubmenu());
     case W::FilterPresetsBox: {
         auto* box = new TChoiceBoxAction("ActionFilterComboBox", tr("Filter Presets"), 93, this);
-        box->setEnabled(false);   // the filter bar fills and enables it
+        box->setEnabled(false); // the filter bar fills and enables it
         return box;
     }
     case W::SaveFilterAsMenu: {
@@ -124,7 +124,7 @@ QAction* TMainBars::Make(TMainWidget widget)
     case W::DueDateBox:
         return commandWithMenu(TCommand::SetDueDateForTasks, "dxBarDateCombo_SetDueDate");
     case W::LayoutBox:
-        return new TLayoutBoxAction(this);   // the column layout controller fills it
+        return new TLayoutBoxAction(this); // the column layout controller fills it
     case W::NoteFontBox:
         return OneBoxAction(CreateRichEditBox(TRichEditBox::FontName, nullptr), this);
     case W::NoteCharsetBox:

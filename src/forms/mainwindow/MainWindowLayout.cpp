@@ -31,8 +31,7 @@ bool WriteBlob(const std::string& file, const char* key, const QByteArray& blob)
 
 TMainWindowLayout::TMainWindowLayout(QMainWindow& window, TMainWindowLayoutFiles files)
     : window_(window), files_(std::move(files))
-{
-}
+{}
 
 bool TMainWindowLayout::Restore()
 {
@@ -46,7 +45,8 @@ bool TMainWindowLayout::Restore()
         if (!placement.isEmpty())
             window_.restoreGeometry(placement);
         std::error_code error;
-        const std::string& stateFile = std::filesystem::exists(files_.Docking, error) ? files_.Docking : files_.Toolbars;
+        const std::string& stateFile =
+            std::filesystem::exists(files_.Docking, error) ? files_.Docking : files_.Toolbars;
         const QByteArray state = ReadBlob(stateFile, "State");
         if (!state.isEmpty() && window_.restoreState(state))
             return true;

@@ -10,17 +10,17 @@ namespace orlo {
 
 // Where the main window keeps its layout in the settings folder.
 struct TMainWindowLayoutFiles {
-    std::string Placement;   // the window's placement file (section "Default")
-    std::string Toolbars;    // toolbar layout
-    std::string Docking;     // dock panel layout
-    std::string Version;     // the layout version marker
-    std::string Store;       // stored properties of the window's controls
+    std::string Placement; // the window's placement file (section "Default")
+    std::string Toolbars; // toolbar layout
+    std::string Docking; // dock panel layout
+    std::string Version; // the layout version marker
+    std::string Store; // stored properties of the window's controls
 };
 
 // A few properties of the window's controls kept between runs in the "Store" file: the
 // category tree's column widths, the open navigation group, whether notes show under the rows.
 struct TMainWindowProperties {
-    QByteArray CategoryColumns;   // the tree header's state; empty when none is stored
+    QByteArray CategoryColumns; // the tree header's state; empty when none is stored
     int NavigationGroup = 0;
     bool ShowNotes = true;
 

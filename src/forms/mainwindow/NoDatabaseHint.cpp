@@ -11,7 +11,7 @@ TNoDatabaseHint::TNoDatabaseHint(QWidget& viewport) : QLabel(&viewport)
     setObjectName("NoDatabaseHint");
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);   // the path can be copied
+    setTextInteractionFlags(Qt::TextSelectableByMouse); // the path can be copied
     setContentsMargins(24, 24, 24, 24);
     setAutoFillBackground(true);
     setGeometry(viewport.rect());

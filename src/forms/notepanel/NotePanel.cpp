@@ -19,8 +19,8 @@ namespace {
 
 // The formatting commands of the command list, in the order of TRichEditCommand.
 constexpr TCommand FormatCommands[] = {
-    TCommand::Bold,      TCommand::Italic,     TCommand::Underline, TCommand::AlignLeft,    TCommand::AlignCenter,
-    TCommand::AlignRight, TCommand::Bullets,   TCommand::FontSizeUp, TCommand::FontSizeDown,
+    TCommand::Bold,       TCommand::Italic,  TCommand::Underline,  TCommand::AlignLeft,    TCommand::AlignCenter,
+    TCommand::AlignRight, TCommand::Bullets, TCommand::FontSizeUp, TCommand::FontSizeDown,
 };
 static_assert(std::size(FormatCommands) == static_cast<std::size_t>(TRichEditCommand::Count));
 
@@ -34,7 +34,8 @@ TBox* ToolbarBox(TMainBars& bars, TMainWidget widget)
 // The command list leaves the command's state to the controller that took it over.
 void HandOver(TCommandSet& commands, TCommand command)
 {
-    commands.Define(command, [](QAction&) {}, std::function<void()>());
+    commands.Define(
+        command, [](QAction&) {}, std::function<void()>());
 }
 
 } // namespace

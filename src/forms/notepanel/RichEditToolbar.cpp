@@ -31,9 +31,15 @@ struct TCommandCaption {
 
 // In the order of TRichEditCommand.
 constexpr TCommandCaption Commands[] = {
-    {"ActionBold", "Bold"},           {"ActionItalic", "Italic"},           {"ActionUnderline", "Underline"},
-    {"ActionAlignLeft", "Align Left"}, {"ActionAlignCenter", "Align Center"}, {"ActionAlignRight", "Align Right"},
-    {"ActionBullets", "Bullets"},     {"ActionFontSizeUp", "Font Size Up"}, {"ActionFontSizeDown", "Font Size Down"},
+    {"ActionBold", "Bold"},
+    {"ActionItalic", "Italic"},
+    {"ActionUnderline", "Underline"},
+    {"ActionAlignLeft", "Align Left"},
+    {"ActionAlignCenter", "Align Center"},
+    {"ActionAlignRight", "Align Right"},
+    {"ActionBullets", "Bullets"},
+    {"ActionFontSizeUp", "Font Size Up"},
+    {"ActionFontSizeDown", "Font Size Down"},
 };
 static_assert(std::size(Commands) == static_cast<std::size_t>(TRichEditCommand::Count));
 
@@ -61,7 +67,7 @@ QWidget* CreateRichEditBox(TRichEditBox which, QWidget* parent)
     box->setToolTip(caption);
     if (info.Width > 0)
         box->setFixedWidth(info.Width);
-    box->setEnabled(false);   // until a rich-text box is there to format
+    box->setEnabled(false); // until a rich-text box is there to format
     return box;
 }
 
@@ -100,7 +106,9 @@ QToolBar* CreateRichEditToolbar(TRichEditController& controller, QWidget* parent
     for (std::size_t i = 0; i < actions.size(); ++i)
         controller.SetAction(static_cast<TRichEditCommand>(i), actions[i]);
     const auto action = [&actions](TRichEditCommand command) { return actions[static_cast<std::size_t>(command)]; };
-    const auto box = [toolbar](TRichEditBox which) { return static_cast<QComboBox*>(CreateRichEditBox(which, toolbar)); };
+    const auto box = [toolbar](TRichEditBox which) {
+        return static_cast<QComboBox*>(CreateRichEditBox(which, toolbar));
+    };
     auto* fontName = box(TRichEditBox::FontName);
     auto* charset = box(TRichEditBox::Charset);
     auto* color = static_cast<TColorComboBox*>(box(TRichEditBox::Color));

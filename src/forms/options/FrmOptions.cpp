@@ -33,8 +33,7 @@ constexpr int SMTPImplicitTLSPort = 465;
 const char* const LoginNoteText =
     "With \"Login\" the password may travel unencrypted unless the server offers STARTTLS. "
     "Prefer \"Login(TLS)\" or port 465.";
-const char* const KeyringNoteText =
-    "The system keyring is not available: the password is kept for this run only.";
+const char* const KeyringNoteText = "The system keyring is not available: the password is kept for this run only.";
 const char* const HotKeysNoteText = "Global hot keys need an X11 session.";
 
 constexpr std::array<const char*, TFrmOptions::HotKeyRows> HotKeyCaptions = {"Restore", "Minimize", "Create new task"};
@@ -80,7 +79,7 @@ TFrmOptions::TFrmOptions(TOptionsDialogSetup setup, QWidget* parent)
     pages_->addTab(BuildTasksListPage(), "Tasks List");
     pages_->addTab(BuildSMTPPage(), "SMTP");
     pages_->addTab(BuildHotKeysPage(), "Global Hotkeys");
-    pages_->setCurrentIndex(SMTP);   // the first time; later the page last left open
+    pages_->setCurrentIndex(SMTP); // the first time; later the page last left open
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -243,7 +242,7 @@ QWidget* TFrmOptions::BuildHotKeysPage()
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout;
     QStringList keyNames = HotKeyNames();
-    keyNames.prepend(QString());   // item 0: no key, so an item's index is its key number
+    keyNames.prepend(QString()); // item 0: no key, so an item's index is its key number
     for (int row = 0; row < HotKeyRows; ++row) {
         THotKeyRow& keys = hotKeys_.at(std::size_t(row));
         const QString caption = HotKeyCaptions.at(std::size_t(row));
@@ -407,17 +406,20 @@ void TFrmOptions::StartTest()
     testThread_ = std::thread([this, test, page] {
         // Posted to the dialog: when it is gone first, Qt drops what is still queued.
         const auto post = [this](const QString& text, bool done) {
-            QMetaObject::invokeMethod(this, [this, text, done] {
-                if (done)
-                    FinishTest(text);
-                else
-                    testStatus_->setText(text);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, text, done] {
+                    if (done)
+                        FinishTest(text);
+                    else
+                        testStatus_->setText(text);
+                },
+                Qt::QueuedConnection);
         };
         std::string result;
         try {
-            result = test(*page, [&post](const std::string& text) { post(QString::fromStdString(text), false); },
-                          testCancel_);
+            result = test(
+                *page, [&post](const std::string& text) { post(QString::fromStdString(text), false); }, testCancel_);
         } catch (const std::exception& error) {
             result = error.what();
         }

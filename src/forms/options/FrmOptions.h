@@ -109,7 +109,7 @@ protected:
 private:
     struct THotKeyRow {
         QCheckBox* Enabled = nullptr;
-        std::array<QCheckBox*, 4> Modifiers{};   // Ctrl, Shift, Alt, Win
+        std::array<QCheckBox*, 4> Modifiers{}; // Ctrl, Shift, Alt, Win
         QComboBox* Key = nullptr;
     };
 

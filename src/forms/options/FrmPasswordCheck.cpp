@@ -11,10 +11,8 @@
 namespace orlo {
 
 TFrmPasswordCheck::TFrmPasswordCheck(std::string expected, ITMUserPrompt& prompt, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      expected_(std::move(expected)),
-      prompt_(prompt),
-      edit_(new QLineEdit(this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), expected_(std::move(expected)),
+      prompt_(prompt), edit_(new QLineEdit(this))
 {
     setWindowTitle("Enter password");
     edit_->setEchoMode(QLineEdit::Password);

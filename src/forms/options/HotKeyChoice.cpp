@@ -18,18 +18,14 @@ struct TKeyName {
 std::vector<TKeyName> BuildKeys()
 {
     std::vector<TKeyName> keys = {
-        {"Cancel", Qt::Key_Cancel, false},   {"Back", Qt::Key_Backspace, false},
-        {"Tab", Qt::Key_Tab, false},         {"Clear", Qt::Key_Clear, false},
-        {"Return", Qt::Key_Return, false},   {"Pause", Qt::Key_Pause, false},
-        {"Capital", Qt::Key_CapsLock, false}, {"Escape", Qt::Key_Escape, false},
-        {"Space", Qt::Key_Space, false},     {"Prior", Qt::Key_PageUp, false},
-        {"Next", Qt::Key_PageDown, false},   {"End", Qt::Key_End, false},
-        {"Home", Qt::Key_Home, false},       {"Left", Qt::Key_Left, false},
-        {"Up", Qt::Key_Up, false},           {"Right", Qt::Key_Right, false},
-        {"Down", Qt::Key_Down, false},       {"Select", Qt::Key_Select, false},
-        {"Execute", Qt::Key_Execute, false}, {"Snapshot", Qt::Key_Print, false},
-        {"Insert", Qt::Key_Insert, false},   {"Delete", Qt::Key_Delete, false},
-        {"Help", Qt::Key_Help, false},
+        {"Cancel", Qt::Key_Cancel, false},    {"Back", Qt::Key_Backspace, false}, {"Tab", Qt::Key_Tab, false},
+        {"Clear", Qt::Key_Clear, false},      {"Return", Qt::Key_Return, false},  {"Pause", Qt::Key_Pause, false},
+        {"Capital", Qt::Key_CapsLock, false}, {"Escape", Qt::Key_Escape, false},  {"Space", Qt::Key_Space, false},
+        {"Prior", Qt::Key_PageUp, false},     {"Next", Qt::Key_PageDown, false},  {"End", Qt::Key_End, false},
+        {"Home", Qt::Key_Home, false},        {"Left", Qt::Key_Left, false},      {"Up", Qt::Key_Up, false},
+        {"Right", Qt::Key_Right, false},      {"Down", Qt::Key_Down, false},      {"Select", Qt::Key_Select, false},
+        {"Execute", Qt::Key_Execute, false},  {"Snapshot", Qt::Key_Print, false}, {"Insert", Qt::Key_Insert, false},
+        {"Delete", Qt::Key_Delete, false},    {"Help", Qt::Key_Help, false},
     };
     static constexpr std::array<const char*, 10> Digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (int i = 0; i < 10; ++i)
@@ -49,14 +45,14 @@ std::vector<TKeyName> BuildKeys()
                              {"Subtract", Qt::Key_Minus, true},
                              {"Decimal", Qt::Key_Period, true},
                              {"Divide", Qt::Key_Slash, true}});
-    static constexpr std::array<const char*, 24> Functions = {
-        "F1",  "F2",  "F3",  "F4",  "F5",  "F6",  "F7",  "F8",  "F9",  "F10", "F11", "F12",
-        "F13", "F14", "F15", "F16", "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24"};
+    static constexpr std::array<const char*, 24> Functions = {"F1",  "F2",  "F3",  "F4",  "F5",  "F6",  "F7",  "F8",
+                                                              "F9",  "F10", "F11", "F12", "F13", "F14", "F15", "F16",
+                                                              "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24"};
     for (int i = 0; i < 24; ++i)
         keys.push_back({Functions.at(std::size_t(i)), Qt::Key(Qt::Key_F1 + i), false});
-    keys.insert(keys.end(), {{"Numlock", Qt::Key_NumLock, false},
-                             {"Scroll", Qt::Key_ScrollLock, false},
-                             {"Apps", Qt::Key_Menu, false}});
+    keys.insert(
+        keys.end(),
+        {{"Numlock", Qt::Key_NumLock, false}, {"Scroll", Qt::Key_ScrollLock, false}, {"Apps", Qt::Key_Menu, false}});
     return keys;
 }
 

@@ -15,7 +15,7 @@ struct THotKeyChoice {
     static constexpr int Win = 8;
 
     int Modifiers = 0;
-    int Key = 0;   // 1 to 102 in the order of HotKeyNames(); 0 means no key
+    int Key = 0; // 1 to 102 in the order of HotKeyNames(); 0 means no key
     friend bool operator==(const THotKeyChoice&, const THotKeyChoice&) = default;
 };
 

@@ -78,7 +78,7 @@ const TReportStyle& TPrinting::CurrentStyle() const
 {
     static const TReportStyle system = SystemReportStyle();
     return chosen_ > 0 && chosen_ <= static_cast<int>(styles_.size()) ? styles_[static_cast<std::size_t>(chosen_ - 1)]
-                                                                       : system;
+                                                                      : system;
 }
 
 void TPrinting::ChooseStyle(int index)
@@ -133,9 +133,9 @@ void TPrinting::Restore()
     if (ini.contains("Margins")) {
         const QStringList margins = ini.value("Margins").toString().split(',');
         if (margins.size() == 4)
-            printer_->setPageMargins(QMarginsF(margins[0].toDouble(), margins[1].toDouble(), margins[2].toDouble(),
-                                               margins[3].toDouble()),
-                                     QPageLayout::Millimeter);
+            printer_->setPageMargins(
+                QMarginsF(margins[0].toDouble(), margins[1].toDouble(), margins[2].toDouble(), margins[3].toDouble()),
+                QPageLayout::Millimeter);
     }
     const QString printerName = ini.value("Printer").toString();
     if (!printerName.isEmpty())
@@ -178,7 +178,8 @@ void TPrinting::PreparePrinter(const TReportTable* table)
     printer_->setOutputFormat(QPrinter::NativeFormat);
     printer_->setOutputFileName({});
     printer_->setPageOrientation(table && table->WantsLandscape(PortraitWidthInches(*printer_))
-                                     ? QPageLayout::Landscape : QPageLayout::Portrait);
+                                     ? QPageLayout::Landscape
+                                     : QPageLayout::Portrait);
     printer_->setDocName(table ? table->Caption : NoteCaption());
 }
 

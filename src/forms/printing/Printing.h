@@ -35,12 +35,12 @@ public:
         QWidget* Window;
         ITMKernel* Facade;
         TCommandSet* Commands;
-        TChoiceBoxAction* StyleBox;   // may be null
+        TChoiceBoxAction* StyleBox; // may be null
         DataGrid* Grid;
         TTMTaskNoteController* Note;
         QTextEdit* NoteBox;
         QTreeView* CategoryTree;
-        QString SettingsFolder;       // empty: nothing is stored
+        QString SettingsFolder; // empty: nothing is stored
     };
 
     // Document captions of the three reports.
@@ -61,7 +61,7 @@ public:
 
     void PrintGrid();
     void PreviewGrid();
-    void ExportGrid();   // asks for the file
+    void ExportGrid(); // asks for the file
     bool ExportGridTo(const QString& file);
     void PrintNote();
     void PreviewNote();
@@ -81,7 +81,7 @@ private:
 
     TParts parts_;
     std::unique_ptr<QPrinter> printer_;
-    std::vector<TReportStyle> styles_;   // predefined, then the user's
+    std::vector<TReportStyle> styles_; // predefined, then the user's
     std::size_t predefined_ = 0;
     int chosen_ = 0;
     QByteArray previewGeometry_;

@@ -106,7 +106,9 @@ TFrmRecurrenceRuleEdit::TFrmRecurrenceRuleEdit(QWidget* parent, const ITMClock& 
     setObjectName(QStringLiteral("FrmRecurrenceRuleEdit"));
     setAccessibleName(tr(Caption));
     BuildPages();
-    ShowError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message, QMessageBox::Ok); };
+    ShowError = [this](const QString& message) {
+        QMessageBox::critical(this, windowTitle(), message, QMessageBox::Ok);
+    };
     // The base shows a failed check through ShowMessage: here with the error symbol.
     ShowMessage = [this](const QString& message) { ShowError(message); };
     data_.Rules.InitDefaults(clock_.Now());
@@ -143,8 +145,11 @@ void TFrmRecurrenceRuleEdit::BuildPages()
         auto* layout = static_cast<QVBoxLayout*>(page->layout());
         layout->addWidget(NewLabel(page, tr("Enter time interval by:")));
         kinds_ = new QButtonGroup(this);
-        const std::pair<const char*, const char*> kinds[] = {
-            {"eHourly", "Hourly"}, {"eDaily", "Daily"}, {"eWeekly", "Weekly"}, {"eMonthly", "Monthly"}, {"eAnnually", "Annually"}};
+        const std::pair<const char*, const char*> kinds[] = {{"eHourly", "Hourly"},
+                                                             {"eDaily", "Daily"},
+                                                             {"eWeekly", "Weekly"},
+                                                             {"eMonthly", "Monthly"},
+                                                             {"eAnnually", "Annually"}};
         int id = rkHourly;
         for (const auto& [name, caption] : kinds) {
             QRadioButton* radio = NewRadio(page, name, tr(caption));
@@ -382,7 +387,7 @@ void TFrmRecurrenceRuleEdit::BuildPages()
 
 void TFrmRecurrenceRuleEdit::Open(const ITMRecurrenceRuleList& rules, int kind)
 {
-    currentRule_ = nullptr;   // a member of the list that Assign replaces
+    currentRule_ = nullptr; // a member of the list that Assign replaces
     data_.Rules.Assign(rules);
     currentRule_ = data_.Rules.FindByKind(kind);
     SetData(&data_);
@@ -558,8 +563,12 @@ void TFrmRecurrenceRuleEdit::Previous()
 void TFrmRecurrenceRuleEdit::FocusField(TWizardField field)
 {
     switch (field) {
-    case TWizardField::EndOnDate: eEndOnDate_->setFocus(); break;
-    case TWizardField::Hours: eHours_->setFocus(); break;
+    case TWizardField::EndOnDate:
+        eEndOnDate_->setFocus();
+        break;
+    case TWizardField::Hours:
+        eHours_->setFocus();
+        break;
     }
 }
 

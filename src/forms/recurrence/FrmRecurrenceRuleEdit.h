@@ -111,7 +111,7 @@ private:
     TRecurrenceWizardData data_;
     ITMRecurrenceRule* currentRule_ = nullptr;
     TWizardPage page_ = TWizardPage::TimeInterval;
-    int visibleKind_ = rkHourly;   // the kind whose page the sequence holds
+    int visibleKind_ = rkHourly; // the kind whose page the sequence holds
 
     QStackedWidget* eMaster_ = nullptr;
     std::map<TWizardPage, QWidget*> pages_;

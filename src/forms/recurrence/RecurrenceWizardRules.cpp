@@ -64,7 +64,7 @@ void StoreWeekly(TTMRecurrenceRuleWeekly& rule, const TRecurrenceWizardValues& v
         rule.SetMonths(static_cast<std::uint16_t>(StatesToSet(values.WeekMonths, MonthItems)));
         break;
     default:
-        break;   // no mode checked: the rule keeps its own
+        break; // no mode checked: the rule keeps its own
     }
     rule.SetDaysOfWeek(static_cast<std::uint8_t>(StatesToSet(values.WeekDays, DayOfWeekItems)));
     rule.AlignStart();
@@ -176,12 +176,18 @@ std::optional<TWizardCheckFailure> ValidateRule(const TRecurrenceWizardValues& v
 TWizardPage KindPage(int kind)
 {
     switch (kind) {
-    case rkHourly: return TWizardPage::Hourly;
-    case rkDaily: return TWizardPage::Daily;
-    case rkWeekly: return TWizardPage::Weekly;
-    case rkMonthly: return TWizardPage::Monthly;
-    case rkAnnually: return TWizardPage::Annually;
-    default: return TWizardPage::Summary;
+    case rkHourly:
+        return TWizardPage::Hourly;
+    case rkDaily:
+        return TWizardPage::Daily;
+    case rkWeekly:
+        return TWizardPage::Weekly;
+    case rkMonthly:
+        return TWizardPage::Monthly;
+    case rkAnnually:
+        return TWizardPage::Annually;
+    default:
+        return TWizardPage::Summary;
     }
 }
 

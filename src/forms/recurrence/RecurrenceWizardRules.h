@@ -46,13 +46,13 @@ constexpr std::int64_t MaxStoredCount = 2147483647;
 
 // The values of the wizard's controls.
 struct TRecurrenceWizardValues {
-    int Kind = rkHourly;              // the checked kind (rkOnce: none checked)
-    TDateTime StartDate = 0;          // a calendar day at 00:00
-    TDateTime StartTime = 0;          // the time of day
+    int Kind = rkHourly; // the checked kind (rkOnce: none checked)
+    TDateTime StartDate = 0; // a calendar day at 00:00
+    TDateTime StartTime = 0; // the time of day
     std::int64_t Hours = 1;
     std::int64_t Minutes = 0;
     std::int32_t Days = 1;
-    int WeekMode = 0;                 // TTMWeekMode, or NoWeekModeChecked
+    int WeekMode = 0; // TTMWeekMode, or NoWeekModeChecked
     std::int32_t Weeks = 1;
     std::string WeeksOfMonth = "11111";
     std::string WeekMonths = "111111111111";
@@ -62,7 +62,7 @@ struct TRecurrenceWizardValues {
     std::int32_t Years = 1;
     int EndKind = ekNever;
     std::int32_t EndAfterCount = 1;
-    TDateTime EndOnDate = 0;          // a calendar day at 00:00
+    TDateTime EndOnDate = 0; // a calendar day at 00:00
 };
 
 // A set (member n is bit n - 1) as states; an empty set shows every item checked.
@@ -95,7 +95,8 @@ inline constexpr const char* NoOccurrenceMessage = "Incorrect ending date. The t
 // The checks before finishing, in order: an end date before the start date, a start time later
 // than the end day, an hourly rule without a step, a rule (as stored for the summary) that
 // never occurs. No value when all pass.
-std::optional<TWizardCheckFailure> ValidateRule(const TRecurrenceWizardValues& values, const ITMRecurrenceRule* current);
+std::optional<TWizardCheckFailure> ValidateRule(const TRecurrenceWizardValues& values,
+                                                const ITMRecurrenceRule* current);
 
 // Time Interval, Start Date, the kind's page, End of Recurrence, Summary; the first two alone
 // when no kind is checked.

@@ -286,11 +286,16 @@ double TFrmReminder::IntervalDays() const
     if (value <= 0)
         return 0;
     switch (unit_->currentIndex()) {
-    case Minutes: return value / 1440.0;
-    case Hours: return value / 24.0;
-    case Days: return value;
-    case Weeks: return value * 7.0;
-    default: return 0;
+    case Minutes:
+        return value / 1440.0;
+    case Hours:
+        return value / 24.0;
+    case Days:
+        return value;
+    case Weeks:
+        return value * 7.0;
+    default:
+        return 0;
     }
 }
 

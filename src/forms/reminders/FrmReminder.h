@@ -38,7 +38,7 @@ public:
     // removed position, the row just before that position takes it.
     void RemoveRow(const QString& id);
     int RowCount() const;
-    int FocusedRow() const;   // -1: none
+    int FocusedRow() const; // -1: none
     QString FocusedId() const;
     QString IdAt(int row) const;
     void FocusRow(int row);
@@ -70,7 +70,7 @@ public:
     QTextEdit& Note() const { return *note_; }
 
 signals:
-    void RowFocused(const QString& id);   // empty: no row
+    void RowFocused(const QString& id); // empty: no row
     void SnoozeInRequested(const QString& id, double days);
     void SnoozeAtRequested(const QString& id, const QDateTime& moment);
     void CheckRequested(const QString& id);

@@ -22,13 +22,14 @@ struct TReminderSetup {
     ITMKernel& Kernel;
     // The mail queue: one message queued per fired task with addresses, all sent after the pass.
     std::function<void(const std::string& recipients, const std::string& subject,
-                       const std::vector<std::string>& lines)> QueueMail;
+                       const std::vector<std::string>& lines)>
+        QueueMail;
     std::function<void()> SendQueuedMail;
-    std::function<bool()> ShowNotifications;      // none: always shown
-    std::function<void(ITMTask*)> EditTask;       // the task editor
-    std::function<void()> OfferNoteSave;          // a pending change of the note panel
-    std::function<void(const std::string&)> PlaySound;   // none: played in the background
-    std::function<void()> SaveDatabase;           // after a snooze, a check or a delete
+    std::function<bool()> ShowNotifications; // none: always shown
+    std::function<void(ITMTask*)> EditTask; // the task editor
+    std::function<void()> OfferNoteSave; // a pending change of the note panel
+    std::function<void(const std::string&)> PlaySound; // none: played in the background
+    std::function<void()> SaveDatabase; // after a snooze, a check or a delete
 };
 
 // The program's reminder listener: for each fired task it plays the task's sound, queues its

@@ -115,7 +115,7 @@ void TTMReminderController::Drop(const QString& id)
     if (index >= 0)
         ids_.removeAt(index);
     if (window_->RowCount() == 0 && window_->isVisible())
-        window_->reject();   // hides it and clears the list
+        window_->reject(); // hides it and clears the list
 }
 
 void TTMReminderController::ShowTaskInfo(const QString& id)
@@ -125,9 +125,9 @@ void TTMReminderController::ShowTaskInfo(const QString& id)
         window_->ShowTaskInfo(QString(), QString());
         return;
     }
-    const QString due = task->GetHasDueDate() ? QLocale::system().toString(ToQDateTime(task->GetDueDate()),
-                                                                             QLocale::ShortFormat)
-                                              : QString();
+    const QString due = task->GetHasDueDate()
+                            ? QLocale::system().toString(ToQDateTime(task->GetDueDate()), QLocale::ShortFormat)
+                            : QString();
     const QString rich = JoinLines(task->GetNoteRTF());
     window_->ShowTaskInfo(due, rich.isEmpty() ? JoinLines(task->GetNote()) : rich);
 }

@@ -262,8 +262,8 @@ void TFrmTask::CreateReminderPage()
     eRemindRelativeValue_->setRange(1, 10000000);
     eRemindRelativeValue_->setAccessibleName(QStringLiteral("Before Value"));
     eRemindRelativeKind_ = new QComboBox(tabReminder_);
-    eRemindRelativeKind_->addItems({QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("Days"),
-                                    QStringLiteral("Weeks")});
+    eRemindRelativeKind_->addItems(
+        {QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("Days"), QStringLiteral("Weeks")});
     eRemindRelativeKind_->setAccessibleName(QStringLiteral("Before Kind"));
     form->addWidget(rReminderRelative_, row, 0);
     form->addWidget(eRemindRelativeValue_, row, 1);
@@ -386,10 +386,26 @@ void TFrmTask::CreateCategoryDropDown(TTMCategoryEditController* categoryEdit)
 
 void TFrmTask::WatchAll()
 {
-    const QList<QObject*> controls = {eName_, ePriority_, eIsDueDate_, erOnce_, erReccurence_, eDueDate_, eDueTime_,
-                                      eStatus_, eComplete_, eNoteSmall_, eIsReminder_, rReminderOnce_,
-                                      rReminderRelative_, eReminderDate_, eReminderTime_, eRemindRelativeValue_,
-                                      eRemindRelativeKind_, chReminderMsgBox_, eReminderFile_, eReminderEMail_,
+    const QList<QObject*> controls = {eName_,
+                                      ePriority_,
+                                      eIsDueDate_,
+                                      erOnce_,
+                                      erReccurence_,
+                                      eDueDate_,
+                                      eDueTime_,
+                                      eStatus_,
+                                      eComplete_,
+                                      eNoteSmall_,
+                                      eIsReminder_,
+                                      rReminderOnce_,
+                                      rReminderRelative_,
+                                      eReminderDate_,
+                                      eReminderTime_,
+                                      eRemindRelativeValue_,
+                                      eRemindRelativeKind_,
+                                      chReminderMsgBox_,
+                                      eReminderFile_,
+                                      eReminderEMail_,
                                       eFileURL_};
     for (QObject* control : controls)
         WatchForChanges(control);

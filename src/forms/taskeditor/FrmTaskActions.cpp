@@ -114,8 +114,9 @@ void TFrmTask::PlaySoundFile()
 void TFrmTask::BrowseHyperlink()
 {
     const QString filter = QStringLiteral("All files (*)");
-    const QString file = BrowseFile ? BrowseFile(QStringLiteral("Document/URL"), QString(), filter)
-                                    : QFileDialog::getOpenFileName(this, QStringLiteral("Document/URL"), QString(), filter);
+    const QString file = BrowseFile
+                             ? BrowseFile(QStringLiteral("Document/URL"), QString(), filter)
+                             : QFileDialog::getOpenFileName(this, QStringLiteral("Document/URL"), QString(), filter);
     if (!file.isEmpty())
         eFileURL_->setText(file);
 }
@@ -140,8 +141,8 @@ void TFrmTask::OpenHyperlinkTarget()
 bool TFrmTask::NoteHasFocus() const
 {
     const QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && (focus == eNote_ || focus == eNoteSmall_ || eNote_->isAncestorOf(focus) ||
-                                eNoteSmall_->isAncestorOf(focus));
+    return focus != nullptr &&
+           (focus == eNote_ || focus == eNoteSmall_ || eNote_->isAncestorOf(focus) || eNoteSmall_->isAncestorOf(focus));
 }
 
 bool TFrmTask::TrackedDropDownOpen() const

@@ -322,7 +322,7 @@ void TFrmTask::StatusRule()
             eComplete_->setValue(0);
         eComplete_->setEnabled(false);
         break;
-    default:   // cancelled and ok
+    default: // cancelled and ok
         eComplete_->setValue(100);
         eComplete_->setEnabled(false);
         break;
@@ -356,7 +356,7 @@ void TFrmTask::CompleteChanged()
 
 void TFrmTask::CheckDone()
 {
-    SelectByData(eStatus_, stOk);   // the status rule makes complete 100
+    SelectByData(eStatus_, stOk); // the status rule makes complete 100
 }
 
 // ---- due date, once and recurrence ----
@@ -417,7 +417,7 @@ void TFrmTask::RecurrenceChosen()
             edited.RecurrenceKind = kind;
             edited.LastRecurrenceKind = kind;
         } else {
-            edited.RecurrenceKind = rkOnce;   // nothing chosen: the task stays a one-off
+            edited.RecurrenceKind = rkOnce; // nothing chosen: the task stays a one-off
         }
     } else {
         edited.RecurrenceKind = edited.LastRecurrenceKind;

@@ -21,8 +21,7 @@ class TTaskEditorHolder : public QObject {
 public:
     TTaskEditorHolder(QObject* parent, ITMKernel& kernel, const std::string& defaultsFile)
         : QObject(parent), Controller(kernel, defaultsFile)
-    {
-    }
+    {}
     TTMTaskEditController Controller;
 };
 
@@ -46,10 +45,10 @@ TTMTaskEditController& InstallTaskEditor(TTaskEditorSetup setup)
             return EditRecurrence(rules, kind, services.Clock, services.Locale);
         };
     controller.ShowDialog = [window, kernel, categoryEdit, editRecurrence](TTaskDataObject& data,
-                                                                          TTMTaskEditController::TDialogMode mode) {
+                                                                           TTMTaskEditController::TDialogMode mode) {
         QWidget* parent = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : window;
-        const auto formMode = mode == TTMTaskEditController::TDialogMode::New ? TFrmBaseEdit::TMode::New
-                                                                               : TFrmBaseEdit::TMode::Edit;
+        const auto formMode =
+            mode == TTMTaskEditController::TDialogMode::New ? TFrmBaseEdit::TMode::New : TFrmBaseEdit::TMode::Edit;
         return TFrmTask::Execute(parent, formMode, data, *kernel, categoryEdit, editRecurrence);
     };
     controller.OfferNoteSave = [&taskView] {

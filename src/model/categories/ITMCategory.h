@@ -22,10 +22,10 @@ public:
     virtual bool GetExpanded(std::int32_t viewKind) const = 0;
     virtual void SetExpanded(std::int32_t viewKind, bool expanded) = 0;
     virtual bool IsRoot() const = 0;
-    virtual ITMCategory* GetChild(std::size_t index) const = 0;   // null out of range
+    virtual ITMCategory* GetChild(std::size_t index) const = 0; // null out of range
     virtual std::size_t GetChildCount() const = 0;
     virtual ITMCategoryManager* GetManager() const = 0;
-    virtual ITMCategory* GetParent() const = 0;   // null for the root
+    virtual ITMCategory* GetParent() const = 0; // null for the root
     virtual std::int32_t GetImageIndex() const = 0;
     // Position among the parent's children; 0 for the root.
     virtual int GetIndex() const = 0;

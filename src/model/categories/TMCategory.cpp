@@ -183,7 +183,8 @@ void TTMCategory::MoveChildUp(std::size_t index)
     if (index == 0 || index >= children_.Count())
         return;
     children_.Exchange(index, index - 1);
-    manager_.Listeners().Notify(&ITMCategoryListener::CategoryMoved, this, static_cast<int>(index), static_cast<int>(index) - 1);
+    manager_.Listeners().Notify(&ITMCategoryListener::CategoryMoved, this, static_cast<int>(index),
+                                static_cast<int>(index) - 1);
 }
 
 void TTMCategory::MoveChildDown(std::size_t index)
@@ -191,7 +192,8 @@ void TTMCategory::MoveChildDown(std::size_t index)
     if (index + 1 >= children_.Count())
         return;
     children_.Exchange(index, index + 1);
-    manager_.Listeners().Notify(&ITMCategoryListener::CategoryMoved, this, static_cast<int>(index), static_cast<int>(index) + 1);
+    manager_.Listeners().Notify(&ITMCategoryListener::CategoryMoved, this, static_cast<int>(index),
+                                static_cast<int>(index) + 1);
 }
 
 void TTMCategory::MoveUp()
@@ -210,7 +212,8 @@ void TTMCategory::SortChildren()
 {
     if (children_.Count() == 0)
         return;
-    children_.Sort([](const TTMCategory& a, const TTMCategory& b) { return CategoryNameLess(a.GetName(), b.GetName()); });
+    children_.Sort(
+        [](const TTMCategory& a, const TTMCategory& b) { return CategoryNameLess(a.GetName(), b.GetName()); });
     manager_.Listeners().Notify(&ITMCategoryListener::CategoriesSorted, this);
 }
 

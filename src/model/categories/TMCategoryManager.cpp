@@ -163,7 +163,7 @@ void TTMCategoryManager::LoadChildren(TTMArch& arch, TTMCategory* parent, int de
     const std::int32_t count = arch.ReadCount(MinCategoryRecordSize);
     for (std::int32_t i = 0; i < count; ++i) {
         auto* category = static_cast<TTMCategory*>(parent->AddChild());
-        category->SetIDString(arch.ReadString());   // re-enters the index under the text read
+        category->SetIDString(arch.ReadString()); // re-enters the index under the text read
         category->SetName(arch.ReadString());
         category->SetImageIndex(arch.ReadInt());
         if (arch.FileVersion >= 21) {

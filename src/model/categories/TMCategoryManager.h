@@ -51,8 +51,8 @@ private:
     // load looks up the category of every task read, and the ordered index costs a string
     // comparison per level.
     TTMCategoryLookup lookup_;
-    TListenerList<ITMCategoryListener> listeners_;   // not owned, no duplicates
-    std::unique_ptr<TTMCategory> root_;            // declared last: freed before the index
+    TListenerList<ITMCategoryListener> listeners_; // not owned, no duplicates
+    std::unique_ptr<TTMCategory> root_; // declared last: freed before the index
 };
 
 } // namespace orlo

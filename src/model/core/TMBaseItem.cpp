@@ -90,10 +90,10 @@ TGUID TGUID::Generate()
     TGUID id;
     id.Data1 = static_cast<std::uint32_t>(high >> 32);
     id.Data2 = static_cast<std::uint16_t>(high >> 16);
-    id.Data3 = static_cast<std::uint16_t>((high & 0x0FFF) | 0x4000);   // version 4
+    id.Data3 = static_cast<std::uint16_t>((high & 0x0FFF) | 0x4000); // version 4
     for (int i = 0; i < 8; ++i)
         id.Data4[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(low >> (56 - 8 * i));
-    id.Data4[0] = static_cast<std::uint8_t>((id.Data4[0] & 0x3F) | 0x80);   // RFC 4122 variant
+    id.Data4[0] = static_cast<std::uint8_t>((id.Data4[0] & 0x3F) | 0x80); // RFC 4122 variant
     return id;
 }
 

@@ -32,8 +32,7 @@ struct TGUID {
     static std::optional<TGUID> ParseStored(std::string_view text);
 };
 
-static_assert(sizeof(TGUID) == 16 && std::has_unique_object_representations_v<TGUID>,
-              "an identity is its 16 bytes");
+static_assert(sizeof(TGUID) == 16 && std::has_unique_object_representations_v<TGUID>, "an identity is its 16 bytes");
 
 // While one lives on a thread, the items made on that thread take a placeholder instead of
 // drawing a random identity: for a reader that gives each item it makes the identity read next,

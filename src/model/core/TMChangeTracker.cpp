@@ -18,8 +18,7 @@ void TTMChangeTracker::Reset()
 
 bool TTMChangeTracker::HasChanges() const
 {
-    return cleared_ || !deleted_.empty() || !changed_.empty() || !added_.empty() || orderChanged_ ||
-           resourcesChanged_;
+    return cleared_ || !deleted_.empty() || !changed_.empty() || !added_.empty() || orderChanged_ || resourcesChanged_;
 }
 
 void TTMChangeTracker::Changed()

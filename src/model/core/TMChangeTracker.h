@@ -61,8 +61,8 @@ private:
     bool active_ = false;
     bool cleared_ = false;
     std::vector<std::string> deleted_;
-    std::unordered_set<ITMTask*> changed_;   // tasks that were there before, changed
-    std::unordered_set<ITMTask*> added_;     // new since the last saved change
+    std::unordered_set<ITMTask*> changed_; // tasks that were there before, changed
+    std::unordered_set<ITMTask*> added_; // new since the last saved change
     bool orderChanged_ = false;
     bool resourcesChanged_ = false;
     bool assignmentsAppended_ = false;

@@ -51,8 +51,7 @@ int DaysInMonth(int year, int month)
 
 bool IsValidDate(int year, int month, int day)
 {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 TDateTime EncodeDate(int year, int month, int day)
@@ -74,7 +73,7 @@ constexpr double LastDay = 2958465;
 
 TDateParts DecodeDate(TDateTime value)
 {
-    if (!(value > FirstDay - 1 && value < LastDay + 1))   // also false for NaN
+    if (!(value > FirstDay - 1 && value < LastDay + 1)) // also false for NaN
         return {};
     // Negative values keep the date in the integral part, as the time of day is |fraction|.
     return CivilFromDays(static_cast<long long>(std::trunc(value)) - EpochOffset);
@@ -132,8 +131,8 @@ std::string FormatIsoDateTime(TDateTime value)
     const TDateParts d = DecodeDate(value);
     const TTimeParts t = DecodeTime(value);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, t.Hour,
-                  t.Minute, t.Second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, t.Hour, t.Minute,
+                  t.Second);
     return buffer;
 }
 

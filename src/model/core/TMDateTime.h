@@ -12,8 +12,8 @@ namespace orlo {
 
 struct TDateParts {
     int Year = 0;
-    int Month = 0;   // 1..12
-    int Day = 0;     // 1..31
+    int Month = 0; // 1..12
+    int Day = 0; // 1..31
 };
 
 struct TTimeParts {
@@ -38,8 +38,8 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
 TDateParts DecodeDate(TDateTime value);
 TTimeParts DecodeTime(TDateTime value);
 
-TDateTime DateOf(TDateTime value);   // the day at 00:00
-TDateTime TimeOf(TDateTime value);   // the time-of-day fraction
+TDateTime DateOf(TDateTime value); // the day at 00:00
+TDateTime TimeOf(TDateTime value); // the time-of-day fraction
 // 1 = Sunday .. 7 = Saturday.
 int DayOfWeek(TDateTime value);
 

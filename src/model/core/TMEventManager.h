@@ -50,7 +50,7 @@ private:
     bool IsListening(const TTMEventListener* listener) const;
     void DeliverPass();
 
-    std::vector<TTMEventListener*> listeners_;   // not owned, no duplicates
+    std::vector<TTMEventListener*> listeners_; // not owned, no duplicates
     std::deque<TTMEvent> pending_;
     std::deque<TTMEvent> deferred_;
     int updateCount_ = 0;

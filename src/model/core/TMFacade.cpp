@@ -70,10 +70,8 @@ TTMFacade::TTMFacade(const TTMServices& services)
     assignmentManager_ = std::make_unique<TTMAssignmentManager>(this);
     columnLayouts_ = std::make_unique<TSTColumnListList>();
     filterManager_ = std::make_unique<TTMFilterManager>(this);
-    filterManager_->SetOnGetValue([this](ITMFilterManager&, const ITMTask* task, ITMFilterItem&,
-                                         TTMFilterValue& value, ITMFilterItemField& field) {
-        value = GetFilterValue(task, field.GetKey());
-    });
+    filterManager_->SetOnGetValue([this](ITMFilterManager&, const ITMTask* task, ITMFilterItem&, TTMFilterValue& value,
+                                         ITMFilterItemField& field) { value = GetFilterValue(task, field.GetKey()); });
     filterStruct_ = std::make_unique<TTMFilterStruct>(this);
     RegisterFilterFields();
     AddCategoryCondition();
@@ -532,7 +530,8 @@ bool TTMFacade::JournalPendingChanges()
 TTMFacade::TCompactionInput TTMFacade::PrepareCompaction()
 {
     TCompactionInput input;
-    const std::optional<std::uint64_t> through = PrepareCompaction([&input](const TModelWriter& write) { input.Bytes = write(); });
+    const std::optional<std::uint64_t> through =
+        PrepareCompaction([&input](const TModelWriter& write) { input.Bytes = write(); });
     if (!through)
         return {};
     input.ThroughSequence = *through;
@@ -600,7 +599,8 @@ void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)
     std::string text;
     for (const ITMTask* task : tasks) {
         std::string name = task->GetName();
-        std::replace_if(name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         text += name;
         text += '\n';
     }

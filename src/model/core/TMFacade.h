@@ -99,10 +99,10 @@ public:
     bool CompactionDue() const;
     // What the last load did with the store's journal.
     struct TJournalLoad {
-        std::size_t Applied = 0;   // records applied to the file
-        bool Foreign = false;      // the journal named another file
-        bool Contained = false;    // ... and the file held its changes already: dropped
-        std::string AsidePath;     // ... or it was set aside under this name
+        std::size_t Applied = 0; // records applied to the file
+        bool Foreign = false; // the journal named another file
+        bool Contained = false; // ... and the file held its changes already: dropped
+        std::string AsidePath; // ... or it was set aside under this name
     };
     const TJournalLoad& GetJournalLoad() const { return journalLoad_; }
     const TTMServices& GetServices() const override { return services_; }
@@ -196,11 +196,11 @@ private:
     TSaveState saveState_;
     std::function<void(const TSaveState&)> saveStateHandler_;
     std::unique_ptr<TTMChangeTracker> tracker_;
-    bool journaling_ = false;        // each completed edit is appended to the store's journal
-    TSections saved_;                // the small sections as the file and journal hold them
+    bool journaling_ = false; // each completed edit is appended to the store's journal
+    TSections saved_; // the small sections as the file and journal hold them
     std::uint64_t unsavedEdits_ = 0; // counts edits whose append failed
     std::uint64_t preparedUnsavedEdits_ = 0;
-    TSections prepared_;             // the sections of the last PrepareCompaction
+    TSections prepared_; // the sections of the last PrepareCompaction
     std::uint64_t databaseSize_ = 0; // the database file's bytes, for CompactionDue
     TJournalLoad journalLoad_;
 };

@@ -29,8 +29,8 @@ public:
     virtual void AfterSave(TStream& stream) = 0;
     // `currentVersion`: the data already had the current format version.
     virtual void AfterLoad(TStream* stream, bool currentVersion) = 0;
-    virtual void BeginUpdate() = 0;   // the model is about to change
-    virtual void EndUpdate() = 0;     // the change is complete
+    virtual void BeginUpdate() = 0; // the model is about to change
+    virtual void EndUpdate() = 0; // the change is complete
 };
 
 // Asks the user for the database password; sets `refuse` to true unless the right one was given.

@@ -23,7 +23,10 @@ public:
 
     void Append(TListener* listener) { items_.push_back(listener); }
 
-    void Remove(TListener* listener) { items_.erase(std::remove(items_.begin(), items_.end(), listener), items_.end()); }
+    void Remove(TListener* listener)
+    {
+        items_.erase(std::remove(items_.begin(), items_.end(), listener), items_.end());
+    }
 
     void RemoveFirst(TListener* listener)
     {

@@ -17,14 +17,14 @@ using TDateTime = double;
 class ITMClock {
 public:
     virtual ~ITMClock() = default;
-    virtual TDateTime Now() const = 0;   // local time
-    TDateTime Today() const;             // the local date at 00:00
+    virtual TDateTime Now() const = 0; // local time
+    TDateTime Today() const; // the local date at 00:00
 };
 
 class ITMUserPrompt {
 public:
     virtual ~ITMUserPrompt() = default;
-    virtual bool Question(const std::string& text) = 0;   // Yes/No; true on Yes
+    virtual bool Question(const std::string& text) = 0; // Yes/No; true on Yes
     virtual void Information(const std::string& text) = 0;
     virtual void Warning(const std::string& text) = 0;
     virtual void Error(const std::string& text) = 0;
@@ -36,7 +36,7 @@ public:
     virtual ~ITMLocale() = default;
     virtual std::string ShortDate(TDateTime value) const = 0;
     virtual std::string ShortTime(TDateTime value) const = 0;
-    virtual std::string DateTime(TDateTime value) const = 0;   // time left out at midnight
+    virtual std::string DateTime(TDateTime value) const = 0; // time left out at midnight
 };
 
 class ITMDebugSink {

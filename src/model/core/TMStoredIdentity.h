@@ -84,7 +84,6 @@ inline std::optional<TGUID> ParseStoredIdentity(std::string_view text)
     return id;
 }
 
-
 } // namespace orlo::stored_identity
 
 namespace orlo {

@@ -45,8 +45,7 @@ const std::uint8_t* TArch::ReadInPlace(std::size_t count)
 std::size_t TArch::ReadTextLength()
 {
     const std::int32_t length = ReadInt();
-    const std::uint64_t left =
-        memory_ != nullptr ? memory_->GetSize() - memory_->GetPosition() : stream_.Remaining();
+    const std::uint64_t left = memory_ != nullptr ? memory_->GetSize() - memory_->GetPosition() : stream_.Remaining();
     if (length < 0 || static_cast<std::uint64_t>(length) > left)
         throw EStreamError("Text length " + std::to_string(length) + " exceeds the data left");
     return static_cast<std::size_t>(length);

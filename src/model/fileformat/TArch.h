@@ -25,7 +25,7 @@ public:
     TStream& GetStream() const { return stream_; }
 
     std::uint8_t ReadByte() { return ReadValue<std::uint8_t>(); }
-    bool ReadBool() { return ReadByte() != 0; }   // any non-zero byte is true
+    bool ReadBool() { return ReadByte() != 0; } // any non-zero byte is true
     std::int32_t ReadInt() { return ReadValue<std::int32_t>(); }
     double ReadDouble() { return ReadValue<double>(); }
     std::string ReadString();

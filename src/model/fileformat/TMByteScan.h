@@ -24,7 +24,7 @@ constexpr std::size_t BlockSize = 64;
 struct TMasks {
     std::uint64_t Cr = 0;
     std::uint64_t Lf = 0;
-    std::uint64_t High = 0;   // a byte of 0x80 or more
+    std::uint64_t High = 0; // a byte of 0x80 or more
 };
 
 #if defined(__SSE2__)
@@ -48,9 +48,7 @@ inline TMasks Scan(const char* at)
 // Whether the 64 bytes at `at` are all ASCII.
 inline bool AllAscii(const char* at)
 {
-    const auto load = [at](int part) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-    };
+    const auto load = [at](int part) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part)); };
     const __m128i any = _mm_or_si128(_mm_or_si128(load(0), load(1)), _mm_or_si128(load(2), load(3)));
     return _mm_movemask_epi8(any) == 0;
 }

@@ -12,10 +12,10 @@ namespace orlo {
 // continue gives the model as it was when the last record was written.
 // The tasks are replaced by identity or appended; the small sections are kept whole.
 struct TTMJournalRecord {
-    std::int32_t Version = 0;        // the format version of every piece below
+    std::int32_t Version = 0; // the format version of every piece below
     std::uint8_t Edition = 0;
-    bool TasksCleared = false;       // every task went before the rest applies
-    std::vector<std::string> DeletedTasks;   // identity texts
+    bool TasksCleared = false; // every task went before the rest applies
+    std::vector<std::string> DeletedTasks; // identity texts
     // Written before the tasks: the header's password fields, the category tree, the filters
     // and presets, as the database file stores them.
     std::optional<std::vector<std::uint8_t>> Header;

@@ -40,7 +40,7 @@ std::uint8_t LegacyPriority(std::uint8_t stored)
 void ReadLegacyTask(TTMArch& arch, ITMTask& task, const std::unordered_map<std::int32_t, ITMCategory*>& byNumber)
 {
     const std::int32_t version = arch.FileVersion;
-    arch.ReadInt();   // unused
+    arch.ReadInt(); // unused
     task.SetName(arch.ReadString());
     task.SetNote(arch.ReadNoteLines());
     task.SetPriority(LegacyPriority(arch.ReadByte()));
@@ -79,7 +79,7 @@ void ReadLegacyDatabase(TTMArch& arch, ITMCategoryManager& categories, ITMTaskMa
         passwordProtected = arch.ReadByte();
         password = arch.ReadString();
     }
-    arch.ReadInt();   // unused
+    arch.ReadInt(); // unused
 
     std::unordered_map<std::int32_t, ITMCategory*> byNumber;
     const std::int32_t categoryCount = arch.ReadCount(MinCategorySize);

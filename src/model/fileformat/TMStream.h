@@ -41,13 +41,11 @@ public:
     TLoadedBytes() = default;
     explicit TLoadedBytes(std::vector<std::uint8_t> bytes)
         : bytes_(std::move(bytes)), data_(bytes_.data()), size_(bytes_.size())
-    {
-    }
+    {}
     // `size` bytes at `data`, valid as long as `owner` lives.
     TLoadedBytes(std::shared_ptr<const void> owner, const std::uint8_t* data, std::size_t size)
         : owner_(std::move(owner)), data_(data), size_(size)
-    {
-    }
+    {}
     TLoadedBytes(TLoadedBytes&& other) noexcept { *this = std::move(other); }
     TLoadedBytes& operator=(TLoadedBytes&& other) noexcept
     {

@@ -32,7 +32,7 @@ std::size_t MinTaskRecordSize(std::int32_t version)
     std::size_t size = 3 * StringMin + 1 + 1 + DoubleSize + 1 + StringMin + 1 + 2 * DoubleSize + 2 * StringMin + 1 +
                        IntSize + 1 + 4 * DoubleSize + StringMin;
     if (version >= RecurrenceFrom)
-        size += IntSize + 2 * IntSize;   // empty rule list, kind, last kind
+        size += IntSize + 2 * IntSize; // empty rule list, kind, last kind
     if (version >= ReminderKindFrom)
         size += 3 * IntSize + 2 * DoubleSize;
     if (version >= DueDateValueFrom)

@@ -18,7 +18,6 @@ constexpr const char* Unit = "TMFilterManager";
 // length or number.
 constexpr std::size_t MinConditionSize = 4 + 4 + 4 + 1 + 1 + 4;
 
-
 } // namespace
 
 TTMFilterItem::TTMFilterItem(TTMFilterManager* manager) : manager_(manager)
@@ -105,7 +104,8 @@ bool TTMFilterItem::IsEqual(const TTMBaseItem* other) const
 
 void TTMFilterItem::RemoveField(const std::string& key)
 {
-    const auto it = std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) { return SameKey(f->GetKey(), key); });
+    const auto it =
+        std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) { return SameKey(f->GetKey(), key); });
     if (it != fields_.end())
         fields_.erase(it);
 }

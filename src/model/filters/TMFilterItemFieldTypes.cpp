@@ -209,9 +209,9 @@ void TTMFilterItemField_Date::SetDateOne(TDateTime value)
 bool TTMFilterItemField_Date::Equals(const ITMFilterItemField& other) const
 {
     const auto* same = dynamic_cast<const TTMFilterItemField_Date*>(&other);
-    return same != nullptr && TTMFilterItemField::Equals(other) && mode_ == same->mode_ &&
-           dateEnd_ == same->dateEnd_ && dateBegin_ == same->dateBegin_ && dateOne_ == same->dateOne_ &&
-           relative_ == same->relative_ && operator_ == same->operator_ && showDateNull_ == same->showDateNull_;
+    return same != nullptr && TTMFilterItemField::Equals(other) && mode_ == same->mode_ && dateEnd_ == same->dateEnd_ &&
+           dateBegin_ == same->dateBegin_ && dateOne_ == same->dateOne_ && relative_ == same->relative_ &&
+           operator_ == same->operator_ && showDateNull_ == same->showDateNull_;
 }
 
 void TTMFilterItemField_Date::Assign(const ITMFilterItemField& source)
@@ -268,13 +268,26 @@ void TTMFilterItemField_Date::Evaluate(const ITMTask* task, bool& accept)
     }
     case dfOneDate:
         switch (operator_) {
-        case opEqual: accept = day == dateOne_; break;
-        case opNotEqual: accept = day != dateOne_; break;
-        case opLess: accept = day < dateOne_; break;
-        case opLessOrEqual: accept = day <= dateOne_; break;
-        case opGreater: accept = day > dateOne_; break;
-        case opGreaterOrEqual: accept = day >= dateOne_; break;
-        default: break;
+        case opEqual:
+            accept = day == dateOne_;
+            break;
+        case opNotEqual:
+            accept = day != dateOne_;
+            break;
+        case opLess:
+            accept = day < dateOne_;
+            break;
+        case opLessOrEqual:
+            accept = day <= dateOne_;
+            break;
+        case opGreater:
+            accept = day > dateOne_;
+            break;
+        case opGreaterOrEqual:
+            accept = day >= dateOne_;
+            break;
+        default:
+            break;
         }
         break;
     case dfRange:

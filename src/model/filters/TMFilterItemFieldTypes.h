@@ -60,7 +60,7 @@ private:
 // passes unless ExcludeEmpty is set.
 class TTMFilterItemField_Array final : public TTMFilterItemField {
 public:
-    using TItems = std::map<std::string, std::string>;   // key -> caption, in key order
+    using TItems = std::map<std::string, std::string>; // key -> caption, in key order
     using TTMFilterItemField::TTMFilterItemField;
 
     const char* GetClassName() const override { return FilterFieldArrayClass; }

@@ -10,8 +10,18 @@ namespace orlo {
 // 3 last week, 4 last month, 5 last year, 6 this week, 7 this month, 8 this year, 9 next
 // week, 10 next month, 11 next year. Weeks run Monday to Sunday.
 enum TTMRelativePeriod : std::uint8_t {
-    rpYesterday, rpToday, rpTomorrow, rpLastWeek, rpLastMonth, rpLastYear,
-    rpThisWeek, rpThisMonth, rpThisYear, rpNextWeek, rpNextMonth, rpNextYear,
+    rpYesterday,
+    rpToday,
+    rpTomorrow,
+    rpLastWeek,
+    rpLastMonth,
+    rpLastYear,
+    rpThisWeek,
+    rpThisMonth,
+    rpThisYear,
+    rpNextWeek,
+    rpNextMonth,
+    rpNextYear,
 };
 
 // From the first moment of the first day to the last millisecond of the last day.

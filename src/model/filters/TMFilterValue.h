@@ -42,8 +42,7 @@ public:
 private:
     template <class T>
     explicit TTMFilterValue(T value) : value_(std::move(value))
-    {
-    }
+    {}
 
     std::variant<std::monostate, std::int32_t, std::string, TDateTime, std::vector<std::string>> value_;
 };

@@ -63,8 +63,8 @@ bool TSTColumnListList::DeleteLayout(const std::string& name)
         return false;
     for (auto it = current_.begin(); it != current_.end();)
         it = it->second == layout ? current_.erase(it) : std::next(it);
-    layouts_.erase(std::find_if(layouts_.begin(), layouts_.end(),
-                                [layout](const auto& item) { return item.get() == layout; }));
+    layouts_.erase(
+        std::find_if(layouts_.begin(), layouts_.end(), [layout](const auto& item) { return item.get() == layout; }));
     return true;
 }
 

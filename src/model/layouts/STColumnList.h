@@ -16,7 +16,7 @@ struct TSTColumn {
     std::string Name;
     bool Visible = false;
     std::int32_t Width = 0;
-    std::int32_t GroupIndex = -1;   // -1: the view is not grouped by this column
+    std::int32_t GroupIndex = -1; // -1: the view is not grouped by this column
 
     friend bool operator==(const TSTColumn&, const TSTColumn&) = default;
 };

@@ -16,8 +16,7 @@ void TTMRecurrenceRuleAnnually::SetInterval(std::int32_t value)
 
 TDateTime TTMRecurrenceRuleAnnually::NextAfter(TDateTime after) const
 {
-    if (IsLaterThan(GetStart(), after) || interval_ <= 0 || !IsCalendarMoment(after) ||
-        !IsCalendarMoment(GetStart()))
+    if (IsLaterThan(GetStart(), after) || interval_ <= 0 || !IsCalendarMoment(after) || !IsCalendarMoment(GetStart()))
         return StartOrNoDate(after);
     const TDateParts start = DecodeDate(GetStart());
     const long long afterYear = DecodeDate(after).Year;

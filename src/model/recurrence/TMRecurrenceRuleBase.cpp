@@ -51,7 +51,7 @@ void TTMRecurrenceRuleBase::SetStart(TDateTime value)
 TDateTime TTMRecurrenceRuleBase::GetLastDate() const
 {
     if (!hasLastDate_) {
-        TDateTime last = 0;   // never ends, or an end kind no rule writes: no last date
+        TDateTime last = 0; // never ends, or an end kind no rule writes: no last date
         if (endKind_ == ekAfterRepeats)
             last = RepeatsLastDate();
         else if (endKind_ == ekOnDate)

@@ -24,8 +24,7 @@ TDateTime TTMRecurrenceRuleFixedStep::NextAfter(TDateTime after) const
 {
     // Damaged values (no step, a start or moment that is not a finite date) have nothing to
     // count with; beyond the calendar there is nothing to find.
-    if (!HasValidStep() || !IsCalendarMoment(GetStart()) || !IsCalendarMoment(after) ||
-        IsLaterThan(GetStart(), after))
+    if (!HasValidStep() || !IsCalendarMoment(GetStart()) || !IsCalendarMoment(after) || IsLaterThan(GetStart(), after))
         return StartOrNoDate(after);
     // The smallest k >= 1 whose occurrence is later than `after` at minute resolution; the
     // estimate is off by at most one step either way.

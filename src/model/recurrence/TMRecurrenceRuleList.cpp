@@ -26,10 +26,7 @@ constexpr std::size_t MinRuleSize = 4 + 8 + 4 + 4 + 8;
 } // namespace
 
 struct ITMRecurrenceRuleList::TFullSet {
-    explicit TFullSet(TDateTime now)
-        : Hourly(now), Daily(now), Weekly(now), Monthly(now), Annually(now), Once(now)
-    {
-    }
+    explicit TFullSet(TDateTime now) : Hourly(now), Daily(now), Weekly(now), Monthly(now), Annually(now), Once(now) {}
     ITMRecurrenceRule* At(std::size_t index)
     {
         ITMRecurrenceRule* const rules[MaxRules] = {&Hourly, &Daily, &Weekly, &Monthly, &Annually, &Once};
@@ -264,7 +261,7 @@ void ITMRecurrenceRuleList::LoadFromFile(const std::string& path)
         throw EStreamError("Cannot read " + path);
     TMemoryStream stream(std::move(bytes));
     TArch arch(stream);
-    arch.ReadInt();   // the version: there has only ever been one
+    arch.ReadInt(); // the version: there has only ever been one
     ReadFromStream(arch);
 }
 

@@ -45,8 +45,8 @@ struct TAssignmentRecord {
     // Names are stored empty as a rule: one past the position in the section's names, or 0.
     std::uint32_t Name = 0;
     enum TTaskRef : std::uint8_t {
-        NoTask,     // the text is no identity in the stored form, which no task has
-        SameTask,   // the same identity as the record before, resolved once for both
+        NoTask, // the text is no identity in the stored form, which no task has
+        SameTask, // the same identity as the record before, resolved once for both
         LookUp,
     } TaskRef = NoTask;
 };
@@ -124,8 +124,8 @@ std::vector<TAssignmentRecord> ReadRecords(TTMArch& arch, const ITMResourceManag
         arch.ReadIdentityText(text);
         if (const std::optional<TGUID> id = ParseStoredIdentity(text)) {
             record.Task = *id;
-            record.TaskRef = lastTask != nullptr && *lastTask == *id ? TAssignmentRecord::SameTask
-                                                                     : TAssignmentRecord::LookUp;
+            record.TaskRef =
+                lastTask != nullptr && *lastTask == *id ? TAssignmentRecord::SameTask : TAssignmentRecord::LookUp;
             lastTask = &record.Task;
         } else {
             lastTask = nullptr;
@@ -205,7 +205,7 @@ void TTMAssignmentManager::Clear()
         const std::size_t before = GetCount();
         Delete(0);
         if (GetCount() == before)
-            break;   // a listener put one back; do not loop for ever
+            break; // a listener put one back; do not loop for ever
     }
 }
 

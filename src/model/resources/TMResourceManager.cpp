@@ -51,7 +51,7 @@ void TTMResourceManager::Clear()
         const std::size_t before = resources_.size();
         Delete(0);
         if (resources_.size() == before)
-            break;   // a listener put one back; do not loop for ever
+            break; // a listener put one back; do not loop for ever
     }
 }
 

@@ -10,7 +10,7 @@ public:
     virtual ~ITaskEventListener() = default;
     virtual void TaskAdded(ITMTask* task, int index) = 0;
     virtual void TaskDeleted(int index) = 0;
-    virtual void TaskDeleting(ITMTask* task, int index) = 0;   // before the task is destroyed
+    virtual void TaskDeleting(ITMTask* task, int index) = 0; // before the task is destroyed
     virtual void TaskChanged(ITMTask* task) = 0;
     virtual void TasksMoved(int first, int second) = 0;
     virtual void TasksCleared() = 0;

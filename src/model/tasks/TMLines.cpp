@@ -65,9 +65,9 @@ std::vector<std::uint32_t>& StoredEnds()
 
 // Where a scan of a text in the stored form stands between two blocks of it.
 struct TStoredScan {
-    std::uint32_t* Out;           // where the next line end goes
-    std::uint64_t CrBefore = 0;   // a CR as the last byte of the previous block
-    std::uint64_t High = 0;       // bytes outside ASCII seen so far
+    std::uint32_t* Out; // where the next line end goes
+    std::uint64_t CrBefore = 0; // a CR as the last byte of the previous block
+    std::uint64_t High = 0; // bytes outside ASCII seen so far
 };
 
 // The masks of the block at offset `at` into `scan`: false when the block shows that the text
@@ -87,8 +87,7 @@ struct TStoredScan {
 // The masks of the last 64 bytes of a text, `left` of them (fewer than 64) not yet seen and
 // starting at offset `at`: shifted past those already seen, read where they lie instead of
 // copied. Their bytes outside ASCII were seen already or are seen now, either way alike.
-[[gnu::always_inline]] inline bool TakeLast(TStoredScan& scan, bytescan::TMasks masks, std::size_t at,
-                                            std::size_t left)
+[[gnu::always_inline]] inline bool TakeLast(TStoredScan& scan, bytescan::TMasks masks, std::size_t at, std::size_t left)
 {
     masks.Cr >>= bytescan::BlockSize - left;
     masks.Lf >>= bytescan::BlockSize - left;

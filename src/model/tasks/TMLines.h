@@ -71,12 +71,38 @@ public:
         const_iterator(const TTMLines* lines, std::size_t index) : lines_(lines), index_(index) {}
         TTMLine operator*() const { return (*lines_)[index_]; }
         TTMLine operator[](difference_type n) const { return (*lines_)[Offset(n)]; }
-        const_iterator& operator++() { ++index_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++index_; return old; }
-        const_iterator& operator--() { --index_; return *this; }
-        const_iterator operator--(int) { const_iterator old = *this; --index_; return old; }
-        const_iterator& operator+=(difference_type n) { index_ = Offset(n); return *this; }
-        const_iterator& operator-=(difference_type n) { index_ = Offset(-n); return *this; }
+        const_iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++index_;
+            return old;
+        }
+        const_iterator& operator--()
+        {
+            --index_;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator old = *this;
+            --index_;
+            return old;
+        }
+        const_iterator& operator+=(difference_type n)
+        {
+            index_ = Offset(n);
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n)
+        {
+            index_ = Offset(-n);
+            return *this;
+        }
         friend const_iterator operator+(const_iterator at, difference_type n) { return at += n; }
         friend const_iterator operator+(difference_type n, const_iterator at) { return at += n; }
         friend const_iterator operator-(const_iterator at, difference_type n) { return at -= n; }

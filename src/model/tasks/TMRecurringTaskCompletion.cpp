@@ -54,11 +54,11 @@ void TTMTaskManager::CompleteRecurringTask(ITMTask* task)
             copy->Assign(*own);
             copy->SetRecurrenceKind(rkOnce);
             copy->SetDone(true);
-            services.Debug.Write("Before: Stamp - " + services.Locale.ShortDate(copy->GetDueDate()) +
-                                 ",Src - " + services.Locale.ShortDate(due));
+            services.Debug.Write("Before: Stamp - " + services.Locale.ShortDate(copy->GetDueDate()) + ",Src - " +
+                                 services.Locale.ShortDate(due));
             copy->SetDueDate(due);
-            services.Debug.Write("After: Stamp - " + services.Locale.ShortDate(copy->GetDueDate()) +
-                                 ",Src - " + services.Locale.ShortDate(own->GetDueDate()));
+            services.Debug.Write("After: Stamp - " + services.Locale.ShortDate(copy->GetDueDate()) + ",Src - " +
+                                 services.Locale.ShortDate(own->GetDueDate()));
             NotifyAdded(copy);
             rule->SetStart(next);
             own->SetStatus(tsCreated);

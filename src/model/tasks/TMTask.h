@@ -184,7 +184,7 @@ private:
 
     ITMTaskManager* manager_;
     TTMTaskList* ownerList_;
-    std::size_t listIndex_ = 0;   // kept by the owner list
+    std::size_t listIndex_ = 0; // kept by the owner list
 
     TDateTime reminderDate_;
     TDateTime reminderTime_;

@@ -56,7 +56,7 @@ private:
     // (every assignment read) would otherwise pay on top of the slot's.
     struct TSlot {
         TGUID Id;
-        TTMTask* Task = nullptr;   // none: the slot is free
+        TTMTask* Task = nullptr; // none: the slot is free
     };
 
     void Index(TTMTask* task);

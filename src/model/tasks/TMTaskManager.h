@@ -72,7 +72,7 @@ private:
     // repeat count of a series that goes on. `next` receives the following occurrence.
     static bool SeriesEnds(ITMRecurrenceRule& rule, TDateTime due, TDateTime& next);
 
-    TListenerList<ITaskEventListener> listeners_;   // not owned, no duplicates
+    TListenerList<ITaskEventListener> listeners_; // not owned, no duplicates
     TTMTaskList tasks_;
     IReminderListener* reminderListener_ = nullptr;
     bool deleting_ = false;

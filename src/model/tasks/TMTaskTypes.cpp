@@ -61,8 +61,8 @@ std::string FormatDuration(std::uint8_t format, double span)
     default: {
         const double rounded = span + 1.0 / 48.0;
         const TTimeParts roundedTime = DecodeTime(rounded - std::trunc(rounded));
-        text += std::to_string(static_cast<long long>(std::trunc(rounded))) + "d " +
-                std::to_string(roundedTime.Hour) + "h";
+        text +=
+            std::to_string(static_cast<long long>(std::trunc(rounded))) + "d " + std::to_string(roundedTime.Hour) + "h";
         break;
     }
     }

@@ -24,13 +24,13 @@ enum TTMStatus : std::uint8_t {
     tsOpen = 1,
     tsWaiting = 2,
     tsPutOnHold = 3,
-    tsCancelled = 4,   // counts as done
-    tsOk = 5,          // completed
+    tsCancelled = 4, // counts as done
+    tsOk = 5, // completed
 };
 
 enum TTMReminderKind : std::uint8_t {
-    rmAt = 0,       // at a fixed date and time
-    rmBefore = 1,   // a span before the due date
+    rmAt = 0, // at a fixed date and time
+    rmBefore = 1, // a span before the due date
 };
 
 enum TTMReminderUnit : std::uint8_t {
@@ -41,9 +41,9 @@ enum TTMReminderUnit : std::uint8_t {
 };
 
 enum TTMDurationFormat : std::uint8_t {
-    dfDaysHoursMinutes = 0,   // 2d 5h 30m
-    dfHoursMinutes = 1,       // 53h 30m
-    dfDaysHours = 2,          // 2d 5h (rounded to the hour)
+    dfDaysHoursMinutes = 0, // 2d 5h 30m
+    dfHoursMinutes = 1, // 53h 30m
+    dfDaysHours = 2, // 2d 5h (rounded to the hour)
 };
 
 // The task flags, also the indicator image of a row.

@@ -63,8 +63,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
                     setUpNewGroupRow(proxy_->index(row, 0, insertedInto));
                 openIfRemembered(insertedInto);
             });
-    connect(proxy_, &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex&, int, int, const QModelIndex& destination, int) { openIfRemembered(destination); });
+    connect(
+        proxy_, &QAbstractItemModel::rowsMoved, this,
+        [this](const QModelIndex&, int, int, const QModelIndex& destination, int) { openIfRemembered(destination); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!restoring_)
             emit focusedRowChanged();
@@ -73,9 +74,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
         if (!restoring_)
             emit selectionChanged();
     });
-    connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        expandedGroups_.insert(proxy_->groupPath(index));
-    });
+    connect(view_, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { expandedGroups_.insert(proxy_->groupPath(index)); });
     connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         if (alwaysExpand_) {
             view_->expand(index);
@@ -97,20 +97,18 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     connect(header_, &DataGridHeader::sortClicked, this, &DataGrid::headerClicked);
     connect(header_, &DataGridHeader::filterButtonClicked, this, &DataGrid::showFilterPopup);
     connect(header_, &DataGridHeader::columnDroppedFromGroupBox, this, &DataGrid::ungroup);
-    connect(header_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        showHeaderMenu(header_->logicalIndexAt(pos), header_->mapToGlobal(pos));
-    });
+    connect(header_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showHeaderMenu(header_->logicalIndexAt(pos), header_->mapToGlobal(pos)); });
     connect(header_, &QHeaderView::sectionMoved, this, &DataGrid::arrangementChanged);
     connect(header_, &QHeaderView::sectionResized, this, [this] {
         if (!restoring_)
             emit arrangementChanged();
     });
-    connect(groupBox_, &DataGridGroupBox::groupRequested, this, [this](int column, int position) {
-        groupBy(column, position);
-    });
+    connect(groupBox_, &DataGridGroupBox::groupRequested, this,
+            [this](int column, int position) { groupBy(column, position); });
     connect(groupBox_, &DataGridGroupBox::itemClicked, this, [this](int column) {
         setSortOrder(column, sortOrder(column) == DataGridSortOrder::Descending ? DataGridSortOrder::Ascending
-                                                                               : DataGridSortOrder::Descending);
+                                                                                : DataGridSortOrder::Descending);
     });
     connect(groupBox_, &DataGridGroupBox::itemMenuRequested, this, &DataGrid::showHeaderMenu);
     connect(footer_, &DataGridFooter::menuRequested, this, &DataGrid::showFooterMenu);
@@ -235,7 +233,9 @@ void DataGrid::ungroup(int column)
 void DataGrid::setFilterHandler(ITaskGridFilterHandler* handler)
 {
     filterHandler_ = handler;
-    header_->isColumnFiltered = [this](int column) { return filterHandler_ && filterHandler_->IsColumnFiltered(column); };
+    header_->isColumnFiltered = [this](int column) {
+        return filterHandler_ && filterHandler_->IsColumnFiltered(column);
+    };
 }
 
 void DataGrid::expandAll()
@@ -287,8 +287,8 @@ void DataGrid::headerClicked(int column, Qt::KeyboardModifiers modifiers)
     if (!columnAt(columns_, column).sortable)
         return;
     const DataGridSortOrder current = sortOrder(column);
-    const DataGridSortOrder flipped = current == DataGridSortOrder::Ascending ? DataGridSortOrder::Descending
-                                                                              : DataGridSortOrder::Ascending;
+    const DataGridSortOrder flipped =
+        current == DataGridSortOrder::Ascending ? DataGridSortOrder::Descending : DataGridSortOrder::Ascending;
     beginArrangement();
     if (modifiers & Qt::ControlModifier) {
         setSortOrder(column, DataGridSortOrder::None);
@@ -590,8 +590,8 @@ void DataGrid::setSelectedSourceRows(const std::vector<int>& rows, bool keepCurr
             view_->expand(parent);
         selection.select(index, index);
     }
-    const auto command = (keepCurrent ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect)
-        | QItemSelectionModel::Rows;
+    const auto command =
+        (keepCurrent ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows;
     view_->selectionModel()->select(selection, command);
 }
 

@@ -10,10 +10,10 @@ namespace orlo {
 
 enum class DataGridCellKind {
     Text,
-    CheckBox,  // Qt::CheckStateRole; the only cell the user edits
-    Progress,  // Qt::EditRole 0..100 drawn as a bar
+    CheckBox, // Qt::CheckStateRole; the only cell the user edits
+    Progress, // Qt::EditRole 0..100 drawn as a bar
     ImageText, // Qt::DecorationRole beside the display text
-    Image,     // Qt::DecorationRole only
+    Image, // Qt::DecorationRole only
     Hyperlink, // underlined text; a click reports DataGridRole::Hyperlink
 };
 
@@ -47,8 +47,8 @@ using DataGridColumnList = std::vector<DataGridColumn>;
 inline const DataGridColumn& columnAt(const DataGridColumnList& columns, int column)
 {
     static const DataGridColumn unbound;
-    return column >= 0 && column < static_cast<int>(columns.size())
-        ? columns[static_cast<std::size_t>(column)] : unbound;
+    return column >= 0 && column < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(column)]
+                                                                    : unbound;
 }
 
 } // namespace orlo

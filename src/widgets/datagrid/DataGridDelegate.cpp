@@ -35,8 +35,7 @@ QRect sectionCell(const DataGridView& view, const QModelIndex& index, const QRec
 
 DataGridDelegate::DataGridDelegate(DataGridView& view, DataGridSummaries& summaries)
     : QStyledItemDelegate(&view), view_(view), summaries_(summaries)
-{
-}
+{}
 
 QSize DataGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -60,8 +59,8 @@ void DataGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
         if (!index.data(Qt::ForegroundRole).isValid())
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
     }
-    if (column.kind != DataGridCellKind::ImageText && column.kind != DataGridCellKind::Text
-        && column.kind != DataGridCellKind::Hyperlink) {
+    if (column.kind != DataGridCellKind::ImageText && column.kind != DataGridCellKind::Text &&
+        column.kind != DataGridCellKind::Hyperlink) {
         option->text.clear();
         option->features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator);
     }
@@ -96,7 +95,8 @@ void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
 }
 
-void DataGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     QStyledItemDelegate::initStyleOption(&opt, index);
@@ -123,7 +123,8 @@ void DataGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewIt
             const QString summary = summaries_.groupText(index, column);
             if (summary.isEmpty())
                 continue;
-            QRect cell(header->sectionViewportPosition(column), opt.rect.y(), header->sectionSize(column), opt.rect.height());
+            QRect cell(header->sectionViewportPosition(column), opt.rect.y(), header->sectionSize(column),
+                       opt.rect.height());
             cell.adjust(2, 0, -2, 0);
             if (cell.left() < textRight + 8)
                 continue;
@@ -134,7 +135,8 @@ void DataGridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewIt
     painter->restore();
 }
 
-void DataGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
 {
     QStyleOptionViewItem check = option;
     const QVariant state = index.data(Qt::CheckStateRole);
@@ -143,8 +145,9 @@ void DataGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewIt
     check.features |= QStyleOptionViewItem::HasCheckIndicator;
     check.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
     const auto value = static_cast<Qt::CheckState>(state.toInt());
-    check.state |= value == Qt::Checked ? QStyle::State_On
-                 : value == Qt::PartiallyChecked ? QStyle::State_NoChange : QStyle::State_Off;
+    check.state |= value == Qt::Checked            ? QStyle::State_On
+                   : value == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                   : QStyle::State_Off;
     QStyle* style = styleOf(option);
     const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
     const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget);
@@ -152,7 +155,8 @@ void DataGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewIt
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
 }
 
-void DataGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
 {
     const QVariant value = index.data(Qt::EditRole);
     if (!value.isValid())
@@ -187,8 +191,8 @@ void DataGridDelegate::paintImage(QPainter* painter, const QStyleOptionViewItem&
 bool DataGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                  const QModelIndex& index)
 {
-    if (event->type() != QEvent::ToolTip || !index.isValid() || index.data(DataGridRole::IsGroupRow).toBool()
-        || index.data(Qt::ToolTipRole).isValid())
+    if (event->type() != QEvent::ToolTip || !index.isValid() || index.data(DataGridRole::IsGroupRow).toBool() ||
+        index.data(Qt::ToolTipRole).isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = cutOffText(option, index);
     if (text.isEmpty()) {

@@ -16,9 +16,8 @@ QMenu* createFilterMenu(ITaskGridFilterHandler& handler, int column, QWidget* pa
         // "&" in a value is text, not a mnemonic.
         QAction* action = menu->addAction(QString(entry.text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         const DataGridFilterValue chosen = entry;
-        QObject::connect(action, &QAction::triggered, menu, [&handler, column, chosen] {
-            handler.UserFiltering(column, chosen.value, chosen.text);
-        });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [&handler, column, chosen] { handler.UserFiltering(column, chosen.value, chosen.text); });
     }
     return menu;
 }

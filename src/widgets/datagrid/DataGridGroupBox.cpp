@@ -95,7 +95,8 @@ void DataGridGroupBox::paintEvent(QPaintEvent*)
         if (i > 0) {
             const QRect previous = itemRect(i - 1);
             painter.setPen(palette().color(QPalette::Dark));
-            painter.drawLine(previous.right() + 1, previous.center().y(), option.rect.left() - 1, previous.center().y());
+            painter.drawLine(previous.right() + 1, previous.center().y(), option.rect.left() - 1,
+                             previous.center().y());
         }
     }
 }
@@ -108,8 +109,8 @@ void DataGridGroupBox::mousePressEvent(QMouseEvent* event)
 
 void DataGridGroupBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (pressed_ < 0 || !(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
+    if (pressed_ < 0 || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
         return;
     const int column = items_[static_cast<std::size_t>(pressed_)].column;
     pressed_ = -1;

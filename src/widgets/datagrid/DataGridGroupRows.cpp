@@ -86,8 +86,8 @@ QRect DataGridView::expanderRect(const QModelIndex& groupRow) const
     QStyleOption option;
     option.initFrom(this);
     option.rect = isRightToLeft()
-        ? QRect(position + header()->sectionSize(column) - indent, row.y(), indentation(), row.height())
-        : QRect(position + indent - indentation(), row.y(), indentation(), row.height());
+                      ? QRect(position + header()->sectionSize(column) - indent, row.y(), indentation(), row.height())
+                      : QRect(position + indent - indentation(), row.y(), indentation(), row.height());
     return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
 }
 
@@ -107,7 +107,8 @@ bool DataGridView::toggleExpanderBeyondTreeColumn(QMouseEvent* event)
     if (event->type() == QEvent::MouseButtonRelease && (state() == DragSelectingState || state() == DraggingState))
         setState(NoState);
     const bool idle = state() == NoState || state() == EditingState;
-    const auto expandOn = static_cast<QEvent::Type>(style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this));
+    const auto expandOn =
+        static_cast<QEvent::Type>(style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this));
     if (idle && itemsExpandable() && event->type() == expandOn)
         setExpanded(group, !isExpanded(group));
     event->accept();
@@ -167,8 +168,8 @@ void DataGridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& o
             opt.state |= QStyle::State_HasFocus;
     }
     const QModelIndex hovered = hovered_;
-    const bool hoverRow = selectionBehavior() == SelectRows && hovered.isValid() && hovered.row() == cell.row()
-        && hovered.parent() == cell.parent();
+    const bool hoverRow = selectionBehavior() == SelectRows && hovered.isValid() && hovered.row() == cell.row() &&
+                          hovered.parent() == cell.parent();
     // Only the hovered row asks where the mouse is (a round trip to the display server).
     const auto overExpander = [&] { return expanderRect(cell).contains(viewport()->mapFromGlobal(QCursor::pos())); };
     opt.state.setFlag(QStyle::State_MouseOver,
@@ -222,9 +223,10 @@ void DataGridView::drawGroupRow(QPainter* painter, const QStyleOptionViewItem& o
         QStyleOptionFocusRect frame;
         frame.QStyleOption::operator=(option);
         frame.state |= QStyle::State_KeyboardFocusChange;
-        const QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        frame.backgroundColor = option.palette.color(group, selectionModel()->isSelected(cell) ? QPalette::Highlight
-                                                                                               : QPalette::Window);
+        const QPalette::ColorGroup group =
+            (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        frame.backgroundColor =
+            option.palette.color(group, selectionModel()->isSelected(cell) ? QPalette::Highlight : QPalette::Window);
         const int x = option.showDecorationSelected ? 0 : head->sectionPosition(0) + indentationOf(cell);
         frame.rect = style()->visualRect(layoutDirection(), viewport()->rect(),
                                          QRect(x - head->offset(), y, head->length() - x, height));

@@ -62,7 +62,8 @@ void DataGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
         const QPointF centre(rect.right() - kButtonWidth / 2.0 - 1, rect.center().y() + 1);
         if (isFilterMarked(logicalIndex)) {
             painter->setBrush(palette().color(QPalette::Highlight));
-            painter->drawRoundedRect(QRectF(rect.right() - kButtonWidth - 1, rect.top() + 3, kButtonWidth, rect.height() - 6), 2, 2);
+            painter->drawRoundedRect(
+                QRectF(rect.right() - kButtonWidth - 1, rect.top() + 3, kButtonWidth, rect.height() - 6), 2, 2);
             painter->setBrush(palette().color(QPalette::HighlightedText));
         }
         painter->drawPolygon(QPolygonF{centre + QPointF(-4, -2), centre + QPointF(4, -2), centre + QPointF(0, 2.5)});
@@ -76,15 +77,18 @@ void DataGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
             continue;
         const QPointF centre(right - 4, rect.center().y());
         if (sorting[priority].order == DataGridSortOrder::Ascending)
-            painter->drawPolygon(QPolygonF{centre + QPointF(-4, 2.5), centre + QPointF(4, 2.5), centre + QPointF(0, -2.5)});
+            painter->drawPolygon(
+                QPolygonF{centre + QPointF(-4, 2.5), centre + QPointF(4, 2.5), centre + QPointF(0, -2.5)});
         else
-            painter->drawPolygon(QPolygonF{centre + QPointF(-4, -2.5), centre + QPointF(4, -2.5), centre + QPointF(0, 2.5)});
+            painter->drawPolygon(
+                QPolygonF{centre + QPointF(-4, -2.5), centre + QPointF(4, -2.5), centre + QPointF(0, 2.5)});
         if (const QString badge = sortBadge(logicalIndex); !badge.isEmpty()) {
             painter->setPen(ink);
             QFont small = font();
             small.setPointSizeF(small.pointSizeF() * 0.75);
             painter->setFont(small);
-            painter->drawText(QRect(right - 22, rect.top(), 12, rect.height()), Qt::AlignRight | Qt::AlignVCenter, badge);
+            painter->drawText(QRect(right - 22, rect.top(), 12, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
+                              badge);
         }
     }
     painter->restore();
@@ -97,8 +101,8 @@ QString DataGridHeader::sortBadge(int logicalIndex) const
         return {};
     std::vector<int> sorted;
     for (const GroupingProxy::SortColumn& sort : grouping->sorting())
-        if (sort.order != DataGridSortOrder::None
-            && std::find(grouping->grouping().begin(), grouping->grouping().end(), sort.column) == grouping->grouping().end())
+        if (sort.order != DataGridSortOrder::None && std::find(grouping->grouping().begin(), grouping->grouping().end(),
+                                                               sort.column) == grouping->grouping().end())
             sorted.push_back(sort.column);
     const auto at = std::find(sorted.begin(), sorted.end(), logicalIndex);
     if (sorted.size() < 2 || at == sorted.end())
@@ -125,14 +129,14 @@ void DataGridHeader::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const bool draggedOut = pos.y() > height() + 4 || pos.y() < -4;
-    if (pressSection_ >= 0 && (event->buttons() & Qt::LeftButton) && draggedOut
-        && columnAt(columns_, pressSection_).groupable) {
+    if (pressSection_ >= 0 && (event->buttons() & Qt::LeftButton) && draggedOut &&
+        columnAt(columns_, pressSection_).groupable) {
         const int column = pressSection_;
         pressSection_ = -1;
         suppressClick_ = true;
         // Let the header finish its own press as if released where it began: no move, no sort.
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pressPos_), event->globalPosition(),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pressPos_), event->globalPosition(), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
         dragTaskGridColumn(this, column);
         return;

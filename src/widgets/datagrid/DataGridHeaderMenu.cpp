@@ -34,9 +34,9 @@ QMenu* createHeaderMenu(DataGrid& grid, int column)
                  [&grid, column](bool) { grid.setSortOrder(column, DataGridSortOrder::Ascending); });
     addCheckable(menu, QObject::tr("Sort Descending"), order == DataGridSortOrder::Descending, sortable,
                  [&grid, column](bool) { grid.setSortOrder(column, DataGridSortOrder::Descending); });
-    menu->addAction(QObject::tr("Clear Sorting"), menu, [&grid, column] {
-        grid.setSortOrder(column, DataGridSortOrder::None);
-    })->setEnabled(order != DataGridSortOrder::None);
+    menu->addAction(QObject::tr("Clear Sorting"), menu,
+                    [&grid, column] { grid.setSortOrder(column, DataGridSortOrder::None); })
+        ->setEnabled(order != DataGridSortOrder::None);
     menu->addSeparator();
     if (hasColumn && grid.groupIndex(column) >= 0)
         menu->addAction(QObject::tr("Remove from grouping"), menu, [&grid, column] { grid.ungroup(column); });
@@ -62,9 +62,8 @@ QMenu* createHeaderMenu(DataGrid& grid, int column)
     for (const auto& [text, flag] : alignments)
         addCheckable(alignment, text, current == flag, true,
                      [&grid, column, flag = flag](bool) { grid.setColumnAlignment(column, flag); });
-    menu->addAction(QObject::tr("Remove This Column"), menu, [&grid, column] {
-        grid.setColumnVisible(column, false);
-    })->setEnabled(hasColumn);
+    menu->addAction(QObject::tr("Remove This Column"), menu, [&grid, column] { grid.setColumnVisible(column, false); })
+        ->setEnabled(hasColumn);
     QMenu* chooser = menu->addMenu(QObject::tr("Field Chooser"));
     for (int c = 0; c < grid.columnCount(); ++c)
         addCheckable(chooser, grid.columnCaption(c), grid.isColumnVisible(c), true,

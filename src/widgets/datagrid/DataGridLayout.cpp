@@ -16,7 +16,8 @@ DataGridColumnLayout captureColumnLayout(const DataGrid& grid)
     }
     for (const auto& sort : grid.sorting())
         if (sort.order != DataGridSortOrder::None)
-            layout.sortLines << QStringLiteral("%1=%2").arg(grid.columnPosition(sort.column)).arg(static_cast<int>(sort.order));
+            layout.sortLines
+                << QStringLiteral("%1=%2").arg(grid.columnPosition(sort.column)).arg(static_cast<int>(sort.order));
     return layout;
 }
 

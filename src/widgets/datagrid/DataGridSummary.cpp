@@ -22,8 +22,7 @@ bool needsValues(DataGridSummaryKind kind)
 
 } // namespace
 
-DataGridSummaries::DataGridSummaries(GroupingProxy& proxy, QObject* parent)
-    : QObject(parent), proxy_(proxy)
+DataGridSummaries::DataGridSummaries(GroupingProxy& proxy, QObject* parent) : QObject(parent), proxy_(proxy)
 {
     connect(&proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DataGridSummaries::forget);
     connect(&proxy, &QAbstractItemModel::modelReset, this, [this] {
@@ -220,8 +219,8 @@ std::optional<double> DataGridSummaries::readValue(const QAbstractItemModel& sou
     return number;
 }
 
-std::optional<double> DataGridSummaries::compute(const QAbstractItemModel& source, int column,
-                                                 DataGridSummaryKind kind, std::span<const int> rows)
+std::optional<double> DataGridSummaries::compute(const QAbstractItemModel& source, int column, DataGridSummaryKind kind,
+                                                 std::span<const int> rows)
 {
     if (kind == DataGridSummaryKind::None)
         return std::nullopt;

@@ -58,8 +58,8 @@ public:
 
     // The value of a summary over the given source rows, computed afresh; none when there is
     // nothing to sum.
-    static std::optional<double> compute(const QAbstractItemModel& source, int column,
-                                         DataGridSummaryKind kind, std::span<const int> rows);
+    static std::optional<double> compute(const QAbstractItemModel& source, int column, DataGridSummaryKind kind,
+                                         std::span<const int> rows);
     QString format(int column, DataGridSummaryKind kind, std::optional<double> value) const;
 
 signals:

@@ -26,8 +26,8 @@ bool sameValue(double a, double b)
 // Roles whose change may change a summed value.
 bool mayChangeValues(const QList<int>& roles)
 {
-    return roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole)
-        || roles.contains(DataGridRole::SummaryValue);
+    return roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole) ||
+           roles.contains(DataGridRole::SummaryValue);
 }
 
 } // namespace

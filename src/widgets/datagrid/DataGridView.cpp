@@ -13,8 +13,7 @@
 
 namespace orlo {
 
-DataGridView::DataGridView(const DataGridColumnList& columns, QWidget* parent)
-    : QTreeView(parent), columns_(columns)
+DataGridView::DataGridView(const DataGridColumnList& columns, QWidget* parent) : QTreeView(parent), columns_(columns)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,8 +122,7 @@ void DataGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     const QRect area(left, option.rect.y() + cellHeight(), viewport()->width() - left - 4, previewHeight());
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
     painter->save();
-    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
-                             : option.palette.color(QPalette::Link));
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Link));
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                       option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
     painter->restore();
@@ -153,8 +151,8 @@ bool DataGridView::focusSourceRow(int sourceRow, bool select)
         return false;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         expand(parent);
-    auto command = select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                          : QItemSelectionModel::NoUpdate;
+    auto command =
+        select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
     selectionModel()->setCurrentIndex(index, command);
     scrollTo(index);
     return true;
@@ -191,8 +189,8 @@ void DataGridView::keyboardSearch(const QString& search)
 void DataGridView::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const bool searching = !search_.isEmpty() && searchClock_.isValid()
-        && searchClock_.elapsed() <= QApplication::keyboardInputInterval();
+    const bool searching =
+        !search_.isEmpty() && searchClock_.isValid() && searchClock_.elapsed() <= QApplication::keyboardInputInterval();
     if (plain && event->key() == Qt::Key_Space && !searching && currentIndex().isValid()) {
         toggleCheck(currentIndex());
         event->accept();

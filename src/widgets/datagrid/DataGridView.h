@@ -37,7 +37,7 @@ public:
     // 0 lets the font decide.
     void setRowHeight(int height);
     int rowHeight() const { return rowHeight_; }
-    int cellHeight() const;    // the part of a row that holds the cells
+    int cellHeight() const; // the part of a row that holds the cells
     int previewHeight() const; // 0 without a preview line
 
     void setSearchColumn(int column) { searchColumn_ = column; }

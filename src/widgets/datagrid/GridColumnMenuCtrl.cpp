@@ -20,7 +20,7 @@ void TGridColumnMenuCtrl::MenuPopup()
     for (int column = 0; column < grid_->columnCount(); ++column) {
         const QString caption = grid_->columnCaption(column);
         if (caption.isEmpty())
-            continue;   // a column users never see on its own (the note preview's source, say)
+            continue; // a column users never see on its own (the note preview's source, say)
         QAction* item = menu_->addAction(caption);
         item->setCheckable(true);
         item->setChecked(grid_->isColumnVisible(column));

@@ -16,11 +16,7 @@ namespace orlo {
 using grouping::firstAnswer;
 using grouping::keyText;
 
-
-GroupingProxy::GroupingProxy(QObject* parent)
-    : QAbstractItemModel(parent), root_(std::make_unique<Node>())
-{
-}
+GroupingProxy::GroupingProxy(QObject* parent) : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {}
 
 GroupingProxy::~GroupingProxy() = default;
 
@@ -183,15 +179,15 @@ void GroupingProxy::rebuildTree()
         const int column = keyColumns[k].column;
         for (int row : order_) {
             QModelIndex cell = source_->index(row, column);
-            QVariant value = keyColumns[k].group
-                ? firstAnswer(cell, {DataGridRole::GroupKey, DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole})
-                : firstAnswer(cell, {DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole});
+            QVariant value =
+                keyColumns[k].group
+                    ? firstAnswer(cell, {DataGridRole::GroupKey, DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole})
+                    : firstAnswer(cell, {DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole});
             keys[k][static_cast<std::size_t>(row)] = DataGridSortKey::fromVariant(value);
         }
     }
-    if (!keyColumns.empty() && !sortNumerically(keys, keyColumns.size(), [&](std::size_t k) {
-            return keyColumns[k].descending;
-        })) {
+    if (!keyColumns.empty() &&
+        !sortNumerically(keys, keyColumns.size(), [&](std::size_t k) { return keyColumns[k].descending; })) {
         // Stable: rows that compare equal keep the source (model) order.
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
             for (std::size_t k = 0; k < keyColumns.size(); ++k) {
@@ -233,9 +229,11 @@ bool GroupingProxy::sortNumerically(const KeyTable& keys, std::size_t count, Des
         entry.row = row;
         for (std::size_t k = 0; k < count; ++k) {
             const DataGridSortKey& key = keys[k][static_cast<std::size_t>(row)];
-            if (key.kind == DataGridSortKey::Text || (key.kind == DataGridSortKey::Number && !std::isfinite(key.number)))
+            if (key.kind == DataGridSortKey::Text ||
+                (key.kind == DataGridSortKey::Number && !std::isfinite(key.number)))
                 return false;
-            const double value = key.kind == DataGridSortKey::Null ? -std::numeric_limits<double>::infinity() : key.number;
+            const double value =
+                key.kind == DataGridSortKey::Null ? -std::numeric_limits<double>::infinity() : key.number;
             entry.key[k] = descending(k) ? -value : value;
         }
         rows.push_back(entry);
@@ -278,8 +276,8 @@ void GroupingProxy::buildGroups(Node& node, const KeyTable& groupKeys)
         child->end = end;
         child->key = key;
         QModelIndex first = source_->index(order_[begin], column);
-        child->text = caption + QStringLiteral(": ")
-            + firstAnswer(first, {DataGridRole::GroupText, Qt::DisplayRole}).toString();
+        child->text =
+            caption + QStringLiteral(": ") + firstAnswer(first, {DataGridRole::GroupText, Qt::DisplayRole}).toString();
         child->path = node.path + QString::number(column) + QLatin1Char('=') + keyText(key) + QChar(0x1e);
         buildGroups(*child, groupKeys);
         node.children.push_back(std::move(child));
@@ -338,8 +336,8 @@ QModelIndex GroupingProxy::indexOfSourceRow(int sourceRow, int column) const
 
 bool GroupingProxy::isSourceRowShown(int sourceRow) const
 {
-    return sourceRow >= 0 && sourceRow < static_cast<int>(positionOfSource_.size())
-        && positionOfSource_[static_cast<std::size_t>(sourceRow)] >= 0;
+    return sourceRow >= 0 && sourceRow < static_cast<int>(positionOfSource_.size()) &&
+           positionOfSource_[static_cast<std::size_t>(sourceRow)] >= 0;
 }
 
 std::span<const int> GroupingProxy::rowsUnder(const QModelIndex& groupRow) const
@@ -459,8 +457,8 @@ Qt::ItemFlags GroupingProxy::flags(const QModelIndex& index) const
         dataRowFlags_.resize(column + 1);
     if (!dataRowFlags_[column]) {
         const Qt::ItemFlags drag = dragData_ ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
-        dataRowFlags_[column] = source_->flags(source_->index(sourceRow(index), index.column()))
-            | Qt::ItemNeverHasChildren | drag;
+        dataRowFlags_[column] =
+            source_->flags(source_->index(sourceRow(index), index.column())) | Qt::ItemNeverHasChildren | drag;
     }
     return *dataRowFlags_[column];
 }

@@ -100,8 +100,7 @@ private:
     void connectSource();
     void beginSourceReset();
     void endSourceReset();
-    void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                             const QList<int>& roles);
+    void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
     void onSourceRowsInserted(const QModelIndex& parent, int first, int last);
     void onSourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
     void onSourceRowsRemoved(const QModelIndex& parent, int first, int last);
@@ -150,13 +149,13 @@ private:
         int column;
         bool descending;
     };
-    std::vector<bool> groupDescending_;   // per grouping level, as last built
+    std::vector<bool> groupDescending_; // per grouping level, as last built
     std::vector<KeyColumn> rowKeyColumns_; // sorted columns that order rows within a group
-    std::vector<Node*> leaves_;            // the innermost nodes in display order
+    std::vector<Node*> leaves_; // the innermost nodes in display order
 
     std::unique_ptr<Node> root_;
-    std::vector<int> order_;               // shown source rows in display order
-    std::vector<int> positionOfSource_;    // source row -> position in order_, or -1
+    std::vector<int> order_; // shown source rows in display order
+    std::vector<int> positionOfSource_; // source row -> position in order_, or -1
     std::vector<const Node*> leafOfPosition_; // position -> the node holding that data row
     mutable std::vector<std::optional<Qt::ItemFlags>> dataRowFlags_; // by column, as first asked
 };

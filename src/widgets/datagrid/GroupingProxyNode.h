@@ -18,12 +18,12 @@ namespace orlo {
 
 struct GroupingProxy::Node {
     Node* parent = nullptr;
-    int row = 0;     // position among the parent's children
-    int level = -1;  // -1 for the root
+    int row = 0; // position among the parent's children
+    int level = -1; // -1 for the root
     int column = -1; // the grouping column of this level
     std::size_t begin = 0, end = 0; // its rows in order_
     DataGridSortKey key; // the group key all its rows share
-    QString text;    // "Caption: value"
+    QString text; // "Caption: value"
     QString path;
     std::vector<std::unique_ptr<Node>> children; // empty for the innermost level
 };

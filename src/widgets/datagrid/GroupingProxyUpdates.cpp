@@ -52,7 +52,7 @@ bool presentationOnly(const QList<int>& roles)
 // --- Source signals ----------------------------------------------------------------------------
 
 void GroupingProxy::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                            const QList<int>& roles)
+                                        const QList<int>& roles)
 {
     if (resetting_ || !topLeft.isValid() || topLeft.parent().isValid())
         return;
@@ -117,8 +117,8 @@ void GroupingProxy::onSourceRowsRemoved(const QModelIndex& parent, int first, in
             row -= count;
 }
 
-void GroupingProxy::onSourceRowsMoved(const QModelIndex& parent, int start, int end,
-                                          const QModelIndex& destination, int row)
+void GroupingProxy::onSourceRowsMoved(const QModelIndex& parent, int start, int end, const QModelIndex& destination,
+                                      int row)
 {
     if (resetting_ || parent.isValid() || destination.isValid())
         return;
@@ -157,8 +157,9 @@ void GroupingProxy::onSourceRowsMoved(const QModelIndex& parent, int start, int 
 
 DataGridSortKey GroupingProxy::groupKeyOf(int sourceRow, int column) const
 {
-    return DataGridSortKey::fromVariant(firstAnswer(source_->index(sourceRow, column),
-        {DataGridRole::GroupKey, DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole}));
+    return DataGridSortKey::fromVariant(
+        firstAnswer(source_->index(sourceRow, column),
+                    {DataGridRole::GroupKey, DataGridRole::SortKey, Qt::EditRole, Qt::DisplayRole}));
 }
 
 DataGridSortKey GroupingProxy::sortKeyOf(int sourceRow, int column) const
@@ -198,8 +199,8 @@ int GroupingProxy::compareInGroup(int row, const Keys& keys, int otherRow) const
 
 QString GroupingProxy::groupText(int column, int sourceRow) const
 {
-    return source_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ")
-        + firstAnswer(source_->index(sourceRow, column), {DataGridRole::GroupText, Qt::DisplayRole}).toString();
+    return source_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") +
+           firstAnswer(source_->index(sourceRow, column), {DataGridRole::GroupText, Qt::DisplayRole}).toString();
 }
 
 // --- Placement -----------------------------------------------------------------------------------
@@ -256,8 +257,8 @@ GroupingProxy::Node* GroupingProxy::findOrCreateLeaf(const Keys& groupKeys, int 
             child->begin = child->end = at;
             child->key = groupKeys[inner];
             child->text = groupText(child->column, sourceRow);
-            child->path = parent->path + QString::number(child->column) + QLatin1Char('=') + keyText(child->key)
-                + QChar(0x1e);
+            child->path =
+                parent->path + QString::number(child->column) + QLatin1Char('=') + keyText(child->key) + QChar(0x1e);
             leaf = child.get();
             if (!chain) {
                 chain = std::move(child);
@@ -453,7 +454,8 @@ void GroupingProxy::refreshPositions(std::size_t from, std::size_t to)
     to = std::min(to, order_.size());
     if (from >= to)
         return;
-    auto leaf = std::partition_point(leaves_.begin(), leaves_.end(), [&](const Node* node) { return node->end <= from; });
+    auto leaf =
+        std::partition_point(leaves_.begin(), leaves_.end(), [&](const Node* node) { return node->end <= from; });
     for (std::size_t position = from; position < to; ++position) {
         positionOfSource_[static_cast<std::size_t>(order_[position])] = static_cast<int>(position);
         while ((*leaf)->end <= position)

@@ -19,9 +19,15 @@ constexpr const char* PlacementSection = "Default";
 
 TFrmBase::TFrmBase(QWidget* parent) : QDialog(parent) {}
 
-void TFrmBase::SetSettingsFolder(const QString& folder) { Folder() = folder; }
+void TFrmBase::SetSettingsFolder(const QString& folder)
+{
+    Folder() = folder;
+}
 
-QString TFrmBase::SettingsFolder() { return Folder(); }
+QString TFrmBase::SettingsFolder()
+{
+    return Folder();
+}
 
 QString TFrmBase::FormClassName() const
 {
@@ -57,9 +63,15 @@ void TFrmBase::SavePlacementNow()
     settings.sync();
 }
 
-void TFrmBase::ActionOk() { done(QDialog::Accepted); }
+void TFrmBase::ActionOk()
+{
+    done(QDialog::Accepted);
+}
 
-void TFrmBase::ActionCancel() { done(QDialog::Rejected); }
+void TFrmBase::ActionCancel()
+{
+    done(QDialog::Rejected);
+}
 
 void TFrmBase::RestorePlacement(QSettings& settings)
 {

@@ -16,8 +16,8 @@
 namespace orlo {
 
 TFrmBaseEdit::TFrmBaseEdit(QWidget* parent, TMode mode, const QString& baseCaption)
-    : TFrmBase(parent), baseCaption_(baseCaption), mode_(mode),
-      actionOk_(new QAction(QStringLiteral("Ok"), this)), actionCancel_(new QAction(QStringLiteral("Cancel"), this))
+    : TFrmBase(parent), baseCaption_(baseCaption), mode_(mode), actionOk_(new QAction(QStringLiteral("Ok"), this)),
+      actionCancel_(new QAction(QStringLiteral("Cancel"), this))
 {
     setWindowTitle(baseCaption_);
     actionOk_->setEnabled(false);
@@ -140,7 +140,7 @@ void TFrmBaseEdit::keyPressEvent(QKeyEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (CanAcceptByEnter()) {
                 event->accept();
-                if (actionOk_->isEnabled())   // as the OK button: nothing to take while unmodified
+                if (actionOk_->isEnabled()) // as the OK button: nothing to take while unmodified
                     ActionOk();
             }
             return;

@@ -32,7 +32,11 @@ public:
     // edit mode, the caption, not modified.
     void SetData(IFrmEditData* edited);
     IFrmEditData* Data() const { return data_; }
-    template <class T> T* DataAs() const { return dynamic_cast<T*>(data_); }
+    template <class T>
+    T* DataAs() const
+    {
+        return dynamic_cast<T*>(data_);
+    }
 
     TMode Mode() const { return mode_; }
     bool IsNewMode() const { return mode_ == TMode::New; }

@@ -10,10 +10,7 @@
 namespace orlo {
 
 TFrmInputText::TFrmInputText(const QString& question, const QString& label, const QString& value, QWidget* parent)
-    : TFrmBase(parent),
-      label_(new QLabel(label, this)),
-      edit_(new QLineEdit(value, this)),
-      ok_(nullptr)
+    : TFrmBase(parent), label_(new QLabel(label, this)), edit_(new QLineEdit(value, this)), ok_(nullptr)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(question);

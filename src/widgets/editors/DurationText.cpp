@@ -50,8 +50,8 @@ std::int64_t UnitMinutes(const QString& word)
 {
     const QString lower = word.toLower();
     for (const TUnit& unit : Units) {
-        if (lower == QLatin1String(unit.Singular) || lower == QLatin1String(unit.Plural)
-            || lower == QString(QLatin1Char(unit.Singular[0])))
+        if (lower == QLatin1String(unit.Singular) || lower == QLatin1String(unit.Plural) ||
+            lower == QString(QLatin1Char(unit.Singular[0])))
             return unit.Minutes;
     }
     return 1;
@@ -62,13 +62,11 @@ std::int64_t UnitMinutes(const QString& word)
 const std::array<TDurationPreset, 25>& DurationPresets()
 {
     static const std::array<TDurationPreset, 25> presets{{
-        {"0 minutes", 0},    {"5 minutes", 5},    {"10 minutes", 10},  {"15 minutes", 15},
-        {"20 minutes", 20},  {"30 minutes", 30},  {"1 hour", 60},      {"2 hours", 120},
-        {"3 hours", 180},    {"4 hours", 240},    {"5 hours", 300},    {"6 hours", 360},
-        {"7 hours", 420},    {"8 hours", 480},    {"9 hours", 540},    {"10 hours", 600},
-        {"11 hours", 660},   {"12 hours", 720},   {"18 hours", 1080},  {"1 day", 1440},
-        {"2 days", 2880},    {"3 days", 4320},    {"4 days", 5760},    {"1 week", 10080},
-        {"2 weeks", 20160},
+        {"0 minutes", 0},   {"5 minutes", 5},  {"10 minutes", 10}, {"15 minutes", 15}, {"20 minutes", 20},
+        {"30 minutes", 30}, {"1 hour", 60},    {"2 hours", 120},   {"3 hours", 180},   {"4 hours", 240},
+        {"5 hours", 300},   {"6 hours", 360},  {"7 hours", 420},   {"8 hours", 480},   {"9 hours", 540},
+        {"10 hours", 600},  {"11 hours", 660}, {"12 hours", 720},  {"18 hours", 1080}, {"1 day", 1440},
+        {"2 days", 2880},   {"3 days", 4320},  {"4 days", 5760},   {"1 week", 10080},  {"2 weeks", 20160},
     }};
     return presets;
 }
@@ -114,7 +112,8 @@ int NearestDurationPreset(std::int32_t minutes)
     int best = 0;
     std::int64_t bestDistance = std::numeric_limits<std::int64_t>::max();
     for (int i = 0; i < static_cast<int>(presets.size()); ++i) {
-        const std::int64_t distance = std::llabs(static_cast<std::int64_t>(minutes) - presets[static_cast<std::size_t>(i)].Minutes);
+        const std::int64_t distance =
+            std::llabs(static_cast<std::int64_t>(minutes) - presets[static_cast<std::size_t>(i)].Minutes);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;

@@ -15,8 +15,8 @@ public:
 
     bool IsEmpty() const { return empty_; }
     void Clear();
-    void SetValue(const QDateTime& value);   // an invalid value clears
-    QDateTime Value() const;                 // invalid while empty
+    void SetValue(const QDateTime& value); // an invalid value clears
+    QDateTime Value() const; // invalid while empty
 
 signals:
     // The value changed, also by clearing.

@@ -13,7 +13,7 @@ TPropertyGrid::TPropertyGrid(QWidget* parent) : QFrame(parent), layout_(new QGri
 {
     setFrameShape(QFrame::StyledPanel);
     layout_->setColumnStretch(1, 1);
-    layout_->setRowStretch(0, 1);   // moves down as rows are added: the space below the rows
+    layout_->setRowStretch(0, 1); // moves down as rows are added: the space below the rows
     layout_->setVerticalSpacing(2);
 }
 

@@ -132,7 +132,7 @@ void TTMBasePopupeditCtrl::CloseUp(TPopupEdit* editor)
 void TTMBasePopupeditCtrl::ClosePopup()
 {
     if (IsOpen())
-        popup_->hide();   // the hide event closes up
+        popup_->hide(); // the hide event closes up
 }
 
 bool TTMBasePopupeditCtrl::eventFilter(QObject* watched, QEvent* event)

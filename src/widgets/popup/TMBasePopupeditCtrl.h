@@ -61,7 +61,7 @@ private:
     QPointer<TFrmBaseEdit> form_;
     ITMDataObjectToString* data_ = nullptr;
     QString iniSection_ = QStringLiteral("PopupSize");
-    QFrame* popup_ = nullptr;   // owned; no parent, so that it can float over everything
+    QFrame* popup_ = nullptr; // owned; no parent, so that it can float over everything
     QSizeGrip* grip_ = nullptr;
     QPointer<QWidget> formParent_;
     bool closing_ = false;

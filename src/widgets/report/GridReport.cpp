@@ -84,7 +84,7 @@ TReportLayout LayOutReport(const TReportTable& table, const TReportStyle& style,
     layout.Dpi = device.logicalDpiY() > 0 ? device.logicalDpiY() : 72;
     const TMeasures m{QFontMetricsF(style.HeaderFont, &device), QFontMetricsF(style.GroupFont, &device),
                       QFontMetricsF(style.RowFont, &device), QFontMetricsF(PreviewFont(style), &device)};
-    layout.Padding = std::max(1.0, layout.Dpi / 48);   // half a millimetre or so
+    layout.Padding = std::max(1.0, layout.Dpi / 48); // half a millimetre or so
     layout.Indent = layout.Dpi / 6;
     QFont titleFont = style.HeaderFont;
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
@@ -99,8 +99,8 @@ TReportLayout LayOutReport(const TReportTable& table, const TReportStyle& style,
 
     double headerHeight = 0;
     for (std::size_t c = 0; c < table.Columns.size(); ++c)
-        headerHeight = std::max(headerHeight, TextHeight(m.Header, table.Columns[c].Caption,
-                                                         layout.ColumnWidths[c] - 2 * layout.Padding));
+        headerHeight = std::max(
+            headerHeight, TextHeight(m.Header, table.Columns[c].Caption, layout.ColumnWidths[c] - 2 * layout.Padding));
     headerHeight = std::max(headerHeight, m.Header.height()) + 2 * layout.Padding;
 
     const double bodyTop = layout.BodyTop();

@@ -23,18 +23,18 @@ enum class TReportLineKind { Row, Group, Footer };
 
 struct TReportCell {
     QString Text;
-    QIcon Icon;        // drawn before the text
-    int Check = -1;    // a check box: -1 none, 0 clear, 1 ticked
+    QIcon Icon; // drawn before the text
+    int Check = -1; // a check box: -1 none, 0 clear, 1 ticked
 };
 
 struct TReportItem {
     TReportLineKind Kind = TReportLineKind::Row;
-    int SourceRow = -1;      // data rows: the row of the view's model
-    int Level = 0;           // indentation steps (group depth)
-    bool StruckOut = false;  // a done task
-    QString GroupText;       // group rows: the caption across the row
+    int SourceRow = -1; // data rows: the row of the view's model
+    int Level = 0; // indentation steps (group depth)
+    bool StruckOut = false; // a done task
+    QString GroupText; // group rows: the caption across the row
     std::vector<TReportCell> Cells; // one per report column (group rows and the footer: summaries)
-    QString Preview;         // the note line under a data row (wrapped, at most PreviewLines lines)
+    QString Preview; // the note line under a data row (wrapped, at most PreviewLines lines)
 };
 
 // A long note under a row is cut after this many lines, so that one note does not push its row
@@ -43,12 +43,12 @@ inline constexpr int PreviewLines = 4;
 
 struct TReportColumn {
     QString Caption;
-    int Width = 100;   // as wide as on screen, in screen pixels
+    int Width = 100; // as wide as on screen, in screen pixels
     Qt::Alignment Alignment = Qt::AlignLeft;
 };
 
 struct TReportTable {
-    QString Caption;   // the document caption: the print job's name and the title of every page
+    QString Caption; // the document caption: the print job's name and the title of every page
     std::vector<TReportColumn> Columns;
     std::vector<TReportItem> Items;
     // Whether the columns, as wide as on screen, need a page on its side.
@@ -59,7 +59,7 @@ struct TReportTable {
 struct TPlacedLine {
     static constexpr int Headers = -1;
     int Item = Headers;
-    double Top = 0;      // device pixels from the top of the printable area
+    double Top = 0; // device pixels from the top of the printable area
     double Height = 0;
 };
 
@@ -68,12 +68,12 @@ struct TReportPage {
 };
 
 struct TReportLayout {
-    QRectF Area;                      // printable area of a page, device pixels
-    double Dpi = 72;                  // the device's resolution
-    double TitleHeight = 0;           // band over the lines: the caption
-    double FooterHeight = 0;          // band under the lines: date and page number
-    double Indent = 0;                // one indentation step
-    double Padding = 0;               // inside a cell
+    QRectF Area; // printable area of a page, device pixels
+    double Dpi = 72; // the device's resolution
+    double TitleHeight = 0; // band over the lines: the caption
+    double FooterHeight = 0; // band under the lines: date and page number
+    double Indent = 0; // one indentation step
+    double Padding = 0; // inside a cell
     std::vector<double> ColumnWidths; // fill the area's width
     std::vector<TReportPage> Pages;
 

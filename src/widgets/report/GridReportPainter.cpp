@@ -77,7 +77,8 @@ void PaintRow(QPainter& painter, const TReportTable& table, const TReportLayout&
         painter.save();
         painter.setFont(previewFont);
         painter.setPen(style.PreviewText);
-        painter.drawText(QRectF(area.left(), previewTop, area.width(), height), Qt::AlignLeft | WrapFlags, item.Preview);
+        painter.drawText(QRectF(area.left(), previewTop, area.width(), height), Qt::AlignLeft | WrapFlags,
+                         item.Preview);
         painter.restore();
     }
     for (std::size_t c = 0; c < item.Cells.size() && c < table.Columns.size(); ++c) {
@@ -101,7 +102,8 @@ void PaintRow(QPainter& painter, const TReportTable& table, const TReportLayout&
     }
     painter.setPen(style.Lines);
     for (std::size_t c = 0; c < table.Columns.size(); ++c)
-        painter.drawLine(QPointF(layout.ColumnLeft(c), line.Top), QPointF(layout.ColumnLeft(c), line.Top + line.Height));
+        painter.drawLine(QPointF(layout.ColumnLeft(c), line.Top),
+                         QPointF(layout.ColumnLeft(c), line.Top + line.Height));
     painter.drawLine(whole.topRight(), whole.bottomRight());
     painter.drawLine(whole.bottomLeft(), whole.bottomRight());
 }
@@ -112,9 +114,10 @@ void PaintSummaries(QPainter& painter, const TReportTable& table, const TReportL
     for (std::size_t c = 0; c < item.Cells.size() && c < table.Columns.size(); ++c) {
         if (item.Cells[c].Text.isEmpty())
             continue;
-        const QRectF cell = Cell(layout, c, line).adjusted(layout.Padding, layout.Padding, -layout.Padding, -layout.Padding);
+        const QRectF cell =
+            Cell(layout, c, line).adjusted(layout.Padding, layout.Padding, -layout.Padding, -layout.Padding);
         if (cell.left() < captionRight)
-            continue;   // the group caption runs there
+            continue; // the group caption runs there
         painter.drawText(cell, Qt::AlignRight | Qt::AlignTop | WrapFlags, item.Cells[c].Text);
     }
 }
@@ -128,8 +131,8 @@ void PaintGroup(QPainter& painter, const TReportTable& table, const TReportLayou
     painter.drawRect(whole);
     painter.setFont(style.GroupFont);
     painter.setPen(style.GroupText);
-    const QRectF text = whole.adjusted(layout.Padding + layout.Indent * item.Level, layout.Padding, -layout.Padding,
-                                       -layout.Padding);
+    const QRectF text =
+        whole.adjusted(layout.Padding + layout.Indent * item.Level, layout.Padding, -layout.Padding, -layout.Padding);
     QRectF used;
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | WrapFlags, item.GroupText, &used);
     painter.setFont(style.RowFont);
@@ -184,7 +187,8 @@ void PaintReportPage(QPainter& painter, const TReportTable& table, const TReport
         }
         const TReportItem& item = table.Items[static_cast<std::size_t>(line.Item)];
         painter.save();
-        painter.setClipRect(QRectF(layout.Area.left(), line.Top, layout.Area.width(), line.Height).adjusted(-1, -1, 1, 1));
+        painter.setClipRect(
+            QRectF(layout.Area.left(), line.Top, layout.Area.width(), line.Height).adjusted(-1, -1, 1, 1));
         switch (item.Kind) {
         case TReportLineKind::Row:
             PaintRow(painter, table, layout, style, line, item, (dataRow++ % 2) == 1);

@@ -17,13 +17,11 @@ void PaintReportPage(QPainter& painter, const TReportTable& table, const TReport
 
 // Lays the report out for the device's printable area and paints every page on it, starting
 // new pages as it goes (a printer, a PDF writer). False when the device cannot be painted on.
-bool PrintReport(QPagedPaintDevice& device, const TReportTable& table, const TReportStyle& style,
-                 const QDate& printed);
+bool PrintReport(QPagedPaintDevice& device, const TReportTable& table, const TReportStyle& style, const QDate& printed);
 
 // A report as a PDF file, on A4 pages (on their side when the columns need it); false when the
 // file cannot be written.
-bool WriteReportPdf(const QString& file, const TReportTable& table, const TReportStyle& style,
-                    const QDate& printed);
+bool WriteReportPdf(const QString& file, const TReportTable& table, const TReportStyle& style, const QDate& printed);
 
 // A rich-text document (a note) printed with its formatting, under a caption; on the device,
 // or as a PDF file.

@@ -65,7 +65,7 @@ TReportCell CellOf(const QModelIndex& cell, DataGridCellKind kind)
 struct TGridWalk {
     const DataGrid& Grid;
     const GroupingProxy& Proxy;
-    const std::vector<int>& Columns;   // logical, in visual order
+    const std::vector<int>& Columns; // logical, in visual order
     TReportTable& Table;
     bool Summaries;
     bool Preview;
@@ -138,7 +138,12 @@ TReportTable GridReportTable(const DataGrid& grid, const QString& caption)
     const GroupingProxy* proxy = grid.proxy();
     if (!proxy || !proxy->sourceModel())
         return table;
-    TGridWalk walk{grid, *proxy, columns, table, grid.groupFootersVisible(), grid.isPreviewVisible(),
+    TGridWalk walk{grid,
+                   *proxy,
+                   columns,
+                   table,
+                   grid.groupFootersVisible(),
+                   grid.isPreviewVisible(),
                    grid.view()->previewColumn()};
     walk.Walk({});
     if (grid.isFooterVisible()) {

@@ -41,15 +41,15 @@ TReportStyle Sheet(const QString& name, const QString& family, const char* heade
     return style;
 }
 
-const char* const Keys[] = {"HeaderFont", "HeaderBack", "HeaderText", "GroupFont", "GroupBack", "GroupText",
-                            "RowFont", "RowBack", "RowAltBack", "RowText", "PreviewText", "Lines"};
+const char* const Keys[] = {"HeaderFont", "HeaderBack", "HeaderText", "GroupFont", "GroupBack",   "GroupText",
+                            "RowFont",    "RowBack",    "RowAltBack", "RowText",   "PreviewText", "Lines"};
 
 } // namespace
 
 TReportStyle SystemReportStyle()
 {
-    return Sheet(QObject::tr("System"), {}, "#e4e4e4", "#000000", "#f0f0f0", "#000000", "#ffffff", nullptr,
-                 "#000000", "#a0a0a0");
+    return Sheet(QObject::tr("System"), {}, "#e4e4e4", "#000000", "#f0f0f0", "#000000", "#ffffff", nullptr, "#000000",
+                 "#a0a0a0");
 }
 
 std::vector<TReportStyle> PredefinedReportStyles()
@@ -59,8 +59,8 @@ std::vector<TReportStyle> PredefinedReportStyles()
               "#101820", "#8ea9c8"),
         Sheet(QObject::tr("Olive"), {}, "#4f6228", "#ffffff", "#ebf1de", "#3a4a1c", "#ffffff", "#f7f9f0", "#1e2410",
               "#a9bd7f"),
-        Sheet(QObject::tr("Sand"), "Serif", "#7f6000", "#ffffff", "#fdf2d0", "#5c4500", "#fffdf5", nullptr,
-              "#2b2100", "#c9b26b"),
+        Sheet(QObject::tr("Sand"), "Serif", "#7f6000", "#ffffff", "#fdf2d0", "#5c4500", "#fffdf5", nullptr, "#2b2100",
+              "#c9b26b"),
         Sheet(QObject::tr("High Contrast"), {}, "#000000", "#ffffff", "#404040", "#ffffff", "#ffffff", "#e8e8e8",
               "#000000", "#000000"),
     };
@@ -101,7 +101,7 @@ std::vector<TReportStyle> ReadReportStyles(const QString& file)
         colour("PreviewText", style.PreviewText);
         colour("Lines", style.Lines);
         if (ini.contains("RowAltBack"))
-            style.RowAltBack = QColor(ini.value("RowAltBack").toString());   // empty: none
+            style.RowAltBack = QColor(ini.value("RowAltBack").toString()); // empty: none
         ini.endGroup();
         if (valid)
             styles.push_back(style);
@@ -116,11 +116,18 @@ bool WriteReportStyles(const QString& file, const std::vector<TReportStyle>& sty
     int number = 0;
     for (const TReportStyle& style : styles) {
         ini.beginGroup(QStringLiteral("Style%1").arg(++number));
-        const QString values[] = {style.HeaderFont.toString(), style.HeaderBack.name(), style.HeaderText.name(),
-                                  style.GroupFont.toString(),  style.GroupBack.name(),  style.GroupText.name(),
-                                  style.RowFont.toString(),    style.RowBack.name(),
+        const QString values[] = {style.HeaderFont.toString(),
+                                  style.HeaderBack.name(),
+                                  style.HeaderText.name(),
+                                  style.GroupFont.toString(),
+                                  style.GroupBack.name(),
+                                  style.GroupText.name(),
+                                  style.RowFont.toString(),
+                                  style.RowBack.name(),
                                   style.RowAltBack.isValid() ? style.RowAltBack.name() : QString(),
-                                  style.RowText.name(),        style.PreviewText.name(), style.Lines.name()};
+                                  style.RowText.name(),
+                                  style.PreviewText.name(),
+                                  style.Lines.name()};
         ini.setValue("Name", style.Name);
         for (std::size_t i = 0; i < std::size(Keys); ++i)
             ini.setValue(Keys[i], values[i]);

@@ -24,10 +24,10 @@ struct TReportStyle {
     QColor GroupText;
     QFont RowFont;
     QColor RowBack;
-    QColor RowAltBack;   // every second data row; invalid: the same as RowBack
+    QColor RowAltBack; // every second data row; invalid: the same as RowBack
     QColor RowText;
-    QColor PreviewText;  // the note line under a row
-    QColor Lines;        // cell borders
+    QColor PreviewText; // the note line under a row
+    QColor Lines; // cell borders
 };
 
 // The look of the report without a style sheet.

@@ -52,7 +52,8 @@ TEST_F(ControllerTest, aPassRunsEachHandledKindOnceInAscendingOrder)
     for (const std::uint8_t kind : {19, 15, 15, 17, 18})
         facade.GetEventManager().PostEvent(kind, "");
     facade.EndUpdate();
-    EXPECT_EQ(ctrl.Calls, (std::vector<std::string>{"BeginUpdate", "handler 15", "handler 17", "handler 19", "EndUpdate"}));
+    EXPECT_EQ(ctrl.Calls,
+              (std::vector<std::string>{"BeginUpdate", "handler 15", "handler 17", "handler 19", "EndUpdate"}));
 }
 
 TEST_F(ControllerTest, kindsWithoutAHandlerCallNothing)
@@ -78,7 +79,8 @@ TEST_F(ControllerTest, setFacadeAttachesOnceAndDetaches)
 TEST_F(ControllerTest, aDisablingCheckDisablesEveryCommandAndStopsExecution)
 {
     int executed = 0;
-    ctrl.GetActions().RegisterAction(101, [](QAction* a) { a->setEnabled(true); }, [&](QAction*) { ++executed; });
+    ctrl.GetActions().RegisterAction(
+        101, [](QAction* a) { a->setEnabled(true); }, [&](QAction*) { ++executed; });
     QAction action;
     ctrl.SetAction(101, &action);
     ctrl.Enabled = false;
@@ -107,7 +109,7 @@ TEST_F(ControllerTest, rebindingANumberReleasesTheFirstAction)
     EXPECT_EQ(executed, 1);
     EXPECT_EQ(ctrl.GetAction(102), &second);
     EXPECT_EQ(ctrl.GetAction(999), nullptr);
-    ctrl.SetAction(999, &first);   // unregistered: ignored
+    ctrl.SetAction(999, &first); // unregistered: ignored
     EXPECT_THROW(ctrl.GetActions().RegisterAction(102, nullptr, nullptr), EContractViolation);
     EXPECT_THROW(ctrl.RegisterEventHandler(20, nullptr), EContractViolation);
 }

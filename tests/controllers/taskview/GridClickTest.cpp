@@ -67,7 +67,7 @@ protected:
     void Click(QPoint point)
     {
         QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, point);
-        QCoreApplication::processEvents();   // the edit arrives queued
+        QCoreApplication::processEvents(); // the edit arrives queued
     }
 
     std::vector<std::string> DoneTasks()

@@ -18,7 +18,7 @@ class GridToolTipTest : public TaskViewFixture {
 protected:
     QString ToolTipAt(ITMTask* task, int column)
     {
-        QToolTip::hideText();   // hidden a moment later, not at once
+        QToolTip::hideText(); // hidden a moment later, not at once
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
         const QRect cell = View().visualRect(RowOf(task).siblingAtColumn(column));
         const QPoint at(cell.center().x(), cell.top() + View().cellHeight() / 2);

@@ -28,9 +28,12 @@ TEST_F(ReadOnlyTest, changingCommandsStayDisabledWhoeverUpdatesThem)
     bool readOnly = true;
     GuardChangingCommands(commands, [&readOnly] { return readOnly; });
     // Rules of the command list and of a controller both try to enable them.
-    commands.Define(TCommand::NewTask, [] { return true; }, nullptr);
-    commands.Define(TCommand::Options, [] { return true; }, nullptr);
-    controller->GetActions().RegisterAction(199, [](QAction* a) { a->setEnabled(true); }, nullptr);
+    commands.Define(
+        TCommand::NewTask, [] { return true; }, nullptr);
+    commands.Define(
+        TCommand::Options, [] { return true; }, nullptr);
+    controller->GetActions().RegisterAction(
+        199, [](QAction* a) { a->setEnabled(true); }, nullptr);
     commands.BindToController(TCommand::DeleteTask, *controller, 199);
     commands.UpdateAll();
     TIdleActionUpdater::Instance().UpdateAll();

@@ -24,12 +24,28 @@ TEST(TaskColumnCatalogueTest, defaultColumnList_hasTheTwentyTwoColumnsInOrder)
     };
     constexpr auto L = TTaskColumn::Left, R = TTaskColumn::Right, C = TTaskColumn::Center;
     const Entry expected[] = {
-        {0, "ID", C},           {5, "Done", C},          {21, "State", C},           {1, "Name", L},
-        {3, "Priority", C},     {24, "Estimated Time", C}, {25, "Actual Time", C},   {4, "Due Date&Time", C},
-        {12, "Time Left", R},   {13, "Status", C},       {11, "Complete", R},        {19, "Resource(s)", L},
-        {20, "Resource Department(s)", L}, {6, "Category", L}, {14, "Hyperlink", L}, {15, "Date Created", C},
-        {16, "Date Opened", C}, {17, "Date Completed", C}, {18, "Date Last Modified", C}, {2, "Note", L},
-        {22, "Due Date", C},    {23, "Days Left", R},
+        {0, "ID", C},
+        {5, "Done", C},
+        {21, "State", C},
+        {1, "Name", L},
+        {3, "Priority", C},
+        {24, "Estimated Time", C},
+        {25, "Actual Time", C},
+        {4, "Due Date&Time", C},
+        {12, "Time Left", R},
+        {13, "Status", C},
+        {11, "Complete", R},
+        {19, "Resource(s)", L},
+        {20, "Resource Department(s)", L},
+        {6, "Category", L},
+        {14, "Hyperlink", L},
+        {15, "Date Created", C},
+        {16, "Date Opened", C},
+        {17, "Date Completed", C},
+        {18, "Date Last Modified", C},
+        {2, "Note", L},
+        {22, "Due Date", C},
+        {23, "Days Left", R},
     };
     const TTaskColumnList list;
     ASSERT_EQ(list.Count(), static_cast<int>(std::size(expected)));

@@ -74,8 +74,9 @@ TEST_F(TaskDataSourceTest, valuesThatDoNotApply_areNull)
 {
     ITMTask* task = AddTask("plain");
     auto& source = controller->GetTaskDataSource();
-    for (std::int32_t number : {TaskColumn::DueDateTime, TaskColumn::DueDate, TaskColumn::TimeLeft, TaskColumn::DaysLeft,
-                                TaskColumn::ReminderTime, TaskColumn::DateOpened, TaskColumn::DateCompleted})
+    for (std::int32_t number :
+         {TaskColumn::DueDateTime, TaskColumn::DueDate, TaskColumn::TimeLeft, TaskColumn::DaysLeft,
+          TaskColumn::ReminderTime, TaskColumn::DateOpened, TaskColumn::DateCompleted})
         EXPECT_FALSE(source.GetValue(0, number).isValid()) << number;
     EXPECT_EQ(source.GetValue(0, TaskColumn::CategoryId).toString().toStdString(), myTasks->GetIDString());
     EXPECT_EQ(source.GetRecordId(0).toStdString(), task->GetIDString());
@@ -157,8 +158,9 @@ TEST_F(TaskDataSourceTest, groupingByCategory_readsThePathText_inTreeOrder)
     grid.expandAll();
 
     const std::string caption = "Category: ";
-    EXPECT_EQ(Rows(), (std::vector<std::string>{caption + zeta->GetPathText(), "in zeta", caption + alpha->GetPathText(),
-                                                "in alpha", caption + deep->GetPathText(), "in deep"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{caption + zeta->GetPathText(), "in zeta", caption + alpha->GetPathText(),
+                                        "in alpha", caption + deep->GetPathText(), "in deep"}));
     EXPECT_NE(deep->GetPathText(), "Deep"); // a deeper category shows its ancestors
 }
 
@@ -241,7 +243,8 @@ TEST_F(TaskDataSourceTest, imagesAndInfoFlags)
     task->SetURL("https://example.org");
     task->SetNote({"n"});
     EXPECT_EQ(controller->GetTaskDataSource().GetValue(0, TaskColumn::InfoFlags).toInt(), 1 | 8);
-    for (std::int32_t number : {TaskColumn::Priority, TaskColumn::Status, TaskColumn::CategoryId, TaskColumn::InfoFlags})
+    for (std::int32_t number :
+         {TaskColumn::Priority, TaskColumn::Status, TaskColumn::CategoryId, TaskColumn::InfoFlags})
         EXPECT_FALSE(qvariant_cast<QIcon>(CellValue(task, number, Qt::DecorationRole)).isNull()) << number;
     EXPECT_EQ(Cell(task, TaskColumn::CategoryId), "My Tasks");
     EXPECT_EQ(Cell(task, TaskColumn::Hyperlink, DataGridRole::Hyperlink), "https://example.org");

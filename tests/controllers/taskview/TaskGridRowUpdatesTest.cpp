@@ -55,8 +55,8 @@ public:
         for (int i = 0; i < 40; ++i) {
             ITMCategory* category = i % 3 == 0 ? myTasks : (i % 3 == 1 ? work : home);
             // Appended: GCC 12 warns falsely about "T" + std::string.
-            tasks.push_back(AddTask(std::string("T").append(std::to_string(i)), i % 5, category,
-                                    At(2024, 3, 1 + i / 3, 9, 0)));
+            tasks.push_back(
+                AddTask(std::string("T").append(std::to_string(i)), i % 5, category, At(2024, 3, 1 + i / 3, 9, 0)));
         }
         grid.beginArrangement();
         grid.groupBy(Column(TaskColumn::CategoryId));
@@ -93,8 +93,8 @@ public:
             for (int row = 0; row < grid.proxy()->rowCount(parent); ++row) {
                 const QModelIndex index = grid.proxy()->index(row, 0, parent);
                 if (grid.proxy()->isGroupRow(index)) {
-                    rows.push_back(index.data().toString().toStdString() + " ("
-                                   + std::to_string(grid.proxy()->rowsUnder(index).size()) + ")");
+                    rows.push_back(index.data().toString().toStdString() + " (" +
+                                   std::to_string(grid.proxy()->rowsUnder(index).size()) + ")");
                     self(self, index);
                 } else {
                     rows.push_back(controller->GetTaskDataSource().TaskAt(grid.proxy()->sourceRow(index))->GetName());
@@ -153,7 +153,7 @@ struct EditCase {
     std::function<void(TaskGridRowUpdates&)> edit;
     std::string focus; // after the edit
     std::vector<std::string> selected;
-    bool topRowStays;  // the edit leaves the rows in view and the focus where they were
+    bool topRowStays; // the edit leaves the rows in view and the focus where they were
     std::string opened; // a closed group (by its ending) opened to show the focus
 };
 
@@ -167,29 +167,53 @@ TEST(TaskGridRowUpdatesTest, aSingleTasksEdit_changesItsRowsOnly_andKeepsTheView
              t.grid.proxy()->setData(done, Qt::Checked, Qt::CheckStateRole);
              QCoreApplication::processEvents(); // the grid tells the model once its click is over
          },
-         "T19", kept, true, {}},
+         "T19",
+         kept,
+         true,
+         {}},
         {"a new name keeps the row in place",
          [](TaskGridRowUpdates& t) { t.Edit("T25", [](ITMTask& task) { task.SetName("T25 renamed"); }); },
-         "T25 renamed", kept, true, {}},
+         "T25 renamed",
+         kept,
+         true,
+         {}},
         {"a later due date moves it within its group",
          [](TaskGridRowUpdates& t) { t.Edit("T4", [](ITMTask& task) { task.SetDueDate(At(2024, 3, 30, 9, 0)); }); },
-         "T4", kept, false, {}},
+         "T4",
+         kept,
+         false,
+         {}},
         {"another category moves it to that group",
          [](TaskGridRowUpdates& t) { t.Edit("T38", [&t](ITMTask& task) { task.SetCategory(t.work); }); },
-         "T38", kept, false, {}},
+         "T38",
+         kept,
+         false,
+         {}},
         {"moving into a closed group opens it for the focus only",
-         [](TaskGridRowUpdates& t) { t.Edit("T13", [&t](ITMTask& task) { task.SetCategory(t.home); }); },
-         "T13", kept, false, "Home"},
+         [](TaskGridRowUpdates& t) { t.Edit("T13", [&t](ITMTask& task) { task.SetCategory(t.home); }); }, "T13", kept,
+         false, "Home"},
         {"a category without tasks gets its group",
-         [](TaskGridRowUpdates& t) { t.Edit("T39", [&t](ITMTask& task) { task.SetCategory(t.garden); }); },
-         "T39", kept, false, "Garden"},
+         [](TaskGridRowUpdates& t) { t.Edit("T39", [&t](ITMTask& task) { task.SetCategory(t.garden); }); }, "T39", kept,
+         false, "Garden"},
         {"a new task is added in place and focused",
-         [](TaskGridRowUpdates& t) { t.AddTask("New", 2, t.work, At(2024, 3, 5, 10, 0)); }, "New", {}, false, {}},
+         [](TaskGridRowUpdates& t) { t.AddTask("New", 2, t.work, At(2024, 3, 5, 10, 0)); },
+         "New",
+         {},
+         false,
+         {}},
         {"a deleted task leaves", [](TaskGridRowUpdates& t) { t.Delete("T28"); }, "T16", kept, true, {}},
         {"the focused task deleted hands the focus to the next unselected row",
-         [](TaskGridRowUpdates& t) { t.Delete("T16"); }, "T19", {"T22"}, false, {}},
-        {"a selected task deleted leaves the selection", [](TaskGridRowUpdates& t) { t.Delete("T22"); }, "T16",
-         {"T16"}, true, {}},
+         [](TaskGridRowUpdates& t) { t.Delete("T16"); },
+         "T19",
+         {"T22"},
+         false,
+         {}},
+        {"a selected task deleted leaves the selection",
+         [](TaskGridRowUpdates& t) { t.Delete("T22"); },
+         "T16",
+         {"T16"},
+         true,
+         {}},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,7 +91,9 @@ TEST_F(TaskViewControllerTest, bracketNamingNoTask_keepsTheFocusWhileItsTaskIsTh
     auto t = AddSix(*this, [this](const std::string& n) { return AddTask(n); });
     Focus(t[1]);
     Select({t[1], t[2]});
-    { TTMUpdateBracket bracket(facade); }
+    {
+        TTMUpdateBracket bracket(facade);
+    }
     EXPECT_EQ(FocusedName(), "B");
     EXPECT_EQ(controller->GetSelectedTasks(false).size(), 2u);
 }
@@ -262,7 +264,8 @@ TEST_F(TaskViewControllerTest, priorityFilter_accumulatesChoices_andAllRemovesTh
     const int column = Column(TaskColumn::Priority);
     std::vector<DataGridFilterValue> values;
     controller->GetFilterValues(column, values);
-    EXPECT_EQ(Texts(values), (std::vector<std::string>{"(All)", "Lowest", "Low", "Normal", "High", "Highest", "Urgent"}));
+    EXPECT_EQ(Texts(values),
+              (std::vector<std::string>{"(All)", "Lowest", "Low", "Normal", "High", "Highest", "Urgent"}));
 
     controller->UserFiltering(column, 3, "High");
     ITMFilterItem* work = facade.GetFilterManager().WorkItem();

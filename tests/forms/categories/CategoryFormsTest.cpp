@@ -178,8 +178,8 @@ TEST_F(FrmCategoryTreeTest, showsNamesOnlyAndCommandsWhileOpen)
     EXPECT_EQ(DropSelected(), "Work");
     TIdleActionUpdater::Instance().UpdateAll();
     EXPECT_TRUE(form.Commands()[0]->isEnabled());
-    EXPECT_TRUE(form.Commands()[3]->isEnabled());    // up
-    EXPECT_FALSE(form.Commands()[4]->isEnabled());   // down: Work is last
+    EXPECT_TRUE(form.Commands()[3]->isEnabled()); // up
+    EXPECT_FALSE(form.Commands()[4]->isEnabled()); // down: Work is last
     // The drop-down never draws the filtered style.
     dropDown.ToggleCategoryFilter(Qt::NoModifier);
     EXPECT_FALSE(DropTree().currentIndex().data(Qt::FontRole).isValid());

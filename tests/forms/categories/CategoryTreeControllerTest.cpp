@@ -280,7 +280,7 @@ TEST_F(CategoryViewFixture, addCategory_appendsAtTheEndAndSelectsIt)
     EXPECT_FALSE(StoredBytes().empty());
 
     View().setCurrentIndex(QModelIndex());
-    Command(TCommand::AddCategory).trigger();   // the script cancels
+    Command(TCommand::AddCategory).trigger(); // the script cancels
     EXPECT_EQ(Rows().size(), 4u);
 }
 
@@ -289,7 +289,7 @@ TEST_F(CategoryViewFixture, editCategory_writesBackAndSavesCancelLeavesAll)
     ITMCategory* work = AddCategory("Work");
     Select(work);
     Update();
-    Command(TCommand::EditCategory).trigger();   // cancelled
+    Command(TCommand::EditCategory).trigger(); // cancelled
     EXPECT_EQ(work->GetName(), "Work");
     EXPECT_TRUE(StoredBytes().empty());
 
@@ -384,10 +384,9 @@ TEST_F(ClosedDatabaseTest, everyCategoryCommandIsDisabled)
     Select(work);
     ASSERT_EQ(SelectedName(), "Work");
     Update();
-    for (const TCommand command :
-         {TCommand::AddCategory, TCommand::EditCategory, TCommand::DeleteCategory, TCommand::CategoryMoveUp,
-          TCommand::CategoryMoveDown, TCommand::SortCategories, TCommand::SetFilterByCategory,
-          TCommand::CategoryFilterClear})
+    for (const TCommand command : {TCommand::AddCategory, TCommand::EditCategory, TCommand::DeleteCategory,
+                                   TCommand::CategoryMoveUp, TCommand::CategoryMoveDown, TCommand::SortCategories,
+                                   TCommand::SetFilterByCategory, TCommand::CategoryFilterClear})
         EXPECT_FALSE(Command(command).isEnabled()) << TCommandSet::Info(command).Name;
     // Nothing happens when a command is run anyway.
     Command(TCommand::DeleteCategory).trigger();

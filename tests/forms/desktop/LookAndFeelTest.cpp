@@ -52,8 +52,8 @@ TEST_F(LookAndFeelTest, commands_checkedAtStartFromTheStoredKind)
         std::int32_t Kind;
         std::vector<bool> Checked;
     };
-    for (const TCase& c : {TCase{0, {false, true, false}}, TCase{1, {true, false, false}}, TCase{2, {false, false, true}},
-                           TCase{3, {false, false, false}}}) {
+    for (const TCase& c : {TCase{0, {false, true, false}}, TCase{1, {true, false, false}},
+                           TCase{2, {false, false, true}}, TCase{3, {false, false, false}}}) {
         SCOPED_TRACE(c.Kind);
         options.SetLookAndFeel(c.Kind);
         TCommandSet commands;
@@ -70,7 +70,7 @@ TEST_F(LookAndFeelTest, choosingAKind_checksOnlyItStoresItAndSurvivesARestart)
     {
         TCommandSet commands;
         DefineLookAndFeelCommands(commands, options);
-        ASSERT_EQ(Checked(commands), (std::vector<bool>{false, false, true}));   // the default, UltraFlat
+        ASSERT_EQ(Checked(commands), (std::vector<bool>{false, false, true})); // the default, UltraFlat
 
         commands.Action(TCommand::LookAndFeelFlat)->trigger();
         EXPECT_EQ(Checked(commands), (std::vector<bool>{false, true, false}));
@@ -107,7 +107,8 @@ TEST_F(LookAndFeelTest, choosingAKind_appliesItsStyleToTheWholeApplication)
 {
     TCommandSet commands;
     DefineLookAndFeelCommands(commands, options);
-    for (const TCommand command : {TCommand::LookAndFeelFlat, TCommand::LookAndFeelUltraFlat, TCommand::LookAndFeelStandard}) {
+    for (const TCommand command :
+         {TCommand::LookAndFeelFlat, TCommand::LookAndFeelUltraFlat, TCommand::LookAndFeelStandard}) {
         commands.Action(command)->trigger();
         SCOPED_TRACE(options.GetLookAndFeel());
         EXPECT_EQ(AppliedLookAndFeelStyle().toLower(), QStringLiteral("fusion"));

@@ -32,7 +32,9 @@ protected:
     {
         tray = std::make_unique<TTrayController>(window, commands, options, dir.File("TFrmMain.dsk"));
         tray->IsTrayAvailable = [this] { return trayAvailable; };
-        tray->ShowBalloon = [this](const QString& title, const QString& text) { balloons.push_back(title + "|" + text); };
+        tray->ShowBalloon = [this](const QString& title, const QString& text) {
+            balloons.push_back(title + "|" + text);
+        };
         DefineWindowStateCommands(commands, *tray, options);
         window.addAction(commands.Action(TCommand::MinimizeToTray));
     }
@@ -101,7 +103,7 @@ TEST_F(TrayControllerTest, minimisingToTheTray_showsTheBalloonOnTheFirstFourTime
 TEST_F(TrayControllerTest, trayHint_keepsWhatQSettingsStoredInThePlacementFile)
 {
     static constexpr char Bytes[] = "\x01\xd9\xd0\xcb\x00\x03, \"=;[x]\n";
-    const QByteArray geometry(Bytes, sizeof Bytes - 1);   // with a zero byte and a line break
+    const QByteArray geometry(Bytes, sizeof Bytes - 1); // with a zero byte and a line break
     {
         QSettings placement(QString::fromStdString(dir.File("TFrmMain.dsk")), QSettings::IniFormat);
         placement.setValue("Default/Geometry", geometry);
@@ -121,7 +123,7 @@ TEST_F(TrayControllerTest, minimizeAndRestore_followTheWindowWithAndWithoutTheTr
         const char* Name;
         bool MinimizeToTray;
         bool TrayAvailable;
-        bool Hides;   // else minimised
+        bool Hides; // else minimised
     };
     for (const TCase& c : {TCase{"to the tray", true, true, true}, TCase{"normally", false, true, false},
                            TCase{"to the tray, but the desktop has none", true, false, false}}) {
@@ -282,7 +284,8 @@ TEST_F(TrayControllerTest, trayMenu_showsTheCommandsWithTheirCaptionsAndRules)
     std::vector<std::string> calls;
     tray->ActivateTaskLevel = [&calls] { calls.push_back("task level"); };
     bool canCreate = false;
-    commands.Define(TCommand::NewTask, [&canCreate] { return canCreate; }, [&calls] { calls.push_back("create task"); });
+    commands.Define(
+        TCommand::NewTask, [&canCreate] { return canCreate; }, [&calls] { calls.push_back("create task"); });
     emit menu.aboutToShow();
     EXPECT_FALSE(tray->NewTaskEntry().isEnabled());
     canCreate = true;

@@ -21,9 +21,9 @@ TEST_F(FilterBarTest, theRowsComeInTheirOrderWithTheirEditors)
     std::vector<std::string> captions;
     for (const QString& caption : grid.Captions())
         captions.push_back(caption.toStdString());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Completion", "Due Date", "Status", "Priority", "Task Name",
-                                                   "Date Created", "Date Last Modified", "Date Opened",
-                                                   "Date Completed"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Completion", "Due Date", "Status", "Priority", "Task Name", "Date Created",
+                                        "Date Last Modified", "Date Opened", "Date Completed"}));
     auto* completion = qobject_cast<QComboBox*>(grid.Editor(TTMFilterCtrl::tagDone));
     ASSERT_NE(completion, nullptr);
     EXPECT_EQ(completion->count(), 3);
@@ -279,7 +279,7 @@ TEST_F(FilterBarTest, saveFilterAsListsThePresets_andReplacesOneAfterAsking)
 
     controller.BuildReplaceMenu();
     QList<QAction*> entries = saveAs.actions();
-    ASSERT_EQ(entries.size(), 4);   // "New...", a group line, the two presets
+    ASSERT_EQ(entries.size(), 4); // "New...", a group line, the two presets
     EXPECT_EQ(entries[0], &newPreset);
     EXPECT_TRUE(entries[1]->isSeparator());
     EXPECT_EQ(entries[2]->text(), "First");
@@ -292,8 +292,8 @@ TEST_F(FilterBarTest, saveFilterAsListsThePresets_andReplacesOneAfterAsking)
 
     services.Prompt.Answers = {true};
     entries[2]->trigger();
-    auto* replaced = dynamic_cast<TTMFilterItemField_String*>(
-        facade.GetFilterManager().Presets(0)->FindField(FilterKey::TaskName));
+    auto* replaced =
+        dynamic_cast<TTMFilterItemField_String*>(facade.GetFilterManager().Presets(0)->FindField(FilterKey::TaskName));
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->GetText(), "c");
     EXPECT_EQ(BoxText(), "First");

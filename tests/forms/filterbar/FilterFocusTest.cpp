@@ -41,16 +41,12 @@ TEST_F(FilterFocusTest, aColumnFilterThatKeepsTheFocusedTask_keepsItFocused)
     // hands the focus to the row that was the nearest unselected one when the change began
     // (below, else above), if the filter shows that row; otherwise nothing is focused.
     const TCase cases[] = {
-        {"C", {4}, "C"},
-        {"C", {0}, "D"},
-        {"F", {2}, "E"},
-        {"F", {0}, "(none)"},
-        {"E", {2, 4}, "E"},
+        {"C", {4}, "C"}, {"C", {0}, "D"}, {"F", {2}, "E"}, {"F", {0}, "(none)"}, {"E", {2, 4}, "E"},
     };
     for (const TCase& c : cases) {
         ClearWorkingFilter(facade);
-        ITMTask* focused = *std::find_if(tasks.begin(), tasks.end(),
-                                         [&](ITMTask* task) { return task->GetName() == c.Focused; });
+        ITMTask* focused =
+            *std::find_if(tasks.begin(), tasks.end(), [&](ITMTask* task) { return task->GetName() == c.Focused; });
         Focus(focused);
         ASSERT_EQ(FocusedName(), c.Focused);
         FilterPriorities(c.Priorities);
@@ -60,11 +56,11 @@ TEST_F(FilterFocusTest, aColumnFilterThatKeepsTheFocusedTask_keepsItFocused)
 
 TEST_F(FilterFocusTest, widerAndNarrowerFiltersNeverMoveAShownFocus)
 {
-    Focus(tasks[4]);   // E, priority 2
+    Focus(tasks[4]); // E, priority 2
     FilterPriorities({2});
     EXPECT_EQ(Rows(), (std::vector<std::string>{"B", "E"}));
     EXPECT_EQ(FocusedName(), "E");
-    FilterPriorities({0});   // wider: priorities 0 and 2
+    FilterPriorities({0}); // wider: priorities 0 and 2
     EXPECT_EQ(FocusedName(), "E");
     ClearWorkingFilter(facade);
     EXPECT_EQ(Rows().size(), 6u);
@@ -100,7 +96,7 @@ TEST_F(FilterFocusTest, theFilterBarKeepsTheFocusToo)
     TTMFilterCtrl filterBar;
     filterBar.SetFacade(&facade);
     filterBar.SetGrid(&bar);
-    Focus(tasks[2]);   // C
+    Focus(tasks[2]); // C
     auto* name = static_cast<QLineEdit*>(bar.Editor(TTMFilterCtrl::tagTaskName));
     name->setText("C");
     emit name->returnPressed();

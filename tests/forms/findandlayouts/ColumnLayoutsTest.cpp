@@ -109,7 +109,7 @@ TEST_F(ColumnLayoutsTest, saveAsAnExistingNameInCapitals_asksAndReplacesKeepingI
                 return column.Width;
         return -1;
     };
-    EXPECT_NE(nameWidth(), 333);   // "No" changes nothing
+    EXPECT_NE(nameWidth(), 333); // "No" changes nothing
 
     prompt.Answers = {true};
     layouts.SaveLayoutAs("DEFAULT TASK VIEW LAYOUT");
@@ -134,7 +134,7 @@ TEST_F(ColumnLayoutsTest, deleteIsDisabledWithOneLayout_deletingTheCurrentOfTwoA
     EXPECT_EQ(prompt.Questions, Names{"Are you sure you want to delete this layout?\r'Wide names'"});
     EXPECT_EQ(BoxItems(), Names{"Default Task View Layout"});
     EXPECT_EQ(CurrentName(), "Default Task View Layout");
-    EXPECT_NE(grid.columnWidth(NameColumn()), 250);   // the remaining layout was applied
+    EXPECT_NE(grid.columnWidth(NameColumn()), 250); // the remaining layout was applied
     EXPECT_FALSE(layouts.CanDelete());
 }
 
@@ -171,13 +171,13 @@ TEST_F(ColumnLayoutsTest, pickingAnotherLayoutDropsARearrangement_savingKeepsItS
 
     grid.setColumnWidth(NameColumn(), 401);
     EXPECT_TRUE(layouts.Modified);
-    box->Pick(0);   // no question; the rearrangement is gone
+    box->Pick(0); // no question; the rearrangement is gone
     EXPECT_TRUE(prompt.Questions.empty());
     EXPECT_FALSE(layouts.Modified);
     EXPECT_NE(grid.columnWidth(NameColumn()), 401);
 
     grid.setColumnWidth(NameColumn(), 402);
-    layouts.StoreCurrentLayout(false);   // what every save does
+    layouts.StoreCurrentLayout(false); // what every save does
     EXPECT_TRUE(prompt.Questions.empty());
     EXPECT_FALSE(layouts.Modified);
     box->Pick(1);

@@ -43,7 +43,7 @@ TEST_F(FindDialogTest, startsWithTheGivenText_orTheLastSearchedOne)
         dialog.SetParam({});
         EXPECT_EQ(dialog.TextBox()->currentText(), "");
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
-        EXPECT_TRUE(dialog.InNoteBox()->isChecked());   // searching notes is the default
+        EXPECT_TRUE(dialog.InNoteBox()->isChecked()); // searching notes is the default
         dialog.TextBox()->setEditText("x");
         EXPECT_TRUE(dialog.OkButton()->isEnabled());
         dialog.reject();

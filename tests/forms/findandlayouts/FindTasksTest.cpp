@@ -42,7 +42,7 @@ protected:
     {
         search.SetTaskManager(&manager);
         search.SetTaskView(controller.get());
-        panel.setWidget(&list);   // owned by the panel from here on
+        panel.setWidget(&list); // owned by the panel from here on
         search.SetResultList(&list);
         search.SetPanel(&panel);
         search.Prompt = &prompt;
@@ -223,7 +223,7 @@ TEST(RecentSearchTexts, theEleventhTextPushesOutTheOldest_aListedTextStaysWhereI
     EXPECT_EQ(recent.front(), "text 10");
     EXPECT_EQ(recent.back(), "text 1");
 
-    recent = AddRecentSearchText(recent, "TEXT 5");   // listed already, in another case
+    recent = AddRecentSearchText(recent, "TEXT 5"); // listed already, in another case
     EXPECT_EQ(recent.size(), 10u);
     EXPECT_EQ(recent.front(), "text 10");
 

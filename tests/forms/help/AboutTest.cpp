@@ -34,7 +34,7 @@ TEST(About, versionLineShowsTheBuildAsTheLastComponent)
     const Case cases[] = {
         {"0.1.0", "A to-do list manager", "Version: 0.1  (Build: 0) A to-do list manager"},
         {"1.2.3.45", "", "Version: 1.2.3  (Build: 45) "},
-        {"", "ignored", "Version: "},   // no version known
+        {"", "ignored", "Version: "}, // no version known
         {"7", "one part", "Version: 7 one part"},
     };
     for (const Case& c : cases)
@@ -44,7 +44,8 @@ TEST(About, versionLineShowsTheBuildAsTheLastComponent)
 TEST(About, theProgramsOwnFactsComeFromTheBuild)
 {
     const TProductFacts& facts = ProgramFacts();
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(facts.Version).hasMatch()) << facts.Version.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(facts.Version).hasMatch())
+        << facts.Version.toStdString();
     EXPECT_TRUE(facts.HomePage.startsWith("https://")) << facts.HomePage.toStdString();
     EXPECT_TRUE(facts.SupportEmail.contains('@')) << facts.SupportEmail.toStdString();
     EXPECT_FALSE(facts.Comments.isEmpty());
@@ -55,7 +56,10 @@ TEST(About, captionVersionAndLinks)
     const QString displayName = QApplication::applicationDisplayName();
     QApplication::setApplicationDisplayName("Orlotask");
     std::vector<QUrl> opened;
-    TFrmAbout box(Facts, [&opened](const QUrl& url) { opened.push_back(url); return true; });
+    TFrmAbout box(Facts, [&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     QApplication::setApplicationDisplayName(displayName);
 
     EXPECT_EQ(box.windowTitle(), "About Orlotask");

@@ -30,7 +30,7 @@ protected:
     {
         options.SettingsFileName = dir.File("orlotask.dsk");
         std::filesystem::create_directory(dir.Path() / "Help");
-        commands.IsOpen = [] { return false; };   // no database: the help commands still work
+        commands.IsOpen = [] { return false; }; // no database: the help commands still work
     }
 
     ~HelpCommandsTest() override
@@ -43,8 +43,10 @@ protected:
 
     THelpSetup HelpSetup()
     {
-        return {HelpFolder(), HelpFolder() + "/tips.txt", &options, &prompt,
-                [this](const QUrl& url) { opened.push_back(url); return opens; }};
+        return {HelpFolder(), HelpFolder() + "/tips.txt", &options, &prompt, [this](const QUrl& url) {
+                    opened.push_back(url);
+                    return opens;
+                }};
     }
     QString HelpFolder() const { return QString::fromStdString(dir.File("Help")); }
     void WriteHelpFile(const char* name, const char* text) const
@@ -136,7 +138,7 @@ TEST_F(HelpCommandsTest, tipOfTheDayShowsOneTipsWindowWhenTheFileExists)
 
     WriteHelpFile("tips.txt", "one\ntwo\n");
     Run(TCommand::ShowTips);
-    Run(TCommand::ShowTips);   // the open window comes forward, no second one
+    Run(TCommand::ShowTips); // the open window comes forward, no second one
     const std::vector<TFrmTips*> tips = OpenTips();
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0]->parentWidget(), &window);
@@ -152,7 +154,7 @@ TEST_F(HelpCommandsTest, tipsAreOfferedAtTheFirstActivationWhileTheOptionIsOn)
     QCoreApplication::sendEvent(&window, &activate);
     EXPECT_TRUE(OpenTips().empty()) << "option off";
 
-    options.SetShowTipsAtStartup(true);   // switched on later in the run: still pending
+    options.SetShowTipsAtStartup(true); // switched on later in the run: still pending
     QCoreApplication::sendEvent(&window, &activate);
     std::vector<TFrmTips*> tips = OpenTips();
     ASSERT_EQ(tips.size(), 1u);

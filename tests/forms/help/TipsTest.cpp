@@ -44,7 +44,10 @@ protected:
 TEST_F(TipsTest, showsTheHeadingAndTheRandomTipAfterThreeBlanks)
 {
     int askedCount = 0;
-    auto* tips = new TFrmTips(ThreeTips, options, [&askedCount](int count) { askedCount = count; return 1; });
+    auto* tips = new TFrmTips(ThreeTips, options, [&askedCount](int count) {
+        askedCount = count;
+        return 1;
+    });
     EXPECT_EQ(askedCount, 3);
     EXPECT_EQ(tips->windowTitle(), "The Tip of the Day");
     EXPECT_EQ(tips->CurrentIndex(), 1);
@@ -93,7 +96,7 @@ TEST_F(TipsTest, stepButtonsWorkOnlyWithMoreThanOneTip)
         EXPECT_EQ(tips.NextButton()->isEnabled(), c.enabled) << c.tips.size() << " tips";
         EXPECT_EQ(tips.PreviousButton()->isEnabled(), c.enabled) << c.tips.size() << " tips";
         EXPECT_EQ(tips.TipLabel()->text(), c.label);
-        tips.NextTip();   // harmless with no tips
+        tips.NextTip(); // harmless with no tips
         tips.PreviousTip();
         EXPECT_EQ(tips.CurrentIndex(), 0);
     }
@@ -163,8 +166,9 @@ TEST_F(TipsTest, loadsOneTipALineSkippingBlankLines)
 {
     const std::string file = dir.File("tips.txt");
     std::ofstream(file) << "Press Ins.\r\n\r\n  Ctrl+D duplicates \xc3\xa0 task.\n\nlast without newline";
-    EXPECT_EQ(TFrmTips::LoadTips(QString::fromStdString(file)),
-              (QStringList{"Press Ins.", QString::fromUtf8("Ctrl+D duplicates \xc3\xa0 task."), "last without newline"}));
+    EXPECT_EQ(
+        TFrmTips::LoadTips(QString::fromStdString(file)),
+        (QStringList{"Press Ins.", QString::fromUtf8("Ctrl+D duplicates \xc3\xa0 task."), "last without newline"}));
     EXPECT_TRUE(TFrmTips::LoadTips(QString::fromStdString(dir.File("missing.txt"))).isEmpty());
 }
 

@@ -39,8 +39,8 @@ TEST(FileHistoryTest, shortenHistoryPath_keepsUpTo45CharactersAndShowsTheLast46O
         qsizetype Length;
         bool Shortened;
     };
-    for (const TCase c : {TCase{21, false}, TCase{44, false}, TCase{45, false}, TCase{46, true}, TCase{50, true},
-                          TCase{200, true}}) {
+    for (const TCase c :
+         {TCase{21, false}, TCase{44, false}, TCase{45, false}, TCase{46, true}, TCase{50, true}, TCase{200, true}}) {
         SCOPED_TRACE(c.Length);
         const QString path = PathOfLength(c.Length);
         ASSERT_EQ(path.size(), c.Length);
@@ -90,7 +90,8 @@ TEST(FileHistoryTest, bindFileHistoryMenu_rebuildsFromTheOptionsEachTimeItOpens)
 
     options.SetDatabaseName("/data/second.otdb");
     emit menu.aboutToShow();
-    EXPECT_EQ(EntryTexts(menu), (std::vector<QString>{QStringLiteral("/data/second.otdb"), QStringLiteral("/data/first.otdb")}));
+    EXPECT_EQ(EntryTexts(menu),
+              (std::vector<QString>{QStringLiteral("/data/second.otdb"), QStringLiteral("/data/first.otdb")}));
 }
 
 } // namespace orlo::test

@@ -51,15 +51,35 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
     auto window = Open(true);
     const std::vector<std::pair<std::string, Entries>> menus = {
         {"File", {"Print Preview", "Print", "Export to PDF...", "|", "Exit"}},
-        {"View", {"Style Sheets", "Show Notes", "Always Expand", "Expand All", "Collapse All", "|", "Minimize To Tray", "|",
-                  "Columns...", "Tasks List Columns", "Column Layouts", "Toolbars", "Panels", "|", "Look And Feel"}},
-        {"Tasks", {"Create Task", "Edit Task", "Delete Task(s)", "Duplicate Task", "|", "Copy Tasks", "Paste Tasks", "|",
-                   "Task Move Up", "Task Move Down", "Increase Priority", "Decrease Priority", "|", "Task Filter", "|",
-                   "Find Task(s)", "|", "Paste New Task(s)", "|", "Set Due Date for selected tasks",
-                   "Change Category", "Change Status"}},
-        {"Categories", {"New Category", "Edit Category", "Delete Category", "|", "Category Move Up",
-                        "Category Move Down", "Sort Categories", "|", "Set Filter By Category",
-                        "Show Task For All Categories"}},
+        {"View",
+         {"Style Sheets", "Show Notes", "Always Expand", "Expand All", "Collapse All", "|", "Minimize To Tray", "|",
+          "Columns...", "Tasks List Columns", "Column Layouts", "Toolbars", "Panels", "|", "Look And Feel"}},
+        {"Tasks",
+         {"Create Task",
+          "Edit Task",
+          "Delete Task(s)",
+          "Duplicate Task",
+          "|",
+          "Copy Tasks",
+          "Paste Tasks",
+          "|",
+          "Task Move Up",
+          "Task Move Down",
+          "Increase Priority",
+          "Decrease Priority",
+          "|",
+          "Task Filter",
+          "|",
+          "Find Task(s)",
+          "|",
+          "Paste New Task(s)",
+          "|",
+          "Set Due Date for selected tasks",
+          "Change Category",
+          "Change Status"}},
+        {"Categories",
+         {"New Category", "Edit Category", "Delete Category", "|", "Category Move Up", "Category Move Down",
+          "Sort Categories", "|", "Set Filter By Category", "Show Task For All Categories"}},
         {"Tools", {"Options..."}},
         {"Help", {"Help", "Tip of The Day", "About", "|", "Home page..."}},
     };
@@ -81,8 +101,9 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
     const std::vector<std::pair<std::string, Entries>> toolbars = {
         {"Main", {"Print", "Print Preview"}},
         {"Categories", {"New Category", "Edit Category", "Delete Category"}},
-        {"Tasks", {"Create Task", "Edit Task", "Delete Task(s)", "|", "Find Task(s)", "|", "Task Move Down",
-                   "Task Move Up", "|", "Decrease Priority", "Increase Priority", "|", "Show Notes"}},
+        {"Tasks",
+         {"Create Task", "Edit Task", "Delete Task(s)", "|", "Find Task(s)", "|", "Task Move Down", "Task Move Up", "|",
+          "Decrease Priority", "Increase Priority", "|", "Show Notes"}},
         {"Column Layouts", {"Layouts", "Save Current Column Layout...", "Delete Column Layout"}},
         {"Filter", {"Filter Presets", "Save Filter As", "Clear Filter", "Delete filter preset"}},
     };
@@ -96,7 +117,8 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
     }
 
     QMenu* panels = window->Bars().Submenu(TMainWidget::PanelsMenu);
-    EXPECT_EQ(EntriesOf(*panels), (Entries{"Navigation Bar", "Note", "Categories Bar", "Filters Bar", "Search result"}));
+    EXPECT_EQ(EntriesOf(*panels),
+              (Entries{"Navigation Bar", "Note", "Categories Bar", "Filters Bar", "Search result"}));
 }
 
 TEST_F(MainWindowMenus, withoutADatabase_onlyTheApplicationCommandsStayEnabled)
@@ -106,11 +128,35 @@ TEST_F(MainWindowMenus, withoutADatabase_onlyTheApplicationCommandsStayEnabled)
     using enum TCommand;
     for (TCommand command : {Exit, Help, About, ShowTips, LookAndFeelStandard, LookAndFeelFlat, LookAndFeelUltraFlat})
         EXPECT_TRUE(Enabled(command)) << TCommandSet::Info(command).Caption;
-    for (TCommand command :
-         {NewTask, EditTask, DeleteTask, AddCategory, EditCategory, DeleteCategory, Print, PrintPreview, ExportToPdf, TaskMoveUp,
-          TaskMoveDown, PasteFromClipboard, ExpandAll, CollapseAll, AlwaysExpand, CategoryMoveUp, CategoryMoveDown,
-          SortCategories, CategoryFilterClear, SetFilterByCategory, PriorityUp, DecreasePriority, SaveColumnLayoutAs,
-          DeleteCurrentLayout, FindTasks, ColumnLayouts, DuplicateTask, CopyTasks, PasteTasks})
+    for (TCommand command : {NewTask,
+                             EditTask,
+                             DeleteTask,
+                             AddCategory,
+                             EditCategory,
+                             DeleteCategory,
+                             Print,
+                             PrintPreview,
+                             ExportToPdf,
+                             TaskMoveUp,
+                             TaskMoveDown,
+                             PasteFromClipboard,
+                             ExpandAll,
+                             CollapseAll,
+                             AlwaysExpand,
+                             CategoryMoveUp,
+                             CategoryMoveDown,
+                             SortCategories,
+                             CategoryFilterClear,
+                             SetFilterByCategory,
+                             PriorityUp,
+                             DecreasePriority,
+                             SaveColumnLayoutAs,
+                             DeleteCurrentLayout,
+                             FindTasks,
+                             ColumnLayouts,
+                             DuplicateTask,
+                             CopyTasks,
+                             PasteTasks})
         EXPECT_FALSE(Enabled(command)) << TCommandSet::Info(command).Caption;
 }
 

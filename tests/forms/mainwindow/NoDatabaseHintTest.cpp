@@ -33,7 +33,7 @@ protected:
 
 TEST_F(NoDatabaseHintTest, aFailedLoadIsExplainedInTheGridsPlace)
 {
-    auto window = Open({22, 0, 0, 0, 0, 0, 40, 0, 0, 0, 'a'});   // a text longer than the data left
+    auto window = Open({22, 0, 0, 0, 0, 0, 40, 0, 0, 0, 'a'}); // a text longer than the data left
     ASSERT_EQ(services.Prompt.Errors.size(), 1u);
     const std::string& box = services.Prompt.Errors[0];
     EXPECT_EQ(box.rfind("Error while reading file.\n", 0), 0u) << box;

@@ -27,7 +27,7 @@ namespace orlo::test {
 struct TNoteOfTask {
     std::string Name;
     std::string PlainNote;
-    std::string RichNote;   // RTF source, one line per line
+    std::string RichNote; // RTF source, one line per line
 };
 
 // Lines as a task's note list holds them.

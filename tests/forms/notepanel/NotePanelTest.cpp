@@ -104,7 +104,7 @@ TEST_P(NotePanelMoveAwayTest, typingThenMovingToAnotherRow_asksFirst)
     EXPECT_EQ(Questions(SaveQuestion), 1);
     EXPECT_EQ(shownWhenAsked, "First note added");
     EXPECT_EQ(box->toPlainText(), "Second note");
-    EXPECT_EQ(View().GetFocusedTask(), Task(1));   // the grid stays where the user went
+    EXPECT_EQ(View().GetFocusedTask(), Task(1)); // the grid stays where the user went
     if (GetParam().Answer) {
         EXPECT_EQ(JoinedLines(Task(0)->GetNote()), "First note added");
         EXPECT_EQ(RichNoteText(*Task(0)), "First note added");
@@ -120,8 +120,11 @@ TEST_P(NotePanelMoveAwayTest, typingThenMovingToAnotherRow_asksFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NotePanelMoveAwayTest,
-                         ::testing::Values(MoveAwayCase{"No_dropsTheEdit", false}, MoveAwayCase{"Yes_writesBothNotes", true}),
-                         [](const ::testing::TestParamInfo<MoveAwayCase>& param) { return std::string(param.param.Name); });
+                         ::testing::Values(MoveAwayCase{"No_dropsTheEdit", false},
+                                           MoveAwayCase{"Yes_writesBothNotes", true}),
+                         [](const ::testing::TestParamInfo<MoveAwayCase>& param) {
+                             return std::string(param.param.Name);
+                         });
 
 TEST_F(NotePanelTest, apply_writesBothNotesKeepsTheFormattingAndSaves)
 {

@@ -36,7 +36,7 @@ orlo::TTMLines Lines(const QString& text)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);   // documents need its fonts
+    QGuiApplication application(argc, argv); // documents need its fonts
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT SAMPLE.rtf...\n", argv[0]);
         return 64;

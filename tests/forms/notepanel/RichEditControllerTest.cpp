@@ -133,14 +133,15 @@ TEST_F(RichEditControllerTest, alignmentAndBullets_actOnTheSelectedParagraphs)
     edit->setPlainText("one\ntwo\nthree");
     QTextCursor cursor(edit->document());
     cursor.setPosition(1);
-    cursor.setPosition(5, QTextCursor::KeepAnchor);   // "one" and "two"
+    cursor.setPosition(5, QTextCursor::KeepAnchor); // "one" and "two"
     edit->setTextCursor(cursor);
 
     EXPECT_TRUE(Action(C::AlignLeft)->isChecked());
     Action(C::AlignCenter)->trigger();
     EXPECT_TRUE(Action(C::AlignCenter)->isChecked());
     EXPECT_FALSE(Action(C::AlignLeft)->isChecked());
-    EXPECT_EQ(edit->document()->findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(edit->document()->findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
     Action(C::AlignRight)->trigger();
     EXPECT_TRUE(Action(C::AlignRight)->isChecked());
     EXPECT_NE(edit->document()->findBlockByNumber(2).blockFormat().alignment() & Qt::AlignRight, Qt::AlignRight);
@@ -158,7 +159,7 @@ TEST_F(RichEditControllerTest, alignmentAndBullets_actOnTheSelectedParagraphs)
 
 TEST_F(RichEditControllerTest, fontSizeDown_stopsAtOne_andUpHasNoLimitBeyondTheBox)
 {
-    Load(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs6 small\par})");   // 3 pt
+    Load(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs6 small\par})"); // 3 pt
     Action(C::FontSizeDown)->trigger();
     EXPECT_EQ(At(1).fontPointSize(), 2);
     Action(C::FontSizeDown)->trigger();
@@ -166,11 +167,11 @@ TEST_F(RichEditControllerTest, fontSizeDown_stopsAtOne_andUpHasNoLimitBeyondTheB
     Action(C::FontSizeDown)->trigger();
     EXPECT_EQ(At(1).fontPointSize(), 1);
 
-    Load(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs88 large\par})");   // 44 pt
+    Load(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs88 large\par})"); // 44 pt
     EXPECT_EQ(fontSize->currentText(), "44");
     Action(C::FontSizeUp)->trigger();
     EXPECT_EQ(At(1).fontPointSize(), 45);
-    EXPECT_EQ(fontSize->currentText(), "44");   // 45 is not listed: the box keeps its entry
+    EXPECT_EQ(fontSize->currentText(), "44"); // 45 is not listed: the box keeps its entry
 
     Choose(*fontSize, "12");
     EXPECT_EQ(At(1).fontPointSize(), 12);
@@ -249,7 +250,7 @@ TEST_F(RichEditControllerTest, commandsAndBoxes_areDisabledWithoutAUsableBox)
     controller.UpdateActions();
     EXPECT_EQ(controller.GetRichEdit(), nullptr);
     EXPECT_FALSE(Action(C::Italic)->isEnabled());
-    Action(C::Italic)->trigger();   // nothing to format: nothing happens
+    Action(C::Italic)->trigger(); // nothing to format: nothing happens
 }
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
         oldData_ = qgetenv("XDG_DATA_HOME");
         oldPath_ = qgetenv("PATH");
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data_.Path().string()));
-        qputenv("PATH", "");   // no cache tool runs into the folder while it is removed
+        qputenv("PATH", ""); // no cache tool runs into the folder while it is removed
     }
     void TearDown() override
     {
@@ -54,7 +54,7 @@ TEST_F(FileAssociationTest, switchedOnItWritesTheEntryAndTheFileTypeAndSwitchedO
     const QByteArray mimeText = ReadAll(mime);
     EXPECT_TRUE(mimeText.contains("<mime-type type=\"application/x-orlotask-database\">"));
     EXPECT_TRUE(mimeText.contains("<glob pattern=\"*.otdb\"/>"));
-    EXPECT_TRUE(TFileAssociation::Set(target, true));   // again: nothing changes
+    EXPECT_TRUE(TFileAssociation::Set(target, true)); // again: nothing changes
     EXPECT_EQ(ReadAll(entry), entryText);
 
     // Another root registers files of its own.

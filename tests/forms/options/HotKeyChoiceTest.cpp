@@ -37,5 +37,5 @@ TEST(HotKeyChoice, storedTextAndThePageChoiceConvertBothWays)
     }
     EXPECT_EQ(HotKeyTextFromChoice({C::Ctrl | C::Alt, 0}), "");
     EXPECT_EQ(HotKeyChoiceFromText(""), THotKeyChoice{});
-    EXPECT_EQ(HotKeyChoiceFromText("Ctrl+Volume Up").Key, 0);   // no such entry in the list
+    EXPECT_EQ(HotKeyChoiceFromText("Ctrl+Volume Up").Key, 0); // no such entry in the list
 }

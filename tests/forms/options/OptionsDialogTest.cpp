@@ -30,7 +30,7 @@ using namespace orlo::test;
 
 namespace {
 
-constexpr std::size_t PasswordFlagOffset = 5;   // after the format version and the edition
+constexpr std::size_t PasswordFlagOffset = 5; // after the format version and the edition
 
 std::string FileText(const std::string& path)
 {
@@ -44,8 +44,7 @@ class OptionsDialogTest : public ::testing::Test {
 protected:
     OptionsDialogTest()
         : paths(TApplicationPaths::ForRoot(root.Path().string(), "orlotask")),
-          facade(TTMServices{clock, prompt, locale, sink, clipboard}),
-          store(std::unique_ptr<ITMKeyring>())
+          facade(TTMServices{clock, prompt, locale, sink, clipboard}), store(std::unique_ptr<ITMKeyring>())
     {
         paths.CreateFolders();
         TFrmBase::SetSettingsFolder(QString::fromStdString(paths.SettingsFolder));
@@ -89,7 +88,7 @@ protected:
     TTMMemoryClipboard clipboard;
     TTMApplicationPropManager options;
     TTMFacade facade;
-    TTMPasswordStore store;   // no keyring: kept for this run only
+    TTMPasswordStore store; // no keyring: kept for this run only
     std::optional<std::string> newPassword;
     std::vector<std::string> events;
 };
@@ -101,7 +100,7 @@ TEST_F(OptionsDialogTest, theControlsShowTheOptionsAndTheFirstOpeningShowsTheSMT
     options.SetAutoSaveMin(9);
     options.SetSMTPHost("mail.example.org");
     options.SetSMTPType(2);
-    options.SetSMTPPort(25);   // stored so: loading is no choice of the user, the port stays
+    options.SetSMTPPort(25); // stored so: loading is no choice of the user, the port stays
     TFrmOptions dialog(DialogSetup());
     EXPECT_EQ(dialog.windowTitle(), "Options");
     EXPECT_EQ(dialog.Pages()->currentIndex(), TFrmOptions::SMTP);
@@ -274,7 +273,7 @@ TEST_F(OptionsDialogTest, testRunsOffTheWindowThreadWithThePageValuesAndShowsIts
     EXPECT_TRUE(dialog.TestButton()->isEnabled());
     EXPECT_TRUE(onWorker);
     EXPECT_EQ(host, "smtp.example.org:2525");
-    EXPECT_EQ(options.GetSMTPHost(), "");   // nothing stored
+    EXPECT_EQ(options.GetSMTPHost(), ""); // nothing stored
 }
 
 TEST_F(OptionsDialogTest, closingDuringATestStopsItWithoutWaitingForTheServer)

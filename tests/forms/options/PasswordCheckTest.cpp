@@ -21,7 +21,7 @@ TEST(PasswordCheck, okClosesOnlyOnTheExpectedPassword)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
     dialog.PasswordEdit()->clear();
-    QTest::keyClicks(dialog.PasswordEdit(), "SeCrEt");   // typed in any case, entered in lower case
+    QTest::keyClicks(dialog.PasswordEdit(), "SeCrEt"); // typed in any case, entered in lower case
     EXPECT_EQ(dialog.PasswordEdit()->text(), "secret");
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

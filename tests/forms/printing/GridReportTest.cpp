@@ -26,7 +26,8 @@ namespace {
 DataGridColumnList ReportColumns()
 {
     DataGridColumnList columns(GridTestModel::ColumnCount);
-    const char* names[] = {"Done", "Name", "Priority", "Category", "DueDate", "Estimated", "Note", "Hyperlink", "Complete"};
+    const char* names[] = {"Done",      "Name", "Priority",  "Category", "DueDate",
+                           "Estimated", "Note", "Hyperlink", "Complete"};
     for (int c = 0; c < GridTestModel::ColumnCount; ++c)
         columns[static_cast<std::size_t>(c)].name = QString::fromLatin1(names[c]);
     columns[GridTestModel::Done].kind = DataGridCellKind::CheckBox;
@@ -142,7 +143,8 @@ TEST_F(GridReportTest, groupedSortedGrid_laysOutEveryGroupAndRowInTheGridsOrderW
             EXPECT_FALSE(item.Cells[5].Text.isEmpty()) << "the estimated-time sum of the group";
         } else if (item.Kind == TReportLineKind::Row) {
             const GridTask& task = model.tasks()[static_cast<std::size_t>(item.SourceRow)];
-            EXPECT_TRUE(currentGroup.endsWith(task.category)) << currentGroup.toStdString() << " / " << task.name.toStdString();
+            EXPECT_TRUE(currentGroup.endsWith(task.category))
+                << currentGroup.toStdString() << " / " << task.name.toStdString();
             EXPECT_EQ(item.StruckOut, task.done);
             EXPECT_EQ(item.Preview, task.note);
             rows << task.name;
@@ -248,7 +250,8 @@ TEST_F(GridReportTest, thePdf_holdsEveryShownTaskNameInTheGridsOrder_readByPdfto
     ASSERT_EQ(names.size(), 200);
     const int missing = FirstOutOfOrder(text, names);
     EXPECT_EQ(missing, -1) << "first name not found in order: " << (missing >= 0 ? names[missing].toStdString() : "")
-                           << "\n" << text.left(3000).toStdString();
+                           << "\n"
+                           << text.left(3000).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Orlodesk")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Count: 200")));
@@ -265,7 +268,8 @@ TEST(NoteReport, thePdfOfANote_holdsItsTextUnderItsCaption)
     const QString text = PdfText(file, &error);
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();
     EXPECT_EQ(FirstOutOfOrder(text, {"Note", "Buy semi-skimmed milk", "bread", "eggs"}), -1) << text.toStdString();
-    EXPECT_EQ(note.toPlainText(), QStringLiteral("Buy semi-skimmed milk\nbread\neggs")) << "the note itself is untouched";
+    EXPECT_EQ(note.toPlainText(), QStringLiteral("Buy semi-skimmed milk\nbread\neggs"))
+        << "the note itself is untouched";
 }
 
 TEST(ReportStyles, theUsersSheets_surviveTheirFile_andUnreadableOnesAreSkipped)

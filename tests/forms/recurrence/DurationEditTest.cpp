@@ -110,7 +110,7 @@ TEST_F(DurationEditTest, openingTheListNormalisesAndHighlightsTheNearestPreset)
     box.showPopup();
     EXPECT_EQ(box.currentText(), "25 hours");
     EXPECT_EQ(edited.count(), 1);
-    EXPECT_EQ(box.view()->currentIndex().row(), 19);   // "1 day"
+    EXPECT_EQ(box.view()->currentIndex().row(), 19); // "1 day"
     box.hidePopup();
     EXPECT_EQ(box.GetMinutes(), 1500);
 }

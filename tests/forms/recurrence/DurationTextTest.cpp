@@ -18,13 +18,15 @@ TEST_P(DurationTextTest, writesTheLargestUnitThatFits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, DurationTextTest,
-    testing::Values(TTextCase{0, "0 minutes"}, TTextCase{1, "1 minute"}, TTextCase{59, "59 minutes"},
-                    TTextCase{60, "1 hour"}, TTextCase{61, "61 minutes"}, TTextCase{90, "1.5 hours"},
-                    TTextCase{66, "1.1 hours"}, TTextCase{1500, "25 hours"}, TTextCase{1440, "1 day"},
-                    TTextCase{2160, "1.5 days"}, TTextCase{3600, "2.5 days"}, TTextCase{1800, "1.25 days"},
-                    TTextCase{1452, "24.2 hours"}, TTextCase{10080, "1 week"}, TTextCase{20160, "2 weeks"},
-                    TTextCase{11520, "8 days"}, TTextCase{-5, "0 minutes"},
-                    TTextCase{2147483647, "2147483647 minutes"}));
+                         testing::Values(TTextCase{0, "0 minutes"}, TTextCase{1, "1 minute"},
+                                         TTextCase{59, "59 minutes"}, TTextCase{60, "1 hour"},
+                                         TTextCase{61, "61 minutes"}, TTextCase{90, "1.5 hours"},
+                                         TTextCase{66, "1.1 hours"}, TTextCase{1500, "25 hours"},
+                                         TTextCase{1440, "1 day"}, TTextCase{2160, "1.5 days"},
+                                         TTextCase{3600, "2.5 days"}, TTextCase{1800, "1.25 days"},
+                                         TTextCase{1452, "24.2 hours"}, TTextCase{10080, "1 week"},
+                                         TTextCase{20160, "2 weeks"}, TTextCase{11520, "8 days"},
+                                         TTextCase{-5, "0 minutes"}, TTextCase{2147483647, "2147483647 minutes"}));
 
 TEST(DurationTextLocale, writesTheLocalesDecimalPoint)
 {
@@ -44,7 +46,8 @@ TEST_P(DurationParseTest, readsNumberAndUnit)
     EXPECT_EQ(ParseDuration(QString::fromUtf8(GetParam().Text)), GetParam().Minutes) << GetParam().Text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DurationParseTest,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DurationParseTest,
     testing::Values(TParseCase{"1m", 1}, TParseCase{"3h", 180}, TParseCase{"2.5d", 3600}, TParseCase{"2w", 20160},
                     TParseCase{"90", 90}, TParseCase{"  90  ", 90}, TParseCase{"1.4", 1}, TParseCase{"1.5", 2},
                     TParseCase{"-30", 30}, TParseCase{"-2h", 120}, TParseCase{"1 minute", 1},
@@ -80,10 +83,10 @@ TEST(DurationPresetTest, nearestPresetPrefersTheEarlierOnATie)
         return -1;
     };
     EXPECT_EQ(NearestDurationPreset(0), index("0 minutes"));
-    EXPECT_EQ(NearestDurationPreset(90), index("1 hour"));    // 60 and 120 are 30 away
+    EXPECT_EQ(NearestDurationPreset(90), index("1 hour")); // 60 and 120 are 30 away
     EXPECT_EQ(NearestDurationPreset(91), index("2 hours"));
     EXPECT_EQ(NearestDurationPreset(1500), index("1 day"));
-    EXPECT_EQ(NearestDurationPreset(3600), index("2 days"));  // 2880 and 4320 are 720 away
+    EXPECT_EQ(NearestDurationPreset(3600), index("2 days")); // 2880 and 4320 are 720 away
     EXPECT_EQ(NearestDurationPreset(1000000), index("2 weeks"));
 }
 

@@ -61,7 +61,7 @@ TEST_F(RecurrenceWizardRulesTest, weeklyWithNoDayCheckedStoresAllSevenDays)
 
 TEST_F(RecurrenceWizardRulesTest, aTuesdayRuleStartedOnAMondayMovesToThatTuesday)
 {
-    TRecurrenceWizardValues values = ValuesFor(rkWeekly, At(2023, 3, 13, 9, 30));   // a Monday
+    TRecurrenceWizardValues values = ValuesFor(rkWeekly, At(2023, 3, 13, 9, 30)); // a Monday
     values.WeekDays = "0100000";
     StoreRule(rules, values);
     EXPECT_EQ(Text(Weekly().GetStart()), Text(At(2023, 3, 14, 9, 30)));
@@ -77,7 +77,7 @@ TEST_F(RecurrenceWizardRulesTest, weeksOfTheMonthModeStoresItsSetsAndOtherModesK
     EXPECT_EQ(Weekly().GetWeekMode(), wmWeeksOfMonth);
     EXPECT_EQ(Weekly().GetWeeksOfMonth(), AllWeeksOfMonth);
     EXPECT_EQ(Weekly().GetMonths(), MemberBit(2));
-    EXPECT_EQ(Text(Weekly().GetStart()), Text(At(2024, 2, 1, 9)));   // aligned to the next February
+    EXPECT_EQ(Text(Weekly().GetStart()), Text(At(2024, 2, 1, 9))); // aligned to the next February
 
     values.WeekMode = wmOddWeeks;
     values.StartDate = At(2023, 3, 15);
@@ -179,12 +179,15 @@ struct TCheckCase {
     std::int64_t Hours;
     std::int64_t Minutes;
     const char* WeekDays;
-    const char* Message;   // null: passes
+    const char* Message; // null: passes
     TWizardPage Page;
 };
 
 // Shown by name when a case fails.
-void PrintTo(const TCheckCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TCheckCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class RecurrenceWizardCheckTest : public RecurrenceWizardRulesTest, public testing::WithParamInterface<TCheckCase> {};
 
@@ -210,25 +213,26 @@ TEST_P(RecurrenceWizardCheckTest, checksInTheirOrder)
     EXPECT_EQ(failure->Field, c.Page == TWizardPage::Hourly ? TWizardField::Hours : TWizardField::EndOnDate) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecurrenceWizardCheckTest, testing::Values(
-    TCheckCase{"end on the start's own day at 10:00", rkDaily, At(2023, 3, 15, 10), ekOnDate, At(2023, 3, 15), 1, 0,
-               "1111111", nullptr, TWizardPage::Summary},
-    TCheckCase{"end on the start's own day at 23:59", rkDaily, At(2023, 3, 15, 23, 59), ekOnDate, At(2023, 3, 15), 1, 0,
-               "1111111", nullptr, TWizardPage::Summary},
-    TCheckCase{"end a day before the start", rkDaily, At(2023, 3, 15, 10), ekOnDate, At(2023, 3, 14), 1, 0, "1111111",
-               StartAfterEndMessage, TWizardPage::EndRecurrence},
-    TCheckCase{"end before the start does not count without End on", rkDaily, At(2023, 3, 15, 10), ekNever,
-               At(2023, 3, 14), 1, 0, "1111111", nullptr, TWizardPage::Summary},
-    TCheckCase{"hourly without a step", rkHourly, At(2023, 3, 15, 10), ekNever, 0, 0, 0, "1111111",
-               NoHourlyStepMessage, TWizardPage::Hourly},
-    TCheckCase{"hourly every 15 minutes", rkHourly, At(2023, 3, 15, 10), ekNever, 0, 0, 15, "1111111", nullptr,
-               TWizardPage::Summary},
-    TCheckCase{"the end date comes first", rkHourly, At(2023, 3, 15, 10), ekOnDate, At(2023, 3, 1), 0, 0, "1111111",
-               StartAfterEndMessage, TWizardPage::EndRecurrence},
-    TCheckCase{"Mondays from a Tuesday ending that Saturday", rkWeekly, At(2023, 3, 14, 9), ekOnDate, At(2023, 3, 18),
-               1, 0, "1000000", NoOccurrenceMessage, TWizardPage::EndRecurrence},
-    TCheckCase{"Mondays from a Tuesday ending the next Monday", rkWeekly, At(2023, 3, 14, 9), ekOnDate,
-               At(2023, 3, 20), 1, 0, "1000000", nullptr, TWizardPage::Summary}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecurrenceWizardCheckTest,
+    testing::Values(TCheckCase{"end on the start's own day at 10:00", rkDaily, At(2023, 3, 15, 10), ekOnDate,
+                               At(2023, 3, 15), 1, 0, "1111111", nullptr, TWizardPage::Summary},
+                    TCheckCase{"end on the start's own day at 23:59", rkDaily, At(2023, 3, 15, 23, 59), ekOnDate,
+                               At(2023, 3, 15), 1, 0, "1111111", nullptr, TWizardPage::Summary},
+                    TCheckCase{"end a day before the start", rkDaily, At(2023, 3, 15, 10), ekOnDate, At(2023, 3, 14), 1,
+                               0, "1111111", StartAfterEndMessage, TWizardPage::EndRecurrence},
+                    TCheckCase{"end before the start does not count without End on", rkDaily, At(2023, 3, 15, 10),
+                               ekNever, At(2023, 3, 14), 1, 0, "1111111", nullptr, TWizardPage::Summary},
+                    TCheckCase{"hourly without a step", rkHourly, At(2023, 3, 15, 10), ekNever, 0, 0, 0, "1111111",
+                               NoHourlyStepMessage, TWizardPage::Hourly},
+                    TCheckCase{"hourly every 15 minutes", rkHourly, At(2023, 3, 15, 10), ekNever, 0, 0, 15, "1111111",
+                               nullptr, TWizardPage::Summary},
+                    TCheckCase{"the end date comes first", rkHourly, At(2023, 3, 15, 10), ekOnDate, At(2023, 3, 1), 0,
+                               0, "1111111", StartAfterEndMessage, TWizardPage::EndRecurrence},
+                    TCheckCase{"Mondays from a Tuesday ending that Saturday", rkWeekly, At(2023, 3, 14, 9), ekOnDate,
+                               At(2023, 3, 18), 1, 0, "1000000", NoOccurrenceMessage, TWizardPage::EndRecurrence},
+                    TCheckCase{"Mondays from a Tuesday ending the next Monday", rkWeekly, At(2023, 3, 14, 9), ekOnDate,
+                               At(2023, 3, 20), 1, 0, "1000000", nullptr, TWizardPage::Summary}),
     [](const testing::TestParamInfo<TCheckCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(RecurrenceWizardPages, aKindShowsItsOwnPageBetweenStartAndEnd)

@@ -23,7 +23,10 @@ namespace {
 using test::At;
 using test::Text;
 
-QDate Day(int year, int month, int day) { return QDate(year, month, day); }
+QDate Day(int year, int month, int day)
+{
+    return QDate(year, month, day);
+}
 
 // A task's rule list started on Wednesday 2023-03-15 12:00 (the fake clock's now), and the
 // wizard run through EditRecurrence with a script in place of the user.
@@ -79,19 +82,19 @@ TEST_F(RecurrenceWizardTest, weeklyWithNoDayCheckedStoresAllSevenDays)
     std::uint8_t kind = rkOnce;
     const bool finished = Edit(kind, [&](TFrmRecurrenceRuleEdit& wizard) {
         wizard.KindButton(rkWeekly)->click();
-        wizard.NextButton()->click();   // Start Date
-        wizard.NextButton()->click();   // Weekly
+        wizard.NextButton()->click(); // Start Date
+        wizard.NextButton()->click(); // Weekly
         ASSERT_EQ(wizard.CurrentPage(), TWizardPage::Weekly);
         wizard.WeekDaysList()->SetStates(QStringLiteral("0000000"));
         EXPECT_EQ(wizard.WeekDaysList()->DisplayText(), "Every day");
-        wizard.NextButton()->click();   // End of Recurrence
-        wizard.NextButton()->click();   // Summary
+        wizard.NextButton()->click(); // End of Recurrence
+        wizard.NextButton()->click(); // Summary
         ASSERT_EQ(wizard.CurrentPage(), TWizardPage::Summary);
         EXPECT_EQ(wizard.NextButton()->text(), "Finish");
         const QString summary = wizard.SummaryEdit()->toPlainText();
         for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"})
             EXPECT_TRUE(summary.contains(QLatin1String(day))) << day << " in " << summary.toStdString();
-        wizard.NextButton()->click();   // Finish
+        wizard.NextButton()->click(); // Finish
     });
     ASSERT_TRUE(finished);
     EXPECT_EQ(kind, rkWeekly);
@@ -104,7 +107,7 @@ TEST_F(RecurrenceWizardTest, aTuesdayRuleStartedOnAMondayMovesToThatTuesday)
     std::uint8_t kind = rkWeekly;
     ASSERT_TRUE(Edit(kind, [&](TFrmRecurrenceRuleEdit& wizard) {
         wizard.NextButton()->click();
-        wizard.StartDateEdit()->setDate(Day(2023, 3, 13));   // a Monday
+        wizard.StartDateEdit()->setDate(Day(2023, 3, 13)); // a Monday
         wizard.StartTimeEdit()->setTime(QTime(9, 30));
         wizard.NextButton()->click();
         wizard.WeekDaysList()->SetStates(QStringLiteral("0100000"));
@@ -121,19 +124,19 @@ TEST_F(RecurrenceWizardTest, endOnChecksKeepTheWizardOpenOnTheEndPage)
         wizard.NextButton()->click();
         wizard.StartDateEdit()->setDate(Day(2023, 3, 15));
         wizard.StartTimeEdit()->setTime(QTime(10, 0));
-        wizard.NextButton()->click();   // Daily
-        wizard.NextButton()->click();   // End of Recurrence
+        wizard.NextButton()->click(); // Daily
+        wizard.NextButton()->click(); // End of Recurrence
         wizard.EndKindButton(ekOnDate)->click();
         wizard.EndOnDateEdit()->setDate(Day(2023, 3, 14));
         WalkToSummary(wizard);
-        wizard.NextButton()->click();   // Finish refused
+        wizard.NextButton()->click(); // Finish refused
         EXPECT_EQ(wizard.CurrentPage(), TWizardPage::EndRecurrence);
         EXPECT_TRUE(wizard.isVisible());
         EXPECT_EQ(wizard.NextButton()->text(), "Next >");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], "You have to select 'Start Date' less than 'End On Date'.");
 
-        wizard.EndOnDateEdit()->setDate(Day(2023, 3, 15));   // the start's own day, 10:00
+        wizard.EndOnDateEdit()->setDate(Day(2023, 3, 15)); // the start's own day, 10:00
         WalkToSummary(wizard);
         wizard.NextButton()->click();
     });
@@ -148,12 +151,12 @@ TEST_F(RecurrenceWizardTest, anEndDateWithoutOccurrenceIsRefused)
     std::uint8_t kind = rkWeekly;
     const bool finished = Edit(kind, [&](TFrmRecurrenceRuleEdit& wizard) {
         wizard.NextButton()->click();
-        wizard.StartDateEdit()->setDate(Day(2023, 3, 14));   // a Tuesday
+        wizard.StartDateEdit()->setDate(Day(2023, 3, 14)); // a Tuesday
         wizard.NextButton()->click();
-        wizard.WeekDaysList()->SetStates(QStringLiteral("1000000"));   // Mondays
+        wizard.WeekDaysList()->SetStates(QStringLiteral("1000000")); // Mondays
         wizard.NextButton()->click();
         wizard.EndKindButton(ekOnDate)->click();
-        wizard.EndOnDateEdit()->setDate(Day(2023, 3, 18));   // that Saturday
+        wizard.EndOnDateEdit()->setDate(Day(2023, 3, 18)); // that Saturday
         WalkToSummary(wizard);
         wizard.NextButton()->click();
         EXPECT_EQ(wizard.CurrentPage(), TWizardPage::EndRecurrence);
@@ -176,7 +179,8 @@ TEST_F(RecurrenceWizardTest, hourlyWithoutAStepIsRefusedOnTheHourlyPage)
         EXPECT_EQ(wizard.CurrentPage(), TWizardPage::Hourly);
         wizard.WizardCancelButton()->click();
     });
-    EXPECT_EQ(errors, std::vector<std::string>{"Invalid value. You have to input values 'Hours' or 'Minutes' more than '0'."});
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"Invalid value. You have to input values 'Hours' or 'Minutes' more than '0'."});
 }
 
 TEST_F(RecurrenceWizardTest, cancelChangesNothing)
@@ -188,7 +192,7 @@ TEST_F(RecurrenceWizardTest, cancelChangesNothing)
         wizard.NextButton()->click();
         wizard.NextButton()->click();
         wizard.DaysEdit()->setValue(9);
-        WalkToSummary(wizard);   // the summary stores into the wizard's own copy
+        WalkToSummary(wizard); // the summary stores into the wizard's own copy
         QTest::keyClick(&wizard, Qt::Key_Escape);
         EXPECT_FALSE(wizard.isVisible());
     });
@@ -324,8 +328,8 @@ TEST_F(RecurrenceWizardTest, everyControlHasANameAndTheTabOrderRunsDownEachPage)
     std::uint8_t kind = rkWeekly;
     Edit(kind, [&](TFrmRecurrenceRuleEdit& wizard) {
         for (QWidget* control : wizard.findChildren<QWidget*>()) {
-            if (control->focusPolicy() & Qt::TabFocus && !control->inherits("QLineEdit") && control->parent() != nullptr
-                && !control->objectName().startsWith(QLatin1String("qt_"))) {
+            if (control->focusPolicy() & Qt::TabFocus && !control->inherits("QLineEdit") &&
+                control->parent() != nullptr && !control->objectName().startsWith(QLatin1String("qt_"))) {
                 EXPECT_FALSE(control->accessibleName().isEmpty())
                     << control->metaObject()->className() << " " << control->objectName().toStdString();
             }
@@ -337,9 +341,9 @@ TEST_F(RecurrenceWizardTest, everyControlHasANameAndTheTabOrderRunsDownEachPage)
             int previousY = -1;
             QWidget* current = wizard.nextInFocusChain();
             for (int hop = 0; hop < 60; ++hop, current = current->nextInFocusChain()) {
-                if (!current->isVisibleTo(&wizard) || !(current->focusPolicy() & Qt::TabFocus) || !current->isEnabled()
-                    || current->inherits("QPushButton") || current->parentWidget() == nullptr
-                    || current->inherits("QLineEdit"))
+                if (!current->isVisibleTo(&wizard) || !(current->focusPolicy() & Qt::TabFocus) ||
+                    !current->isEnabled() || current->inherits("QPushButton") || current->parentWidget() == nullptr ||
+                    current->inherits("QLineEdit"))
                     continue;
                 const int y = current->mapTo(&wizard, QPoint(0, current->height() / 2)).y();
                 if (previous != nullptr) {

@@ -24,7 +24,7 @@ protected:
         facade.SetStream(std::make_unique<test::TMemoryStore>());
         controller.ShowDialog = [this](TTaskDataObject& data, TTMTaskEditController::TDialogMode) {
             data.Name = "Water the plants";
-            std::uint8_t kind = rkHourly;   // a task that never recurred starts on Hourly
+            std::uint8_t kind = rkHourly; // a task that never recurred starts on Hourly
             if (!EditRecurrence(data.RecurrenceRules, kind, services.Clock, services.Locale))
                 return false;
             data.HasDueDate = true;
@@ -56,7 +56,8 @@ TEST_F(WizardDefaultsTest, aDailyRuleEveryThreeDaysBecomesTheNextNewTasksDefault
     ITMTask* first = controller.NewTask();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetRecurrenceKind(), rkDaily);
-    EXPECT_EQ(dynamic_cast<const TTMRecurrenceRuleDaily&>(*first->GetRecurrenceRules().FindByKind(rkDaily)).GetInterval(), 3);
+    EXPECT_EQ(
+        dynamic_cast<const TTMRecurrenceRuleDaily&>(*first->GetRecurrenceRules().FindByKind(rkDaily)).GetInterval(), 3);
 
     // The next new task's wizard opens with the daily rule of the last one.
     int shownDays = 0;

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     task->SetReminderTime(now - TwoMinutes);
     task->SetReminderEMail(argv[3]);
     task->SetReminderShowMessage(true);
-    task->SetReminderSoundFile("/nonexistent/reminder.wav");   // fails without a word
+    task->SetReminderSoundFile("/nonexistent/reminder.wav"); // fails without a word
     task->SetReminderEnabled(true);
     task->SetAlarmTime(now - TwoMinutes);
     facade.Save();

@@ -44,8 +44,10 @@ protected:
         category = facade.GetCategoryManager().GetRoot()->GetChild(0);
         TReminderSetup setup{
             .Kernel = facade,
-            .QueueMail = [this](const std::string& to, const std::string& subject,
-                                const std::vector<std::string>& lines) { mails.push_back({to, subject, lines}); },
+            .QueueMail =
+                [this](const std::string& to, const std::string& subject, const std::vector<std::string>& lines) {
+                    mails.push_back({to, subject, lines});
+                },
             .SendQueuedMail = [this] { ++sends; },
             .ShowNotifications = [this] { return notificationsOn; },
             .EditTask = [this](ITMTask* task) { edited.push_back(task->GetName()); },
@@ -237,8 +239,8 @@ TEST_F(RemindersTest, closingTheWindowDropsItsRowsForGood)
     EXPECT_EQ(Window().RowCount(), 0);
     EXPECT_TRUE(Window().Counter().text().isEmpty());
     EXPECT_TRUE(Window().DueText().text().isEmpty());
-    EXPECT_NEAR(Window().IntervalDays(), 1.0 / 1440.0, 1e-12);   // 1 "Minutes" again
-    EXPECT_FALSE(Window().AtChosen());                            // the choice stays
+    EXPECT_NEAR(Window().IntervalDays(), 1.0 / 1440.0, 1e-12); // 1 "Minutes" again
+    EXPECT_FALSE(Window().AtChosen()); // the choice stays
 
     Tick(At(2024, 3, 10, 10, 1, 30));
     EXPECT_EQ(Window().RowCount(), 0);
@@ -390,7 +392,7 @@ TEST_F(RemindersTest, theListenerLeavesTheTaskManagerWhenItGoes)
     reminders.reset();
     EXPECT_EQ(manager.GetReminderListener(), nullptr);
     AddTask("No listener", At(2024, 3, 10, 10, 0));
-    Tick(At(2024, 3, 10, 10, 0, 30));   // nothing to tell, nothing fails
+    Tick(At(2024, 3, 10, 10, 0, 30)); // nothing to tell, nothing fails
 }
 
 TEST(GlobalHotKeys, keysMapToTheirX11Symbols)
@@ -398,7 +400,7 @@ TEST(GlobalHotKeys, keysMapToTheirX11Symbols)
     const struct {
         Qt::Key Key;
         std::uint32_t Sym;
-    } cases[] = {{Qt::Key_A, 'a'}, {Qt::Key_S, 's'},       {Qt::Key_5, '5'},      {Qt::Key_F1, 0xffbe},
+    } cases[] = {{Qt::Key_A, 'a'},      {Qt::Key_S, 's'},       {Qt::Key_5, '5'},     {Qt::Key_F1, 0xffbe},
                  {Qt::Key_F12, 0xffc9}, {Qt::Key_Home, 0xff50}, {Qt::Key_Space, ' '}, {Qt::Key_Delete, 0xffff},
                  {Qt::Key_Comma, ','},  {Qt::Key_unknown, 0}};
     for (const auto& c : cases)

@@ -87,7 +87,7 @@ TEST_F(FrmBaseEditTest, okIsEnabledExactlyWhileModified)
     EXPECT_TRUE(form.Modified());
     EXPECT_TRUE(form.OkButton()->isEnabled());
     EXPECT_TRUE(form.OkAction()->isEnabled());
-    form.SetData(&data);   // re-initialised: unmodified again
+    form.SetData(&data); // re-initialised: unmodified again
     EXPECT_FALSE(form.OkButton()->isEnabled());
 }
 

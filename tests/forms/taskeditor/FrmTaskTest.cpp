@@ -168,12 +168,9 @@ TEST_F(FrmTaskTest, statusAndCompleteKeepInStep)
         bool expectedEnabled;
     };
     const TCase cases[] = {
-        {"Open takes 100 back to 99", 5, 100, 1, 99, true},
-        {"Open lifts 0 to 1", 0, 0, 1, 1, true},
-        {"Put On Hold turns 100 into 0", 5, 100, 3, 0, false},
-        {"Waiting keeps the value", 1, 40, 2, 40, false},
-        {"Created starts again at 0", 1, 40, 0, 0, true},
-        {"Cancelled is complete", 1, 40, 4, 100, false},
+        {"Open takes 100 back to 99", 5, 100, 1, 99, true},    {"Open lifts 0 to 1", 0, 0, 1, 1, true},
+        {"Put On Hold turns 100 into 0", 5, 100, 3, 0, false}, {"Waiting keeps the value", 1, 40, 2, 40, false},
+        {"Created starts again at 0", 1, 40, 0, 0, true},      {"Cancelled is complete", 1, 40, 4, 100, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -535,7 +532,7 @@ TEST(SoundPlayer, noFileOrAMissingOneFailsQuietly)
     test::TTempDir folder;
     EXPECT_FALSE(PlaySoundAndWait(QString()));
     EXPECT_FALSE(PlaySoundAndWait(QString::fromStdString(folder.File("none.wav"))));
-    EXPECT_FALSE(PlaySoundAndWait(QString::fromStdString(folder.Path().string())));   // a folder
+    EXPECT_FALSE(PlaySoundAndWait(QString::fromStdString(folder.Path().string()))); // a folder
 }
 
 } // namespace

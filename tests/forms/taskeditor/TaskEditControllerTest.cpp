@@ -27,7 +27,7 @@ protected:
     std::string DefaultsFile() const { return folder.File("Recurrence.dsk"); }
 
     TTMTaskEditController controller{facade, DefaultsFile()};
-    std::function<void(TTaskDataObject&)> Answer;   // none: the dialog is cancelled
+    std::function<void(TTaskDataObject&)> Answer; // none: the dialog is cancelled
     std::vector<TMode> Modes;
     std::vector<std::string> Seen;
     int Saves = 0;
@@ -78,7 +78,7 @@ TEST_F(TaskEditControllerTest, cancelledDialogsChangeNothing)
     Answer = nullptr;
     services.Clock.Current += 1;
     EXPECT_FALSE(controller.EditTask(task));
-    EXPECT_EQ(Seen.back(), "Original");   // the dialog saw the task's values
+    EXPECT_EQ(Seen.back(), "Original"); // the dialog saw the task's values
     EXPECT_EQ(task->GetName(), "Original");
     EXPECT_EQ(task->GetDateModified(), modified);
     EXPECT_EQ(Saves, 1);

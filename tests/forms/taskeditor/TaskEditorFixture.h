@@ -66,7 +66,7 @@ protected:
     TTMFacade facade{used};
     TTMCategoryEditController edit;
     std::vector<std::string> Messages;
-    std::vector<std::uint8_t> WizardAnswers;   // the kinds chosen; cancelled once they run out
+    std::vector<std::uint8_t> WizardAnswers; // the kinds chosen; cancelled once they run out
     int WizardRuns = 0;
 };
 

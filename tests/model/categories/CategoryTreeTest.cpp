@@ -88,11 +88,10 @@ TEST_F(CategoryTreeTest, sortingFoldsOnlyTheLettersAToZ)
     root->SortChildren();
     // "aZ" before "a_": 'Z' (0x5A) sorts before '_' (0x5F) once a-z read as A-Z; bytes
     // above ASCII come last.
-    EXPECT_EQ(ChildNames(root),
-              (std::vector<std::string>{"A", "aZ", "a_", "b", "c", "Zoo", "\xC3\xA9t\xC3\xA9"}));
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"A", "aZ", "a_", "b", "c", "Zoo", "\xC3\xA9t\xC3\xA9"}));
     EXPECT_EQ(log.Events, std::vector<std::string>{"Sorted Root"});
     log.Events.clear();
-    root->GetChild(0)->SortChildren();   // no children: nothing to tell
+    root->GetChild(0)->SortChildren(); // no children: nothing to tell
     EXPECT_TRUE(log.Events.empty());
 }
 
@@ -112,7 +111,7 @@ TEST_F(CategoryTreeTest, pathTextNamesTheAncestorsAndCutsLongPathsAtTheFront)
     // "AAAAAAAAAA->BBBBBBBBBB->CCCCCCCCCC->DDDDDDDDDD" is 46 characters: the last 35 stay.
     EXPECT_EQ(leaf->GetPathText(), "Leaf    [ ...>BBBBBBBBBB->CCCCCCCCCC->DDDDDDDDDD ]");
 
-    const std::string wide = Repeat("\xC3\x84", 20);   // twenty "Ä"
+    const std::string wide = Repeat("\xC3\x84", 20); // twenty "Ä"
     ITMCategory* outer = Add(wide);
     ITMCategory* inner = Add(wide, outer);
     // 42 characters: the cut keeps 35 whole characters, never half of one.
@@ -196,7 +195,7 @@ TEST_F(CategoryTreeTest, changingAnIdentityKeepsTheIndexRight_andATakenIdentityK
 
     b->SetIDString(a->GetIDString());
     EXPECT_EQ(manager.FindByID(a->GetIDString()), a);
-    root->DeleteChild(1);   // B leaves; A stays findable
+    root->DeleteChild(1); // B leaves; A stays findable
     EXPECT_EQ(manager.FindByID(a->GetIDString()), a);
     EXPECT_EQ(manager.GetCount(), 2u);
 }
@@ -226,7 +225,7 @@ TEST_F(CategoryTreeTest, manyCategoriesStayFindableThroughIdentityChangesAndDele
 {
     std::vector<ITMCategory*> added;
     for (int i = 0; i < 300; ++i) {
-        std::string name = "C";   // not "C" + to_string: GCC 12 warns falsely about that form
+        std::string name = "C"; // not "C" + to_string: GCC 12 warns falsely about that form
         name += std::to_string(i);
         added.push_back(Add(name));
     }

@@ -48,13 +48,11 @@ TEST_P(MalformedGuidText, isRefusedByParseAndGivesAFreshIdentity)
     EXPECT_TRUE(TGUID::Parse(item.GetIDString()).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedGuidText,
-                         testing::Values("", "not a guid", "0123ABCD-00EF-4A5B-8C01-DEADBEEF007F",
-                                         "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F",
-                                         "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007G}",
-                                         "{0123ABCD_00EF-4A5B-8C01-DEADBEEF007F}",
-                                         "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F}x",
-                                         "{+123ABCD-00EF-4A5B-8C01-DEADBEEF007F}"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedGuidText,
+    testing::Values("", "not a guid", "0123ABCD-00EF-4A5B-8C01-DEADBEEF007F", "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F",
+                    "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007G}", "{0123ABCD_00EF-4A5B-8C01-DEADBEEF007F}",
+                    "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F}x", "{+123ABCD-00EF-4A5B-8C01-DEADBEEF007F}"));
 
 // Every byte at every position of a valid identity: only a hexadecimal digit in place of a digit
 // is still an identity, and then exactly the one with that digit's value; upper case only for
@@ -104,8 +102,9 @@ TEST(GuidText, storedFormIsExactlyWhatToStringWrites)
     }
     EXPECT_FALSE(TGUID::ParseStored("{0123abcd-00EF-4A5B-8C01-DEADBEEF007F}").has_value());
     EXPECT_FALSE(TGUID::ParseStored("{0123ABCD-00EF-4A5B-8C01-DEADBEEF007f}").has_value());
-    for (const char* malformed : {"", "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F", "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F}x",
-                                  "(0123ABCD-00EF-4A5B-8C01-DEADBEEF007F)"}) {
+    for (const char* malformed :
+         {"", "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F", "{0123ABCD-00EF-4A5B-8C01-DEADBEEF007F}x",
+          "(0123ABCD-00EF-4A5B-8C01-DEADBEEF007F)"}) {
         EXPECT_FALSE(TGUID::ParseStored(malformed).has_value()) << malformed;
         EXPECT_FALSE(TGUID::Parse(malformed).has_value()) << malformed;
     }

@@ -14,7 +14,7 @@ TEST(DateTime, calendarConversionsMatchTheSharedDayNumbers)
         int dayOfWeek;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0, 7}, {1900, 1, 1, 2, 2}, {2000, 1, 1, 36526, 7},
+        {1899, 12, 30, 0, 7},    {1900, 1, 1, 2, 2},       {2000, 1, 1, 36526, 7},
         {2000, 2, 29, 36585, 3}, {2026, 12, 13, 46369, 1}, {1, 1, 1, -693593, 2},
     };
     for (const Case& c : cases) {

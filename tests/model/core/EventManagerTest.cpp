@@ -109,7 +109,7 @@ TEST(EventHub, listenersMoveBetweenHubsAndLeaveOnDestruction)
     second.PostEvent(FilterChanged, "");
     EXPECT_EQ(r->Calls.size(), 3u);
     r.reset();
-    second.PostEvent(FilterChanged, "");   // must not reach the freed listener
+    second.PostEvent(FilterChanged, ""); // must not reach the freed listener
 }
 
 TEST(EventHub, aListenerOutlivingItsHubDoesNotTouchIt)
@@ -118,7 +118,7 @@ TEST(EventHub, aListenerOutlivingItsHubDoesNotTouchIt)
     TRecorder r(*hub);
     hub->BeginUpdate();
     hub->PostEvent(FilterChanged, "");
-    hub.reset();   // queued event dropped undelivered
+    hub.reset(); // queued event dropped undelivered
     EXPECT_EQ(r.Listener.GetEventManager(), nullptr);
     EXPECT_TRUE(r.Calls.empty());
 }

@@ -43,17 +43,17 @@ Bytes HandWrittenDatabase(std::int32_t version, std::uint8_t edition = 0, bool p
     a.WriteByte(edition);
     a.WriteByte(protectedFlag ? 1 : 0);
     a.WriteString(password);
-    a.WriteInt(1);   // categories under the root
+    a.WriteInt(1); // categories under the root
     a.WriteString("{11111111-2222-4333-8444-555555555555}");
     a.WriteString("Inbox");
     a.WriteInt(3);
     if (version >= 21) {
-        a.WriteInt(1);   // one expanded-state pair
+        a.WriteInt(1); // one expanded-state pair
         a.WriteInt(0);
         a.WriteByte(1);
     }
-    a.WriteInt(0);   // no children
-    a.WriteInt(0);   // tasks
+    a.WriteInt(0); // no children
+    a.WriteInt(0); // tasks
     if (version < 19) {
         a.WriteByte(0);
         a.WriteDouble(0);
@@ -68,8 +68,8 @@ Bytes HandWrittenDatabase(std::int32_t version, std::uint8_t edition = 0, bool p
         a.WriteInt(0);
     }
     if (version > 7) {
-        a.WriteInt(0);   // resources
-        a.WriteInt(0);   // assignments
+        a.WriteInt(0); // resources
+        a.WriteInt(0); // assignments
     }
     if (version > 9) {
         a.WriteInt(0);
@@ -128,16 +128,16 @@ TEST_F(FacadeTest, theEmptyDatabaseIsWrittenAsTheLayoutSays)
     TMemoryStream stream(store->Bytes);
     TArch a(stream);
     EXPECT_EQ(a.ReadInt(), 22);
-    EXPECT_EQ(a.ReadByte(), 0);   // edition
-    EXPECT_EQ(a.ReadByte(), 0);   // not protected
+    EXPECT_EQ(a.ReadByte(), 0); // edition
+    EXPECT_EQ(a.ReadByte(), 0); // not protected
     EXPECT_EQ(a.ReadString(), "");
     EXPECT_EQ(a.ReadInt(), 1);
     EXPECT_EQ(a.ReadString(), facade.GetCategoryManager().GetRoot()->GetChild(0)->GetIDString());
     EXPECT_EQ(a.ReadString(), "My Tasks");
     EXPECT_EQ(a.ReadInt(), 1);
-    EXPECT_EQ(a.ReadInt(), 0);   // no expanded states recorded yet
-    EXPECT_EQ(a.ReadInt(), 0);   // children
-    EXPECT_EQ(a.ReadInt(), 0);   // tasks
+    EXPECT_EQ(a.ReadInt(), 0); // no expanded states recorded yet
+    EXPECT_EQ(a.ReadInt(), 0); // children
+    EXPECT_EQ(a.ReadInt(), 0); // tasks
 }
 
 TEST_F(FacadeTest, aSavedDatabaseLoadsBackToTheSameBytes)
@@ -258,7 +258,7 @@ TEST_F(FacadeTest, anAcceptedPasswordKeepsTheDatabase)
 TEST_F(FacadeTest, nestedBracketsNotifyParticipantsOnlyAtTheOutermostEdges)
 {
     facade.AddParticipant(&participant);
-    facade.AddParticipant(&participant);   // no duplicates
+    facade.AddParticipant(&participant); // no duplicates
     TTMEventListener listener;
     int events = 0;
     listener.OnEvent = [&](const TTMEvent&) { ++events; };
@@ -311,7 +311,7 @@ TEST_F(FacadeTest, saveWithoutADatabaseDoesNothing)
     facade.AddParticipant(&participant);
     facade.Save();
     EXPECT_TRUE(participant.Calls.empty());
-    EXPECT_TRUE(facade.Load(true));   // no database: an empty model
+    EXPECT_TRUE(facade.Load(true)); // no database: an empty model
 }
 
 TEST_F(FacadeTest, clearEmptiesTheModelInsideOneBracket)

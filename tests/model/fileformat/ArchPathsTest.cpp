@@ -24,8 +24,8 @@ Bytes StoredText(const std::string& text)
 struct TTextCase {
     const char* Name;
     std::string Stored;
-    std::string Text;                 // as read
-    std::vector<std::string> Lines;   // as read as lines
+    std::string Text; // as read
+    std::vector<std::string> Lines; // as read as lines
 };
 
 void PrintTo(const TTextCase& c, std::ostream* os)
@@ -59,8 +59,7 @@ const std::string LongAscii = "a line well beyond eight bytes";
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredTextPaths,
     ::testing::Values(
-        TTextCase{"empty", "", "", {}},
-        TTextCase{"ascii", LongAscii, LongAscii, {LongAscii}},
+        TTextCase{"empty", "", "", {}}, TTextCase{"ascii", LongAscii, LongAscii, {LongAscii}},
         TTextCase{"utf8AfterLongAscii", LongAscii + "\xC3\xA9", LongAscii + "\xC3\xA9", {LongAscii + "\xC3\xA9"}},
         // A lone lead byte at the very end, after a run the validator skips eight at a time.
         TTextCase{"truncatedUtf8AfterLongAscii", LongAscii + "\xC3", LongAscii + "\xC3\x83", {LongAscii + "\xC3\x83"}},
@@ -69,16 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "first line of text\r\nsecond\rthird line here\nfourth\r\n",
                   "first line of text\r\nsecond\rthird line here\nfourth\r\n",
                   {"first line of text", "second", "third line here", "fourth"}},
-        TTextCase{"emptyLinesAndNoFinalBreak", "\r\n\r\nlast without a break", "\r\n\r\nlast without a break",
+        TTextCase{"emptyLinesAndNoFinalBreak",
+                  "\r\n\r\nlast without a break",
+                  "\r\n\r\nlast without a break",
                   {"", "", "last without a break"}},
-        TTextCase{"windows1252Lines", "na\xEFve\r\nr\xE9sum\xE9", "na\xC3\xAFve\r\nr\xC3\xA9sum\xC3\xA9",
+        TTextCase{"windows1252Lines",
+                  "na\xEFve\r\nr\xE9sum\xE9",
+                  "na\xC3\xAFve\r\nr\xC3\xA9sum\xC3\xA9",
                   {"na\xC3\xAFve", "r\xC3\xA9sum\xC3\xA9"}},
         // Every line ending in CR LF, as notes are stored, in Windows-1252.
-        TTextCase{"windows1252StoredForm", "na\xEFve\r\nr\xE9sum\xE9\r\n", "na\xC3\xAFve\r\nr\xC3\xA9sum\xC3\xA9\r\n",
+        TTextCase{"windows1252StoredForm",
+                  "na\xEFve\r\nr\xE9sum\xE9\r\n",
+                  "na\xC3\xAFve\r\nr\xC3\xA9sum\xC3\xA9\r\n",
                   {"na\xC3\xAFve", "r\xC3\xA9sum\xC3\xA9"}},
         // A two-byte character cut by a line break is no UTF-8.
-        TTextCase{"utf8CutByALineBreak", "caf\xC3\r\n\xA9\r\n", "caf\xC3\x83\r\n\xC2\xA9\r\n",
-                  {"caf\xC3\x83", "\xC2\xA9"}}),
+        TTextCase{
+            "utf8CutByALineBreak", "caf\xC3\r\n\xA9\r\n", "caf\xC3\x83\r\n\xC2\xA9\r\n", {"caf\xC3\x83", "\xC2\xA9"}}),
     [](const ::testing::TestParamInfo<TTextCase>& testCase) { return std::string(testCase.param.Name); });
 
 class DamagedDataPaths : public ::testing::TestWithParam<bool> {};
@@ -137,10 +142,10 @@ TEST(MemoryStream, writesOverwriteInPlaceAppendPastTheEndAndKeepTheBytesExact)
     stream.Write("abcdef", 6);
     EXPECT_EQ(stream.Bytes(), (Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
     stream.Seek(2);
-    stream.Write("XY", 2);   // within
+    stream.Write("XY", 2); // within
     EXPECT_EQ(stream.GetSize(), 6u);
     stream.Seek(5);
-    stream.Write("123", 3);   // over the last byte and beyond
+    stream.Write("123", 3); // over the last byte and beyond
     EXPECT_EQ(stream.GetPosition(), 8u);
     EXPECT_EQ(stream.Bytes(), (Bytes{'a', 'b', 'X', 'Y', 'e', '1', '2', '3'}));
     EXPECT_THROW(stream.Seek(9), EStreamError);

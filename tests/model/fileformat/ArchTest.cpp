@@ -15,7 +15,9 @@ TEST(ArchBytes, primitivesHaveTheirExactEncodings)
     EXPECT_EQ(Written([](TArch& a) { a.WriteInt(-2); }), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(Written([](TArch& a) { a.WriteDouble(1.0); }), (Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
     EXPECT_EQ(Written([](TArch& a) { a.WriteBool(true); }), (Bytes{1}));
-    EXPECT_EQ(Written([](TArch& a) { a.WriteLines({"a", "b"}); }),
+    EXPECT_EQ(Written([](TArch& a) {
+                  a.WriteLines({"a", "b"});
+              }),
               (Bytes{6, 0, 0, 0, 'a', '\r', '\n', 'b', '\r', '\n'}));
     EXPECT_EQ(Written([](TArch& a) { a.WriteString("\xC3\xA9"); }), (Bytes{2, 0, 0, 0, 0xC3, 0xA9}));
 }
@@ -113,7 +115,8 @@ TEST(StoredText, invalidUtf8IsReadAsWindows1252)
 {
     // "Café – €5" as Windows-1252.
     TMemoryStream stream(Bytes{9, 0, 0, 0, 'C', 'a', 'f', 0xE9, ' ', 0x96, ' ', 0x80, '5'});
-    EXPECT_EQ(TArch(stream).ReadString(), "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC" "5");
+    EXPECT_EQ(TArch(stream).ReadString(), "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC"
+                                          "5");
     // The bytes Windows-1252 leaves undefined are kept as the control characters they number.
     EXPECT_EQ(Windows1252ToUtf8("\x81\x8D"), "\xC2\x81\xC2\x8D");
 }
@@ -122,10 +125,10 @@ TEST(StoredText, utf8ValidationRejectsMalformedSequences)
 {
     EXPECT_TRUE(IsValidUtf8("plain"));
     EXPECT_TRUE(IsValidUtf8("\xE2\x82\xAC \xF0\x9F\x98\x80"));
-    EXPECT_FALSE(IsValidUtf8("\xC3"));           // truncated
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));       // overlong
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));   // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));   // beyond U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("\xC3")); // truncated
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF")); // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80")); // beyond U+10FFFF
     EXPECT_FALSE(IsValidUtf8("\x80"));
 }
 
@@ -138,9 +141,9 @@ TEST(StoredText, utf8ValidationFindsASequenceAnywhereInALongText)
         std::string text(160, 'a');
         text.replace(at, 2, "\xC3\xA9");
         EXPECT_TRUE(IsValidUtf8(text));
-        text[at + 1] = 'b';   // a lead byte without its continuation
+        text[at + 1] = 'b'; // a lead byte without its continuation
         EXPECT_FALSE(IsValidUtf8(text));
-        text[at] = '\x80';    // a continuation without its lead byte
+        text[at] = '\x80'; // a continuation without its lead byte
         EXPECT_FALSE(IsValidUtf8(text));
     }
 }

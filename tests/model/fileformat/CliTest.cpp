@@ -117,8 +117,9 @@ TEST_F(CliTest, doneOnARecurringTask_leavesADoneCopyAndMovesTheTaskOn)
         ITMTaskManager& tasks = model.Facade().GetTaskManager();
         for (std::size_t i = 0; i < tasks.GetCount() && id.empty(); ++i) {
             ITMTask* task = tasks.GetTask(i);
-            const ITMRecurrenceRule* rule = task->GetRecurrenceKind() == 5 ? nullptr
-                                            : task->GetRecurrenceRules().FindByKind(task->GetRecurrenceKind());
+            const ITMRecurrenceRule* rule = task->GetRecurrenceKind() == 5
+                                                ? nullptr
+                                                : task->GetRecurrenceRules().FindByKind(task->GetRecurrenceKind());
             if (rule != nullptr && rule->GetEndKind() == 0) {
                 id = task->GetIDString();
                 dueBefore = task->GetDueDate();
@@ -158,9 +159,12 @@ TEST_F(CliTest, writingCommands_leaveNoLockFileBesideTheirOutput)
 
 TEST_F(CliTest, wrongCommandLines_areUsageErrors)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"dump"}, {"generate", "--tasks", "x", "out"}, {"generate", "out"},
-             {"add", database, "Garden", "x"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                  {"frobnicate"},
+                                                                  {"dump"},
+                                                                  {"generate", "--tasks", "x", "out"},
+                                                                  {"generate", "out"},
+                                                                  {"add", database, "Garden", "x"}}) {
         const TRun run = Cli(args);
         EXPECT_EQ(run.Code, ceUsage);
         EXPECT_NE(run.Err.find("usage:"), std::string::npos);

@@ -72,8 +72,7 @@ TEST_F(ClipboardTest, copyAndPasteThreeTasks_intoAnotherCategory)
         EXPECT_EQ(task->GetDateModified(), pasteTime);
     }
     // Each announced at its own position, so that a view inserts the rows where they are.
-    EXPECT_EQ(recorder.Added,
-              (std::vector<std::pair<std::string, int>>{{"three", 3}, {"one", 4}, {"two", 5}}));
+    EXPECT_EQ(recorder.Added, (std::vector<std::pair<std::string, int>>{{"three", 3}, {"one", 4}, {"two", 5}}));
     EXPECT_EQ(originals[0]->GetCategory(), from);
 }
 

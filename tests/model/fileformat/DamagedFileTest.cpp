@@ -88,7 +88,8 @@ TEST_F(DamagedFileTest, malformedContent_failsCleanly)
         {"legacy category number twice", SmallLegacyFile(1)},
         {"task count beyond the data", CurrentFileWithTaskBlock([](THandBytes& b) { b.Int(1'000'000); })},
         {"negative task count", CurrentFileWithTaskBlock([](THandBytes& b) { b.Int(-1); })},
-        {"text length beyond the data", CurrentFileWithTaskBlock([](THandBytes& b) { b.Int(1).Int(0x7FFFFFF0).Append(Bytes(300, 0)); })},
+        {"text length beyond the data",
+         CurrentFileWithTaskBlock([](THandBytes& b) { b.Int(1).Int(0x7FFFFFF0).Append(Bytes(300, 0)); })},
         {"rule kind outside 0..5", CurrentFileWithTaskBlock([](THandBytes& b) {
              THandTask task;
              task.Rules = [](THandBytes& r) { r.Int(1).Int(6).Double(0).Int(0).Int(1).Double(0); };

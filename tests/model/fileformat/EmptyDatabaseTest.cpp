@@ -28,15 +28,15 @@ TEST_F(EmptyDatabaseTest, newDatabase_isWrittenByteForByteAsTheLayoutSays)
     expected.Int(static_cast<std::int32_t>(myTasks->GetExpandedStates().size()));
     for (const auto& [kind, expanded] : myTasks->GetExpandedStates())
         expected.Int(kind).Byte(expanded ? 1 : 0);
-    expected.Int(0);   // no children
-    expected.Int(0);   // no tasks
+    expected.Int(0); // no children
+    expected.Int(0); // no tasks
     expected.Str(filters.GetIDString()).Str(filters.GetName());
     expected.Str(work.GetIDString()).Str(work.GetName()).Int(1);
     expected.Str("TTMFilterItemField_Array").Str(hidden.GetIDString()).Str("FCategory");
-    expected.Byte(hidden.GetActive() ? 1 : 0).Byte(1).Int(0).Int(0);   // hidden; not excluding; no items
-    expected.Int(0);                                                  // no presets
-    expected.Int(0).Int(0);                                           // resources, assignments
-    expected.Int(0).Str("").Str("");                                  // column layouts
+    expected.Byte(hidden.GetActive() ? 1 : 0).Byte(1).Int(0).Int(0); // hidden; not excluding; no items
+    expected.Int(0); // no presets
+    expected.Int(0).Int(0); // resources, assignments
+    expected.Int(0).Str("").Str(""); // column layouts
     EXPECT_EQ(written, expected.Get());
 }
 

@@ -96,8 +96,8 @@ THandTask DailyTask()
     t.Category = HomeId;
     t.Rules = [](THandBytes& b) {
         b.Int(2);
-        b.Int(1).Double(Due).Int(1).Int(5).Double(0).Int(2);   // daily, after 5 repeats, interval 2
-        b.Int(5).Double(Due).Int(0).Int(10).Double(0);          // once
+        b.Int(1).Double(Due).Int(1).Int(5).Double(0).Int(2); // daily, after 5 repeats, interval 2
+        b.Int(5).Double(Due).Int(0).Int(10).Double(0); // once
     };
     t.RecurrenceKind = t.LastRecurrenceKind = 1;
     return t;
@@ -159,7 +159,7 @@ TEST_F(HandWrittenVersionsTest, version11_hasNoRecurrenceBlock_andResourcesWithD
     Header(b, version);
     Categories(b, version);
     b.Int(2);
-    THandTask a = DailyTask();   // its rules are not part of a version 11 record
+    THandTask a = DailyTask(); // its rules are not part of a version 11 record
     WriteHandTask(b, version, a);
     WriteHandTask(b, version, PlainTask());
     LegacyFilter(b);
@@ -253,7 +253,7 @@ TEST_F(HandWrittenVersionsTest, version21_readsPresetsWithoutShowEmptyDates_andU
     b.Str("{D0000000-0000-4000-8000-000000000001}").Str("Filters");
     b.Str("{D0000000-0000-4000-8000-000000000002}").Str("WorkItem").Int(2);
     b.Str("TTMFilterItemField_Date").Str("{D0000000-0000-4000-8000-000000000003}").Str("FDueDate").Byte(1).Byte(0);
-    b.Int(1).Double(0).Double(0).Double(0).Int(4).Int(0);   // relative, period 4; no show-empty byte
+    b.Int(1).Double(0).Double(0).Double(0).Int(4).Int(0); // relative, period 4; no show-empty byte
     b.Str("TTMFilterItemField_Array").Str("{D0000000-0000-4000-8000-000000000004}").Str("FStatus").Byte(1).Byte(0);
     b.Int(1).Int(2).Str("0").Str("Created").Str("1").Str("Open");
     b.Int(0);
@@ -283,7 +283,8 @@ TEST_F(HandWrittenVersionsTest, version21_readsPresetsWithoutShowEmptyDates_andU
     TTMFacade other(otherServices.Get());
     other.SetStream(std::make_unique<TMemoryStore>(current));
     ASSERT_TRUE(other.Load(false));
-    const auto* again = dynamic_cast<const TTMFilterItemField_Date*>(other.GetFilterManager().WorkItem()->FindField("FDueDate"));
+    const auto* again =
+        dynamic_cast<const TTMFilterItemField_Date*>(other.GetFilterManager().WorkItem()->FindField("FDueDate"));
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->Equals(*due));
 }

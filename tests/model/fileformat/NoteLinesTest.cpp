@@ -66,9 +66,9 @@ TEST(NoteLines, longTextsSplitAlikeWhereverTheirBreaksFall)
             stored[breakAt + 1] = '\n';
             stored += "\r\n";
             std::string lone = stored;
-            lone[breakAt + 1] = 'y';   // a CR alone
+            lone[breakAt + 1] = 'y'; // a CR alone
             std::string lf = stored;
-            lf[breakAt] = 'y';   // an LF alone
+            lf[breakAt] = 'y'; // an LF alone
             std::string unterminated = stored.substr(0, stored.size() - 1);
             for (const std::string& text : {stored, lone, lf, unterminated}) {
                 SCOPED_TRACE(testing::PrintToString(text));
@@ -192,24 +192,25 @@ std::vector<std::string> StoredNotes()
         "a",
         "one line\r\n",
         "a\r\nb\r\n",
-        "a\r\n\r\nb",   // no final break
-        "a\nb\n",       // lone LFs
-        "a\rb\r",       // lone CRs
+        "a\r\n\r\nb", // no final break
+        "a\nb\n", // lone LFs
+        "a\rb\r", // lone CRs
         "\r\n",
         "\n",
         "\r",
         "a\n\r",
-        "caf\xE9\r\n\x80\r\n",          // Windows-1252
-        "caf\xC3\r\n\xA9\r\n",          // a character cut by a line break: no UTF-8
-        "na\xC3\xAFve caf\xC3\xA9\r\n",   // UTF-8
+        "caf\xE9\r\n\x80\r\n", // Windows-1252
+        "caf\xC3\r\n\xA9\r\n", // a character cut by a line break: no UTF-8
+        "na\xC3\xAFve caf\xC3\xA9\r\n", // UTF-8
     };
     // Breaks on the last byte of a 64-byte block and across the next edge.
-    const std::string across = std::string(62, 'x') + "\r\n" + std::string(63, 'y') + "\r\n" + std::string(100, 'z') + "\r\n";
+    const std::string across =
+        std::string(62, 'x') + "\r\n" + std::string(63, 'y') + "\r\n" + std::string(100, 'z') + "\r\n";
     notes.push_back(across);
     notes.push_back(across + "no final break");
     notes.push_back(across + "\xE9\r\n");
     std::string lone = across;
-    lone[63] = 'w';   // the CR on the block's last byte alone
+    lone[63] = 'w'; // the CR on the block's last byte alone
     notes.push_back(lone);
     return notes;
 }
@@ -265,7 +266,7 @@ TEST(NoteLines, aStoredNoteCopiesAndChangesAsIfSplitAtOnce)
 
         {
             const TTMLines note = TTMLines::Stored(text);
-            const TTMLines copy = note;   // both unsplit
+            const TTMLines copy = note; // both unsplit
             EXPECT_EQ(copy.ToStrings(), lines);
             EXPECT_EQ(note.ToStrings(), lines);
         }
@@ -326,7 +327,7 @@ TEST(NoteLines, storedNotesCompareByTheirLines)
     const TPair pairs[] = {
         {"a\n", "a\r\n", true},
         {"a\rb", "a\r\nb\r\n", true},
-        {"caf\xE9\r\n", "caf\xC3\xA9\r\n", true},   // Windows-1252 and UTF-8 of one text
+        {"caf\xE9\r\n", "caf\xC3\xA9\r\n", true}, // Windows-1252 and UTF-8 of one text
         {"a\r\n", "a\r\nb\r\n", false},
         {"a\r\n", "b\r\n", false},
         {"a\r\n", "a\r\n\r\n", false},

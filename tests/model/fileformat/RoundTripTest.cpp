@@ -78,8 +78,7 @@ TEST_F(RoundTripTest, noteLineBreaks_surviveAsLines)
     ASSERT_TRUE(other.Load(false));
     ITMTask* odd = other.GetTaskManager().GetTask(120);
     EXPECT_EQ(odd->GetName(), "Grüße, \"quotes\" and a\ttab");
-    EXPECT_EQ(odd->GetNote(),
-              (TTMLines{"line one", "", "two", "parts", "naïve café"}));
+    EXPECT_EQ(odd->GetNote(), (TTMLines{"line one", "", "two", "parts", "naïve café"}));
 }
 
 // Notes that a load keeps as stored and nothing reads before the save are saved as if split on

@@ -98,7 +98,7 @@ TEST_F(FilterEvaluationTest, oneDateComparesTheDateByEachOperator)
         {TTMFilterItemField_Date::opLessOrEqual, true, true, false},
         {TTMFilterItemField_Date::opGreater, false, false, true},
         {TTMFilterItemField_Date::opGreaterOrEqual, false, true, true},
-        {9, true, true, true},   // an unknown operator decides nothing
+        {9, true, true, true}, // an unknown operator decides nothing
     };
     TTMTask* before = TaskDue("before", At(2024, 3, 12, 23, 0));
     TTMTask* same = TaskDue("same", At(2024, 3, 13, 18, 0));
@@ -106,7 +106,7 @@ TEST_F(FilterEvaluationTest, oneDateComparesTheDateByEachOperator)
     auto& due = AddDate();
     due.SetMode(dfOneDate);
     due.SetDateOne(At(2024, 3, 13, 15, 0));
-    EXPECT_EQ(due.GetDateOne(), At(2024, 3, 13));   // the time of day is dropped
+    EXPECT_EQ(due.GetDateOne(), At(2024, 3, 13)); // the time of day is dropped
     for (const TCase& c : cases) {
         due.SetOperator(c.Operator);
         EXPECT_EQ(Passes(before), c.Before) << int(c.Operator);
@@ -133,9 +133,9 @@ TEST_F(FilterEvaluationTest, aNameConditionFindsTheTextAnywhereFoldingOnlyAsciiL
     name.SetText("abc");
     EXPECT_TRUE(Passes(AddTask("xABCx")));
     EXPECT_FALSE(Passes(AddTask("ab c")));
-    name.SetText("\xC3\xA9t\xC3\xA9");   // "été"
+    name.SetText("\xC3\xA9t\xC3\xA9"); // "été"
     EXPECT_TRUE(Passes(AddTask("L'\xC3\xA9T\xC3\xA9")));
-    EXPECT_FALSE(Passes(AddTask("\xC3\x89T\xC3\x89")));   // "ÉTÉ": accented letters are not folded
+    EXPECT_FALSE(Passes(AddTask("\xC3\x89T\xC3\x89"))); // "ÉTÉ": accented letters are not folded
 }
 
 TEST_F(FilterEvaluationTest, anAssignmentConditionWithAndWithoutExcludeEmpty)
@@ -146,7 +146,7 @@ TEST_F(FilterEvaluationTest, anAssignmentConditionWithAndWithoutExcludeEmpty)
     TTMTask* none = AddTask("none");
     auto& assigned = AddArray("FAssignment");
 
-    assigned.SetExcludeEmpty(true);   // no keys: any assignment at all
+    assigned.SetExcludeEmpty(true); // no keys: any assignment at all
     EXPECT_TRUE(Passes(both));
     EXPECT_TRUE(Passes(onlyB));
     EXPECT_FALSE(Passes(none));
@@ -194,7 +194,7 @@ TEST_F(FilterEvaluationTest, completionIsTwoForOpenTasksAndOneForDoneOnes)
     done->SetDone(true);
     auto& completion = AddCondition<TTMFilterItemField_Integer>(FilterFieldIntegerClass, "FDone");
     completion.SetValue(2);
-    EXPECT_TRUE(Passes(open));   // still empty: no value chosen
+    EXPECT_TRUE(Passes(open)); // still empty: no value chosen
     EXPECT_TRUE(Passes(done));
     completion.SetHasValue(true);
     EXPECT_TRUE(Passes(open));
@@ -215,7 +215,7 @@ TEST_F(FilterEvaluationTest, anInactiveConditionNeverExcludesATask)
     EXPECT_FALSE(Passes(task));
     Work().SetActive(false);
     EXPECT_FALSE(name.GetActive());
-    EXPECT_TRUE(Work().Fields(0)->GetActive());   // the hidden category condition keeps its flag
+    EXPECT_TRUE(Work().Fields(0)->GetActive()); // the hidden category condition keeps its flag
     EXPECT_TRUE(Passes(task));
     name.SetActive(true);
     EXPECT_FALSE(Work().GetActive());
@@ -225,14 +225,14 @@ TEST_F(FilterEvaluationTest, anInactiveConditionNeverExcludesATask)
 TEST_F(FilterEvaluationTest, evaluationStopsAtTheFirstFailureAndSkipsEmptyOrInactiveConditionsWithoutALookup)
 {
     std::vector<std::string> asked;
-    Filters().SetOnGetValue([&](ITMFilterManager&, const ITMTask*, ITMFilterItem&, TTMFilterValue& value,
-                                ITMFilterItemField& field) {
-        asked.push_back(field.GetKey());
-        value = TTMFilterValue::Integer(1);
-    });
-    AddArray("FStatus").AddItem("3", "Put On Hold");            // fails
-    AddArray("FPriority").AddItem("1", "Low");                  // would pass, never reached
-    AddCondition<TTMFilterItemField_String>(FilterFieldStringClass, "FTaskName");   // empty
+    Filters().SetOnGetValue(
+        [&](ITMFilterManager&, const ITMTask*, ITMFilterItem&, TTMFilterValue& value, ITMFilterItemField& field) {
+            asked.push_back(field.GetKey());
+            value = TTMFilterValue::Integer(1);
+        });
+    AddArray("FStatus").AddItem("3", "Put On Hold"); // fails
+    AddArray("FPriority").AddItem("1", "Low"); // would pass, never reached
+    AddCondition<TTMFilterItemField_String>(FilterFieldStringClass, "FTaskName"); // empty
     EXPECT_FALSE(Passes(AddTask("t")));
     EXPECT_EQ(asked, std::vector<std::string>{"FStatus"});
 

@@ -30,8 +30,8 @@ void WriteSectionStart(TArch& a)
 // working filter with one condition of each kind and one preset.
 struct TSectionWriter {
     std::int32_t Version;
-    bool ExcludeEmpty;   // stored from version 20
-    bool ShowDateNull;   // stored from version 22
+    bool ExcludeEmpty; // stored from version 20
+    bool ShowDateNull; // stored from version 22
 
     Bytes Build() const
     {
@@ -48,14 +48,14 @@ struct TSectionWriter {
         a.WriteString("report");
         Condition(a, FilterFieldDateClass, "{00000000-0000-4000-8000-0000000000A4}", "FDueDate", true, false);
         a.WriteInt(dfOneDate);
-        a.WriteDouble(45000.25);   // begin
-        a.WriteDouble(45010.75);   // end
-        a.WriteDouble(45005);      // one date
+        a.WriteDouble(45000.25); // begin
+        a.WriteDouble(45010.75); // end
+        a.WriteDouble(45005); // one date
         a.WriteInt(rpNextMonth);
-        a.WriteInt(4);             // greater
+        a.WriteInt(4); // greater
         if (Version >= 22)
             a.WriteByte(ShowDateNull ? 1 : 0);
-        a.WriteInt(1);   // presets
+        a.WriteInt(1); // presets
         a.WriteString(PresetId);
         a.WriteString("Urgent");
         a.WriteInt(1);
@@ -115,12 +115,12 @@ protected:
         f.WriteByte(0);
         f.WriteByte(0);
         f.WriteString("");
-        f.WriteInt(0);   // categories
-        f.WriteInt(0);   // tasks
+        f.WriteInt(0); // categories
+        f.WriteInt(0); // tasks
         filters(f);
-        f.WriteInt(0);   // resources
-        f.WriteInt(0);   // assignments
-        f.WriteInt(0);   // column layouts
+        f.WriteInt(0); // resources
+        f.WriteInt(0); // assignments
+        f.WriteInt(0); // column layouts
         f.WriteString("");
         f.WriteString("");
         facade.SetStream(std::make_unique<TMemoryStore>(file.Bytes()));
@@ -307,7 +307,7 @@ TEST_F(FilterFileTest, aDatabaseFromBeforePresetsKeepsItsLegacyFilterAndLeavesNo
     AddArray("FStatus").AddItem("1", "Open");
     Filters().SaveAsPreset("from the database open before");
     const auto legacyFilter = [](TArch& f) {
-        f.WriteByte(1);   // mode, date, kind, texts
+        f.WriteByte(1); // mode, date, kind, texts
         f.WriteDouble(45001);
         f.WriteByte(2);
         f.WriteInt(1);

@@ -16,8 +16,8 @@ struct TPeriodCase {
     const char* Name;
     TDateTime Today;
     int Relative;
-    TDateTime First;   // first day of the period
-    TDateTime Last;    // last day of the period
+    TDateTime First; // first day of the period
+    TDateTime Last; // last day of the period
 };
 
 class RelativePeriodTest : public testing::TestWithParam<TPeriodCase> {};

@@ -21,7 +21,8 @@ protected:
     void SelectHomeAndOpenTasks()
     {
         AddArray("FStatus").AddItem("1", "Open");
-        dynamic_cast<TTMFilterItemField_Array&>(*Work().FindField("FCategory")).AddItem(category->GetIDString(), "Work");
+        dynamic_cast<TTMFilterItemField_Array&>(*Work().FindField("FCategory"))
+            .AddItem(category->GetIDString(), "Work");
     }
     TTMFilterItemField_Array& CategoryCondition()
     {
@@ -163,14 +164,14 @@ TEST_F(FilterPresetTest, sameAsComparesTheVisibleConditionsKeyByKey)
     EXPECT_TRUE(Work().SameAs(other));
     EXPECT_TRUE(Work().IsEqual(&other));
 
-    CategoryCondition().AddItem(category->GetIDString(), "Work");   // hidden: not compared
+    CategoryCondition().AddItem(category->GetIDString(), "Work"); // hidden: not compared
     EXPECT_TRUE(Work().SameAs(other));
 
     dynamic_cast<TTMFilterItemField_Array&>(*other.FindField("fstatus")).AddItem("2", "Waiting");
     EXPECT_FALSE(Work().SameAs(other));
     other.RemoveField("FSTATUS");
     EXPECT_FALSE(Work().SameAs(other));
-    EXPECT_FALSE(other.SameAs(Work()));   // fewer conditions on this side
+    EXPECT_FALSE(other.SameAs(Work())); // fewer conditions on this side
 
     // The same key under another kind is simply different.
     other.AddField(FilterFieldStringClass, "FStatus");
@@ -183,13 +184,12 @@ TEST_F(FilterPresetTest, conditionEqualityTable)
     ITMFilterItem& other = *Filters().NewItem();
     auto& a = AddDate();
     auto& b = dynamic_cast<TTMFilterItemField_Date&>(*other.AddField(FilterFieldDateClass, "fduedate"));
-    EXPECT_TRUE(a.Equals(b));   // keys compare case-insensitively
+    EXPECT_TRUE(a.Equals(b)); // keys compare case-insensitively
     b.SetActive(false);
-    EXPECT_TRUE(a.Equals(b));   // the active flag is not part of equality
+    EXPECT_TRUE(a.Equals(b)); // the active flag is not part of equality
     const std::function<void(TTMFilterItemField_Date&)> changes[] = {
-        [](auto& d) { d.SetMode(dfRange); },      [](auto& d) { d.SetDateBegin(1); },
-        [](auto& d) { d.SetDateEnd(2); },         [](auto& d) { d.SetDateOne(3); },
-        [](auto& d) { d.SetRelative(4); },        [](auto& d) { d.SetOperator(5); },
+        [](auto& d) { d.SetMode(dfRange); },      [](auto& d) { d.SetDateBegin(1); }, [](auto& d) { d.SetDateEnd(2); },
+        [](auto& d) { d.SetDateOne(3); },         [](auto& d) { d.SetRelative(4); },  [](auto& d) { d.SetOperator(5); },
         [](auto& d) { d.SetShowDateNull(true); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
@@ -201,8 +201,8 @@ TEST_F(FilterPresetTest, conditionEqualityTable)
     auto& mine = AddCondition<TTMFilterItemField_String>(FilterFieldStringClass, "FTaskName");
     text.SetText("Call");
     mine.SetText("call");
-    EXPECT_FALSE(mine.Equals(text));   // texts compare case-sensitively
-    EXPECT_FALSE(mine.Equals(a));      // another kind
+    EXPECT_FALSE(mine.Equals(text)); // texts compare case-sensitively
+    EXPECT_FALSE(mine.Equals(a)); // another kind
     EXPECT_THROW(mine.Assign(a), EContractViolation);
 }
 
@@ -210,7 +210,7 @@ TEST_F(FilterPresetTest, aCopyThatWouldHoldAKeyTwiceIsRefusedBeforeAnythingChang
 {
     ITMFilterItem& preset = *Filters().NewItem();
     auto& category2 = dynamic_cast<TTMFilterItemField_Array&>(*preset.AddField(FilterFieldArrayClass, "FCategory"));
-    category2.AddItem("x", "x");   // visible here: it collides with the working filter's hidden one
+    category2.AddItem("x", "x"); // visible here: it collides with the working filter's hidden one
     AddArray("FStatus").AddItem("1", "Open");
     EXPECT_THROW(Work().Assign(preset, false), EContractViolation);
     EXPECT_EQ(Keys(Work()), (std::vector<std::string>{"FCategory (hidden)", "FStatus"}));

@@ -66,9 +66,9 @@ TEST_F(ColumnLayoutSection, readsLayoutsColumnsSortingAndCurrentNames)
     const TSTColumnList& first = *store.GetLayout(0);
     EXPECT_EQ(first.Name, "Default Task View Layout");
     EXPECT_EQ(first.Kind, 0);
-    EXPECT_EQ(first.Columns, (std::vector<TSTColumn>{{"colName", true, 200, -1},
-                                                     {"colDueDate", true, 90, 0},
-                                                     {"colNote", false, 120, -1}}));
+    EXPECT_EQ(
+        first.Columns,
+        (std::vector<TSTColumn>{{"colName", true, 200, -1}, {"colDueDate", true, 90, 0}, {"colNote", false, 120, -1}}));
     EXPECT_EQ(first.SortText, (std::vector<std::string>{"1=2", "0=1"}));
     EXPECT_TRUE(store.GetLayout(1)->SortText.empty());
     EXPECT_EQ(store.GetLayout(2)->Kind, 1);

@@ -82,7 +82,7 @@ TEST_F(ColumnLayoutStore, withoutCurrentLayoutTheFirstOfTheKindIsChosenWhenAsked
     Add("Other view", 1);
     TSTColumnList* first = Add("First", 0);
     Add("Second", 0);
-    store.SetCurrent(0, nullptr);   // an entry holding none, as after reading an unknown name
+    store.SetCurrent(0, nullptr); // an entry holding none, as after reading an unknown name
     changes = 0;
 
     EXPECT_EQ(store.PeekCurrent(0), nullptr);

@@ -14,7 +14,7 @@
 namespace orlo::test {
 namespace {
 
-const TDateTime Start = At(2024, 1, 8, 9, 0);   // a Monday
+const TDateTime Start = At(2024, 1, 8, 9, 0); // a Monday
 
 // Values a damaged file may hold. Each rule must answer at once with a defined result: its
 // start as the first occurrence where that still makes sense, and no date (0) where the
@@ -134,7 +134,7 @@ TEST(DamagedRule, hugeRepeatCountStopsAtTheEndOfTheCalendar)
     TTMRecurrenceRuleDaily daily(Start);
     daily.SetEndKind(ekAfterRepeats);
     daily.SetRepeatCount(std::numeric_limits<std::int32_t>::max());
-    EXPECT_GT(daily.GetLastDate(), At(9999, 12, 31));   // computed, not walked
+    EXPECT_GT(daily.GetLastDate(), At(9999, 12, 31)); // computed, not walked
     EXPECT_EQ(Text(daily.NextOccurrence(Start)), Text(Start + 1));
 }
 

@@ -13,11 +13,10 @@ TEST(CompareMinutes, signTellsWhichIsEarlierAtMinuteResolution)
         int expected;
     };
     const Case cases[] = {
-        {At(2024, 1, 10, 10, 0), At(2024, 1, 10, 10, 1), 1},        // a earlier
-        {At(2024, 1, 10, 10, 1), At(2024, 1, 10, 10, 0), -1},       // a later
-        {At(2024, 1, 10, 9, 0), At(2024, 1, 10, 8, 59, 30), 0},     // half a minute is nothing
-        {At(2024, 1, 10, 9, 0), At(2024, 1, 10, 8, 59, 0), -1},
-        {At(2024, 1, 10, 0, 0), At(2024, 1, 11, 0, 0), 1},
+        {At(2024, 1, 10, 10, 0), At(2024, 1, 10, 10, 1), 1}, // a earlier
+        {At(2024, 1, 10, 10, 1), At(2024, 1, 10, 10, 0), -1}, // a later
+        {At(2024, 1, 10, 9, 0), At(2024, 1, 10, 8, 59, 30), 0}, // half a minute is nothing
+        {At(2024, 1, 10, 9, 0), At(2024, 1, 10, 8, 59, 0), -1}, {At(2024, 1, 10, 0, 0), At(2024, 1, 11, 0, 0), 1},
         {At(2024, 1, 10, 12, 0), At(2024, 1, 10, 12, 0), 0},
     };
     for (const Case& c : cases)
@@ -42,13 +41,10 @@ TEST(IsoWeek, weekNumbersAndDaysAtYearBoundaries)
         int day;
     };
     const Case cases[] = {
-        {At(2021, 1, 3), 53, 7},    // Sunday of 2020's week 53
-        {At(2021, 1, 4), 1, 1},
-        {At(2023, 1, 1), 52, 7},    // Sunday of 2022's week 52
-        {At(2023, 1, 2), 1, 1},
-        {At(2024, 12, 30), 1, 1},   // Monday of 2025's week 1
-        {At(2026, 12, 31), 53, 4},
-        {At(2024, 6, 15), 24, 6},
+        {At(2021, 1, 3), 53, 7}, // Sunday of 2020's week 53
+        {At(2021, 1, 4), 1, 1},    {At(2023, 1, 1), 52, 7}, // Sunday of 2022's week 52
+        {At(2023, 1, 2), 1, 1},    {At(2024, 12, 30), 1, 1}, // Monday of 2025's week 1
+        {At(2026, 12, 31), 53, 4}, {At(2024, 6, 15), 24, 6},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsoWeekOfYear(c.date), c.week) << Text(c.date);
@@ -64,17 +60,12 @@ TEST(WeekOfMonth, mondaysStartTheWeeksAfterTheFirst)
         int weeksInMonth;
     };
     const Case cases[] = {
-        {At(2021, 2, 1), 1, 4},     // February 2021 begins on a Monday: four weeks
-        {At(2021, 2, 7), 1, 4},
-        {At(2021, 2, 8), 2, 4},
-        {At(2021, 2, 28), 4, 4},
-        {At(2023, 10, 1), 1, 6},    // begins on a Sunday: week 1 is one day, 31 days make six
-        {At(2023, 10, 2), 2, 6},
-        {At(2023, 10, 3), 2, 6},
-        {At(2023, 10, 31), 6, 6},
-        {At(2023, 11, 1), 1, 5},    // begins on a Wednesday
-        {At(2023, 11, 6), 2, 5},
-        {At(2023, 11, 30), 5, 5},
+        {At(2021, 2, 1), 1, 4}, // February 2021 begins on a Monday: four weeks
+        {At(2021, 2, 7), 1, 4},   {At(2021, 2, 8), 2, 4},
+        {At(2021, 2, 28), 4, 4},  {At(2023, 10, 1), 1, 6}, // begins on a Sunday: week 1 is one day, 31 days make six
+        {At(2023, 10, 2), 2, 6},  {At(2023, 10, 3), 2, 6},
+        {At(2023, 10, 31), 6, 6}, {At(2023, 11, 1), 1, 5}, // begins on a Wednesday
+        {At(2023, 11, 6), 2, 5},  {At(2023, 11, 30), 5, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WeekOfMonth(c.date), c.week) << Text(c.date);

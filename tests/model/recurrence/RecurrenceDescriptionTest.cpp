@@ -76,8 +76,8 @@ TEST(RuleDescription, weeklyModes)
         std::uint8_t mode;
         const char* text;
     };
-    const Case cases[] = {{wmEveryNWeeks, "every 4 week."}, {wmEvenWeeks, "every even week."},
-                          {wmOddWeeks, "every odd week."}, {9, ""}};
+    const Case cases[] = {
+        {wmEveryNWeeks, "every 4 week."}, {wmEvenWeeks, "every even week."}, {wmOddWeeks, "every odd week."}, {9, ""}};
     rule.SetInterval(4);
     rule.SetDaysOfWeek(static_cast<std::uint8_t>(MemberBit(6) | MemberBit(7)));
     for (const Case& c : cases) {

@@ -25,7 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const TDateTime Start = At(2024, 1, 8, 9, 0);
 const TDateTime End = At(2024, 12, 31, 23, 59);
-constexpr std::int32_t After = 12345;   // what follows the list
+constexpr std::int32_t After = 12345; // what follows the list
 
 // Every field away from its default; set members stored as any non-zero byte when `anyFlag`,
 // as the writer stores them (1) otherwise.

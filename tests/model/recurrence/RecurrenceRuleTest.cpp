@@ -65,7 +65,7 @@ TEST(HourlyRule, thirtyMinutes)
 
 TEST(WeeklyRule, mondayAndThursdayEveryTwoWeeks)
 {
-    TTMRecurrenceRuleWeekly rule(At(2024, 1, 8, 8, 0));   // a Monday
+    TTMRecurrenceRuleWeekly rule(At(2024, 1, 8, 8, 0)); // a Monday
     rule.SetInterval(2);
     rule.SetDaysOfWeek(static_cast<std::uint8_t>(MemberBit(1) | MemberBit(4)));
     const TDateTime thursday = rule.NextOccurrence(At(2024, 1, 8, 8, 0));
@@ -87,8 +87,8 @@ TEST(WeeklyRule, weekModesFindTheirDays)
         TDateTime expected;
     };
     const Case cases[] = {
-        {"even weeks from the Sunday of week 52 of a 52-week year", At(2023, 1, 1, 9, 0), wmEvenWeeks, 1,
-         AllDaysOfWeek, AllMonths, AllWeeksOfMonth, At(2023, 1, 1, 9, 0), At(2023, 1, 9, 9, 0)},
+        {"even weeks from the Sunday of week 52 of a 52-week year", At(2023, 1, 1, 9, 0), wmEvenWeeks, 1, AllDaysOfWeek,
+         AllMonths, AllWeeksOfMonth, At(2023, 1, 1, 9, 0), At(2023, 1, 9, 9, 0)},
         {"odd weeks", At(2024, 1, 1, 9, 0), wmOddWeeks, 1, AllDaysOfWeek, AllMonths, AllWeeksOfMonth,
          At(2024, 1, 7, 9, 0), At(2024, 1, 15, 9, 0)},
         {"every 60 weeks from week 53 waits for the next 53-week year", At(2020, 12, 28, 9, 0), wmEveryNWeeks, 60,
@@ -122,7 +122,7 @@ TEST(WeeklyRule, weekModesFindTheirDays)
 
 TEST(WeeklyRule, alignStartMovesToTheFirstMatchingDayKeepingTheTime)
 {
-    TTMRecurrenceRuleWeekly rule(At(2024, 1, 8, 10, 15));   // a Monday
+    TTMRecurrenceRuleWeekly rule(At(2024, 1, 8, 10, 15)); // a Monday
     rule.SetDaysOfWeek(static_cast<std::uint8_t>(MemberBit(2)));
     rule.AlignStart();
     EXPECT_EQ(Text(rule.GetStart()), Text(At(2024, 1, 9, 10, 15)));
@@ -200,13 +200,13 @@ TEST(OnceRule, isItsStartForEveryMoment)
 
 TEST(HasNoOccurrence, endDateBeforeTheFirstOccurrence)
 {
-    TTMRecurrenceRuleWeekly rule(At(2024, 1, 9, 9, 0));   // a Tuesday
+    TTMRecurrenceRuleWeekly rule(At(2024, 1, 9, 9, 0)); // a Tuesday
     rule.SetDaysOfWeek(static_cast<std::uint8_t>(MemberBit(1)));
-    EXPECT_FALSE(rule.HasNoOccurrence());   // never ends
+    EXPECT_FALSE(rule.HasNoOccurrence()); // never ends
     rule.SetEndKind(ekOnDate);
-    rule.SetEndDate(At(2024, 1, 13, 23, 59));   // the following Saturday
+    rule.SetEndDate(At(2024, 1, 13, 23, 59)); // the following Saturday
     EXPECT_TRUE(rule.HasNoOccurrence());
-    rule.SetEndDate(At(2024, 1, 15, 23, 59));   // the Monday after
+    rule.SetEndDate(At(2024, 1, 15, 23, 59)); // the Monday after
     EXPECT_FALSE(rule.HasNoOccurrence());
 
     TTMRecurrenceRuleDaily daily(At(2024, 1, 9, 9, 0));
@@ -228,7 +228,7 @@ TEST(GenericNextOccurrence, pastTheEndYieldsTheLatestOccurrenceWithinTheSeries)
     EXPECT_EQ(Text(rule.NextOccurrence(At(2024, 3, 5, 9, 0))), Text(At(2024, 3, 5, 9, 0)));
     EXPECT_EQ(Text(rule.NextOccurrence(At(2030, 1, 1))), Text(At(2024, 3, 5, 9, 0)));
 
-    rule.SetRepeatCount(1);   // only the start: the next one is beyond the end
+    rule.SetRepeatCount(1); // only the start: the next one is beyond the end
     EXPECT_EQ(Text(rule.NextOccurrence(rule.GetStart())), Text(At(2024, 2, 5, 9, 0)));
 }
 

@@ -179,9 +179,8 @@ TEST(RuleList, unknownKindFailsTheReadAndKeepsTheList)
 TEST(RuleList, damagedCountsAndTruncationFail)
 {
     const Bytes cases[] = {
-        TLayout().Int(-1).bytes,
-        TLayout().Int(1000000).Int(0).bytes,
-        TLayout().Int(1).Int(rkDaily).Common(Start, 0, 1, Start).bytes,   // interval missing
+        TLayout().Int(-1).bytes, TLayout().Int(1000000).Int(0).bytes,
+        TLayout().Int(1).Int(rkDaily).Common(Start, 0, 1, Start).bytes, // interval missing
     };
     for (const Bytes& bytes : cases) {
         TMemoryStream stream(bytes);
@@ -197,7 +196,7 @@ TEST(RuleList, rulesBeyondTheSixthAreReadAndDropped)
     layout.Int(8);
     for (int i = 0; i < 8; ++i)
         layout.Int(rkOnce).Common(Start + i, 0, 1, Start);
-    layout.Int(12345);   // what follows the list
+    layout.Int(12345); // what follows the list
     TMemoryStream stream(layout.bytes);
     TArch arch(stream);
     ITMRecurrenceRuleList list;
@@ -213,12 +212,7 @@ TEST(RuleList, rulesBeyondTheSixthAreReadAndDropped)
 TEST(RuleList, listsInAnotherOrderKeepTheirOrderAndBytes)
 {
     const std::vector<std::int32_t> orders[] = {
-        {0, 1, 2, 3, 4, 5},
-        {0, 1, 2, 5, 3, 4},
-        {5, 4, 3, 2, 1, 0},
-        {0, 1, 2, 3, 4, 4},
-        {0, 1, 2},
-        {3},
+        {0, 1, 2, 3, 4, 5}, {0, 1, 2, 5, 3, 4}, {5, 4, 3, 2, 1, 0}, {0, 1, 2, 3, 4, 4}, {0, 1, 2}, {3},
     };
     for (const auto& kinds : orders) {
         TLayout layout;
@@ -239,7 +233,8 @@ TEST(RuleList, listsInAnotherOrderKeepTheirOrderAndBytes)
             EXPECT_EQ(list.GetRule(i)->GetStart(), Start + static_cast<double>(i));
         }
         // The first rule of a kind is the one found.
-        const std::size_t first = static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), kinds.back()) - kinds.begin());
+        const std::size_t first =
+            static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), kinds.back()) - kinds.begin());
         EXPECT_EQ(list.FindByKind(kinds.back()), list.GetRule(first));
 
         TMemoryStream written;
@@ -298,7 +293,7 @@ TEST_F(RuleListFile, missingFileKeepsTheDefaultsAndDamagedOneFails)
     list.LoadFromFile(Path());
     EXPECT_EQ(list.GetCount(), 6u);
 
-    const Bytes damaged = TLayout().Int(1).Int(1).Int(9).bytes;   // one rule of kind 9
+    const Bytes damaged = TLayout().Int(1).Int(1).Int(9).bytes; // one rule of kind 9
     std::ofstream(Path(), std::ios::binary)
         .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
     EXPECT_THROW(list.LoadFromFile(Path()), EStreamError);

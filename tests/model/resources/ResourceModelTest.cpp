@@ -114,8 +114,8 @@ TEST_F(ResourceModel, listsSkipAssignmentsMissingASideAndKeepAssignmentOrder)
     ITMAssignment* early = assignments.CreateAssignment();
     early->SetResource(AddResource("Cid"));
     assignments.AssignResource(report, bob);
-    assignments.CreateAssignment()->SetTask(report);        // no resource
-    assignments.CreateAssignment()->SetResource(ann);       // no task
+    assignments.CreateAssignment()->SetTask(report); // no resource
+    assignments.CreateAssignment()->SetResource(ann); // no task
     assignments.AssignResource(review, ann);
     assignments.AssignResource(report, ann);
 

@@ -94,11 +94,11 @@ TEST_F(ResourceSection, readsTheFieldsOfEachVersion)
         const char* fileName;
         const char* department;
     };
-    for (const Case& c : {Case{8, "", ""}, Case{9, "Ann.otdb", ""}, Case{11, "Ann.otdb", "Sales"},
-                          Case{22, "Ann.otdb", "Sales"}}) {
+    for (const Case& c :
+         {Case{8, "", ""}, Case{9, "Ann.otdb", ""}, Case{11, "Ann.otdb", "Sales"}, Case{22, "Ann.otdb", "Sales"}}) {
         SCOPED_TRACE("version " + std::to_string(c.version));
-        EXPECT_TRUE(ReadSection(ResourceBytes(c.version), c.version,
-                                [&](TTMArch& arch) { resources.LoadResources(arch); }));
+        EXPECT_TRUE(
+            ReadSection(ResourceBytes(c.version), c.version, [&](TTMArch& arch) { resources.LoadResources(arch); }));
         ASSERT_EQ(resources.GetCount(), 2u) << "reading replaces the resources";
         const ITMResource* ann = resources.GetItem(0);
         EXPECT_EQ(ann->GetIDString(), AnnID);
@@ -123,7 +123,7 @@ TEST_F(ResourceSection, assignmentsResolveTheirSidesAndKeepUnknownSidesUnset)
 {
     ReadSection(ResourceBytes(22), 22, [&](TTMArch& arch) { resources.LoadResources(arch); });
     ITMTask* task = AddTaskWithID("Report", TaskID);
-    assignments.AssignResource(task, resources.GetItem(1));   // replaced by reading
+    assignments.AssignResource(task, resources.GetItem(1)); // replaced by reading
 
     THandBytes bytes;
     bytes.Int(4);
@@ -176,8 +176,8 @@ TEST_F(ResourceSection, eachTaskKeepsItsReadAssignmentsInListOrder)
         const char* resource;
         const char* task;
     } records[] = {
-        {AnnID, TaskID},     {BobID, TaskID},     {BobID, OtherTaskID}, {BobID, TaskID},
-        {AnnID, TaskID},     {AnnID, OtherTaskID}, {AnnID, UnknownID},  {UnknownID, OtherTaskID},
+        {AnnID, TaskID},          {BobID, TaskID},      {BobID, OtherTaskID}, {BobID, TaskID},
+        {AnnID, TaskID},          {AnnID, OtherTaskID}, {AnnID, UnknownID},   {UnknownID, OtherTaskID},
         {UnknownID, OtherTaskID}, {BobID, OtherTaskID},
     };
     THandBytes bytes;
@@ -214,7 +214,8 @@ TEST_F(ResourceSection, damagedSectionsFailWithAStreamError)
     };
     const Section sections[] = {
         {"resources", ResourceBytes(11), [&](TTMArch& arch) { resources.LoadResources(arch); }},
-        {"assignments", THandBytes().Int(2).Str(LinkID).Str("").Str(AnnID).Str(TaskID).Str(LinkID).Str("x").Str("").Str("").Get(),
+        {"assignments",
+         THandBytes().Int(2).Str(LinkID).Str("").Str(AnnID).Str(TaskID).Str(LinkID).Str("x").Str("").Str("").Get(),
          [&](TTMArch& arch) { assignments.LoadAssignments(arch); }},
     };
     for (const Section& section : sections) {
@@ -250,7 +251,7 @@ TEST_F(ResourceSection, identityTextsInOtherFormsAreTakenAsBefore)
         std::string id;
         std::string resource;
         std::string task;
-        const char* expectedID;   // null: a fresh identity
+        const char* expectedID; // null: a fresh identity
         const ITMResource* expectedResource;
         const ITMTask* expectedTask;
     } cases[] = {
@@ -394,9 +395,18 @@ TEST_F(ResourceSection, aSectionThatEndsEarlyAddsNothing)
     ITMTask* task = AddTaskWithID("Report", TaskID);
     const std::vector<std::uint8_t> valid = THandBytes()
                                                 .Int(3)
-                                                .Str(LinkID).Str("").Str(AnnID).Str(TaskID)
-                                                .Str(LinkID).Str("x").Str(BobID).Str(TaskID)
-                                                .Str(LinkID).Str("").Str(BobID).Str("")
+                                                .Str(LinkID)
+                                                .Str("")
+                                                .Str(AnnID)
+                                                .Str(TaskID)
+                                                .Str(LinkID)
+                                                .Str("x")
+                                                .Str(BobID)
+                                                .Str(TaskID)
+                                                .Str(LinkID)
+                                                .Str("")
+                                                .Str(BobID)
+                                                .Str("")
                                                 .Get();
     struct TSection {
         std::vector<std::uint8_t> bytes;

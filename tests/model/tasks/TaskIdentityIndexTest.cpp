@@ -30,7 +30,8 @@ protected:
             const auto found = first.find(id);
             const int expected = found == first.end() ? -1 : found->second;
             ASSERT_EQ(manager.IndexOf(id), expected) << step << " " << id;
-            ASSERT_EQ(manager.FindByID(id), expected < 0 ? nullptr : manager.GetTask(static_cast<std::size_t>(expected)))
+            ASSERT_EQ(manager.FindByID(id),
+                      expected < 0 ? nullptr : manager.GetTask(static_cast<std::size_t>(expected)))
                 << step << " " << id;
         }
     }
@@ -50,13 +51,13 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
     constexpr std::size_t Count = 600;
     std::vector<std::string> ids;
     for (std::size_t i = 0; i < Count; ++i) {
-        ITMTask* task = AddTask(std::string("t").append(std::to_string(i)));   // not "t" + ...: a GCC 12 false -Wrestrict
+        ITMTask* task = AddTask(std::string("t").append(std::to_string(i))); // not "t" + ...: a GCC 12 false -Wrestrict
         // Every fifth task repeats an earlier identity, as a damaged file may.
         const std::string id = i % 5 == 4 ? ids[i / 2] : NearIdentity(i);
         task->SetIDString(id);
         ids.push_back(id);
     }
-    ids.push_back(NearIdentity(Count + 1));   // never used
+    ids.push_back(NearIdentity(Count + 1)); // never used
     ExpectIndexAgreesWithSearch(ids, "after adding");
 
     std::mt19937 draw(7);
@@ -68,10 +69,11 @@ TEST_F(TaskIdentityIndex, findsTheFirstInListOrderThroughDeletesMovesAndNewIdent
             ASSERT_TRUE(manager.DeleteTask(below(count), false));
             break;
         case 1:
-            manager.MoveTask(below(count), below(count));   // refused when both are the same
+            manager.MoveTask(below(count), below(count)); // refused when both are the same
             break;
         default:
-            manager.GetTask(static_cast<std::size_t>(below(count)))->SetIDString(ids[static_cast<std::size_t>(below(ids.size()))]);
+            manager.GetTask(static_cast<std::size_t>(below(count)))
+                ->SetIDString(ids[static_cast<std::size_t>(below(ids.size()))]);
             break;
         }
         if (step % 25 == 0)
@@ -90,7 +92,7 @@ TEST_F(TaskIdentityIndex, tasksReadAreFoundFirstInListOrderAndStayIndexed)
         AddTask(std::string("t").append(std::to_string(i)))->SetIDString(NearIdentity(i));
         ids.push_back(NearIdentity(i));
     }
-    ids.push_back(NearIdentity(1000));   // never used
+    ids.push_back(NearIdentity(1000)); // never used
     std::vector<ITMTask*> all;
     for (std::size_t i = 0; i < manager.GetCount(); ++i)
         all.push_back(manager.GetTask(i));
@@ -177,10 +179,11 @@ TEST_F(TaskReadBlock, aBlockCutAnywhereLeavesListAndIndexAsTheyWere)
         ids.push_back(NearIdentity(i));
     }
     std::vector<std::string> blockIds;
-    ReadBlock(WriteBlock(20, [](std::size_t i) { return NearIdentity(100 + i); }, ids));
+    ReadBlock(WriteBlock(
+        20, [](std::size_t i) { return NearIdentity(100 + i); }, ids));
     // Every sixth record repeats a task of the list.
-    const std::vector<std::uint8_t> block =
-        WriteBlock(150, [](std::size_t i) { return i % 6 == 5 ? NearIdentity(i) : NearIdentity(200 + i); }, blockIds);
+    const std::vector<std::uint8_t> block = WriteBlock(
+        150, [](std::size_t i) { return i % 6 == 5 ? NearIdentity(i) : NearIdentity(200 + i); }, blockIds);
     ids.insert(ids.end(), blockIds.begin(), blockIds.end());
     const std::vector<ITMTask*> before = ListedTasks();
 
@@ -207,7 +210,8 @@ TEST_F(TaskReadBlock, aBlockCutAnywhereLeavesListAndIndexAsTheyWere)
 TEST_F(TaskReadBlock, tasksOfBlocksLeaveOneByOneInAnyOrder)
 {
     std::vector<std::string> ids;
-    const std::vector<std::uint8_t> block = WriteBlock(40, [](std::size_t i) { return NearIdentity(i); }, ids);
+    const std::vector<std::uint8_t> block = WriteBlock(
+        40, [](std::size_t i) { return NearIdentity(i); }, ids);
     auto& tasks = dynamic_cast<TTMTaskManager&>(manager);
     for (int copy = 0; copy < 3; ++copy) {
         AddTask("made between blocks");
@@ -248,7 +252,8 @@ TEST_F(TaskReadBlock, tasksOfBlocksLeaveOneByOneInAnyOrder)
 TEST_F(TaskReadBlock, pastedTasksGetFreshIdentitiesBesideLoadedOnes)
 {
     std::vector<std::string> ids;
-    const std::vector<std::uint8_t> block = WriteBlock(30, [](std::size_t i) { return NearIdentity(i); }, ids);
+    const std::vector<std::uint8_t> block = WriteBlock(
+        30, [](std::size_t i) { return NearIdentity(i); }, ids);
     const std::vector<ITMTask*> loaded = ReadBlock(block);
     const std::vector<ITMTask*> pasted = ReadBlock(block, category);
     ASSERT_EQ(pasted.size(), loaded.size());

@@ -12,7 +12,7 @@ protected:
     void AddTasks(int count)
     {
         for (int i = 0; i < count; ++i)
-            AddTask(std::string("t").append(std::to_string(i)));   // not "t" + ...: a GCC 12 false -Wrestrict
+            AddTask(std::string("t").append(std::to_string(i))); // not "t" + ...: a GCC 12 false -Wrestrict
         listener.events.clear();
     }
     std::string Id(std::size_t index) const { return manager.GetTask(index)->GetIDString(); }
@@ -27,7 +27,7 @@ TEST_F(TaskManager, moveTaskTwoFiveMovesTheTaskAtFiveToTwo)
     EXPECT_EQ(Names(), (List{"t0", "t1", "t5", "t2", "t3", "t4", "t6"}));
     EXPECT_TRUE(manager.MoveTask(5, 2));
     EXPECT_EQ(Names(), (List{"t0", "t1", "t4", "t5", "t2", "t3", "t6"}));
-    EXPECT_TRUE(manager.MoveTask(3, 4));   // neighbours swap
+    EXPECT_TRUE(manager.MoveTask(3, 4)); // neighbours swap
     EXPECT_EQ(Names(), (List{"t0", "t1", "t4", "t2", "t5", "t3", "t6"}));
     EXPECT_FALSE(manager.MoveTask(0, 7));
     EXPECT_FALSE(manager.MoveTask(-1, 0));
@@ -60,7 +60,7 @@ TEST_F(TaskManager, indexOfAndFindByIdFollowMovesDeletesAndNewIdentities)
     EXPECT_EQ(manager.IndexOf("{0A1B2C3D-0000-4000-8000-00000000ABCD}"), 1);
     // Identity texts compare exactly: lower case is not the same text.
     EXPECT_EQ(manager.IndexOf("{0a1b2c3d-0000-4000-8000-00000000abcd}"), -1);
-    task->SetIDString("{0a1b2c3d-0000-4000-8000-00000000abcd}");   // the same identity
+    task->SetIDString("{0a1b2c3d-0000-4000-8000-00000000abcd}"); // the same identity
     EXPECT_EQ(manager.FindByID("{0A1B2C3D-0000-4000-8000-00000000ABCD}"), task);
 }
 
@@ -70,7 +70,7 @@ TEST_F(TaskManager, duplicateIdentitiesResolveToTheFirstInListOrder)
     const std::string id = Id(0);
     manager.GetTask(2)->SetIDString(id);
     EXPECT_EQ(manager.IndexOf(id), 0);
-    manager.MoveTask(0, 2);   // the task at 2 moves to 0
+    manager.MoveTask(0, 2); // the task at 2 moves to 0
     EXPECT_EQ(manager.IndexOf(id), 0);
     EXPECT_EQ(manager.FindByID(id)->GetName(), "t2");
     manager.DeleteTask(0, false);
@@ -85,7 +85,7 @@ TEST_F(TaskManager, deleteTaskAsksAndNotifiesInOrder)
     EXPECT_EQ(manager.GetCount(), 3u);
     EXPECT_TRUE(manager.DeleteTask(1, true));
     EXPECT_EQ(prompt.Questions, (List{"Are you sure you want to delete this task?\r't1'",
-                                       "Are you sure you want to delete this task?\r't1'"}));
+                                      "Are you sure you want to delete this task?\r't1'"}));
     EXPECT_EQ(Names(), (List{"t0", "t2"}));
     EXPECT_EQ(listener.events, (Events{"Deleting t1 1", "Deleted 1"}));
     EXPECT_FALSE(manager.DeleteTask(2, false));

@@ -81,7 +81,7 @@ TEST_F(TaskRecurrence, dailySeriesEndingAfterThreeRepeats)
 TEST_F(TaskRecurrence, completionWritesTheDebugLines)
 {
     TTMTask* task = AddTask("daily");
-    task->SetDueDate(At(2024, 1, 1));   // the once rule, which the copy starts from
+    task->SetDueDate(At(2024, 1, 1)); // the once rule, which the copy starts from
     task->GetRecurrenceRules().FindByKind(rkDaily)->SetStart(At(2024, 3, 10, 9, 0));
     task->SetRecurrenceKind(rkDaily);
     debug.Lines.clear();
@@ -106,8 +106,7 @@ TEST_F(TaskRecurrence, seriesEndingOnADateEndsWhenTheNextOccurrencePassesIt)
         {"daily to the minute", rkDaily, start + 2, {Text(start), Text(start + 1)}, start + 2},
         {"hourly", rkHourly, start + 2.5 / 24, {Text(start), Text(start + 1.0 / 24)}, start + 2.0 / 24},
         {"weekly", rkWeekly, At(2024, 3, 12, 23, 59), {Text(start), Text(start + 1)}, start + 2},
-        {"annually", rkAnnually, At(2026, 12, 31), {Text(start), Text(At(2025, 3, 10, 9, 0))},
-         At(2026, 3, 10, 9, 0)},
+        {"annually", rkAnnually, At(2026, 12, 31), {Text(start), Text(At(2025, 3, 10, 9, 0))}, At(2026, 3, 10, 9, 0)},
     };
     for (const Case& c : cases) {
         TTMTask* task = RecurringTask(c.name, c.kind, start);
@@ -133,8 +132,8 @@ TEST_F(TaskRecurrence, hourlySeriesEndingAfterRepeatsYieldsEachOccurrenceOnce)
     rule.SetRepeatCount(4);
     for (int i = 0; i < 10 && !task->GetDone(); ++i)
         task->SetDone(true);
-    EXPECT_EQ(DoneCopies(task), (std::vector<std::string>{"2024-03-10 10:00:00", "2024-03-10 10:30:00",
-                                                          "2024-03-10 11:00:00"}));
+    EXPECT_EQ(DoneCopies(task),
+              (std::vector<std::string>{"2024-03-10 10:00:00", "2024-03-10 10:30:00", "2024-03-10 11:00:00"}));
     EXPECT_EQ(Text(task->GetDueDate()), "2024-03-10 11:30:00");
 }
 

@@ -53,7 +53,7 @@ TEST_F(TaskState, settersStampOnlyWhenTheValueChanges)
         const TDateTime stamped = clock.Current;
         clock.Current += 1.0 / 24;
         if (std::string(name) != "priority up")
-            set();   // the same value again
+            set(); // the same value again
         EXPECT_EQ(Text(task->GetDateModified()), Text(stamped)) << name << " again";
     }
     // Checkpoints, the rich-text note and the recurrence kind are stored without a stamp.
@@ -98,8 +98,7 @@ TEST_F(TaskState, statusDoneCompleteCoupling)
         {"Waiting keeps", tsOpen, 60, [](ITMTask& t) { t.SetStatus(tsWaiting); }, tsWaiting, 60, false},
         {"done marks Ok", tsWaiting, 20, [](ITMTask& t) { t.SetDone(true); }, tsOk, 100, true},
         {"undone Ok gives Open 1", tsOk, 100, [](ITMTask& t) { t.SetDone(false); }, tsOpen, 1, false},
-        {"undone Cancelled gives Open 1", tsCancelled, 100, [](ITMTask& t) { t.SetDone(false); }, tsOpen, 1,
-         false},
+        {"undone Cancelled gives Open 1", tsCancelled, 100, [](ITMTask& t) { t.SetDone(false); }, tsOpen, 1, false},
     };
     for (const Case& c : cases) {
         TTMTask* task = AddTask(c.name);
@@ -125,7 +124,7 @@ TEST_F(TaskState, okOnCreatedStampsOpenedAndCompletedAndSwitchesTheReminderOff)
     TTMTask* waiting = AddTask("b");
     waiting->SetStatus(tsWaiting);
     clock.Current = At(2024, 3, 12, 8, 0);
-    waiting->SetStatus(tsOpen);   // opening from another status than Created keeps the date
+    waiting->SetStatus(tsOpen); // opening from another status than Created keeps the date
     EXPECT_EQ(waiting->GetDateOpened(), At(2024, 3, 11, 8, 0));
 }
 

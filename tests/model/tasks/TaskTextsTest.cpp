@@ -101,7 +101,7 @@ TEST_F(TaskTexts, checkpointsCompleteAndDurations)
 
     task->SetEstimatedTime(2 + 5 * Hour + 30 * Minute);
     task->SetActualTime(Hour);
-    EXPECT_EQ(task->GetEstimatedTimeText(), "53h 30m");   // the option's default format
+    EXPECT_EQ(task->GetEstimatedTimeText(), "53h 30m"); // the option's default format
     manager.SetDurationFormat(dfDaysHoursMinutes);
     EXPECT_EQ(task->GetEstimatedTimeText(), "2d 5h 30m");
     EXPECT_EQ(task->GetActualTimeText(), " 1h 0m");

@@ -94,8 +94,9 @@ protected:
     }
     // The same for `step` on the opened database: the opening itself is never killed, the
     // steps are counted from its end.
-    void KillAtEveryStepAfterOpening(const std::function<void(TTMFacade&)>& step, const std::vector<std::uint8_t>& before,
-                                     const std::vector<std::uint8_t>& after, const std::vector<std::uint8_t>& newFile)
+    void KillAtEveryStepAfterOpening(const std::function<void(TTMFacade&)>& step,
+                                     const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                                     const std::vector<std::uint8_t>& newFile)
     {
         KillAtEveryStep(
             [&](TFailingFileSystem& fs) {
@@ -147,7 +148,7 @@ TEST_F(JournalCrash, theCommandLineToolsDoneKilledAtEveryStep)
     // mark, the rest of the model byte for byte without it.
     const auto withoutTheTask = [&](TJournalModel& model) {
         ITMTaskManager& tasks = model.facade.GetTaskManager();
-        tasks.DeleteTask(tasks.IndexOf(id), false);   // in memory only: opened read-only
+        tasks.DeleteTask(tasks.IndexOf(id), false); // in memory only: opened read-only
         return model.Bytes();
     };
     const std::vector<std::uint8_t> before = Shown(database);
@@ -210,7 +211,7 @@ TEST_F(JournalCrash, theCommandLineToolsAddKilledAtEveryStep)
         }
         if (tasks.GetCount() == count + 1) {
             EXPECT_EQ(tasks.GetTask(count)->GetName(), "added before the crash") << n;
-            tasks.DeleteTask(static_cast<int>(count), false);   // in memory only: opened read-only
+            tasks.DeleteTask(static_cast<int>(count), false); // in memory only: opened read-only
         }
         EXPECT_EQ(model.Bytes(), before) << "killed at operation " << n;
         EXPECT_EQ(FileBytes(database), file) << n;

@@ -77,7 +77,7 @@ TEST_F(JournalDamage, aJournalOfAnotherFileWhoseChangesTheFileHolds_isDropped)
 {
     {
         TJournalModel model(database);
-        model.facade.Save();   // the file holds everything; the journal goes
+        model.facade.Save(); // the file holds everything; the journal goes
     }
     ASSERT_FALSE(FileExists(Journal()));
     PutFileBytes(Journal(), journal);

@@ -24,8 +24,8 @@ TEST_F(JournalTest, aFailingFileLayerAtEveryStepOfAnAppend)
                 TFailingFileSystem fs;
                 TJournalModel model(database, fs);
                 ASSERT_TRUE(model.loaded);
-                model.facade.GetTaskManager().ToggleDone(2);   // a first record, so that both cases
-                before = model.Bytes();                        // append to a journal that exists
+                model.facade.GetTaskManager().ToggleDone(2); // a first record, so that both cases
+                before = model.Bytes(); // append to a journal that exists
                 fs.Mode = mode;
                 fs.FailAt = fs.Operations + n;
                 model.facade.GetTaskManager().ToggleDone(n % 40);
@@ -50,7 +50,7 @@ TEST_F(JournalTest, aFailingFileLayerAtEveryStepOfAnAppend)
                 EXPECT_TRUE(loaded == before || loaded == after) << n;
             }
             EXPECT_EQ(FileBytes(database), file) << n;
-            again.facade.Save();   // the next round starts from a file without a journal
+            again.facade.Save(); // the next round starts from a file without a journal
             file = FileBytes(database);
         }
     }
@@ -71,7 +71,8 @@ TEST_F(JournalTest, aFailingFileLayerAtEveryStepOfACompaction)
                 ASSERT_TRUE(model.loaded);
                 model.facade.GetTaskManager().ToggleDone(n % 40);
                 model.facade.GetTaskManager().CreateTasksFromText(
-                    model.facade.GetCategoryManager().GetRoot()->GetChild(0)->GetIDString(), "task " + std::to_string(n));
+                    model.facade.GetCategoryManager().GetRoot()->GetChild(0)->GetIDString(),
+                    "task " + std::to_string(n));
                 ASSERT_FALSE(model.facade.GetSaveState().Unsaved);
                 live = model.Bytes();
                 fs.Mode = mode;

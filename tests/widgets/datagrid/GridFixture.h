@@ -15,7 +15,8 @@ namespace orlo::test {
 inline DataGridColumnList gridColumns()
 {
     DataGridColumnList columns(GridTestModel::ColumnCount);
-    const char* names[] = {"Done", "Name", "Priority", "Category", "DueDate", "Estimated", "Note", "Hyperlink", "Complete"};
+    const char* names[] = {"Done",      "Name", "Priority",  "Category", "DueDate",
+                           "Estimated", "Note", "Hyperlink", "Complete"};
     for (int c = 0; c < GridTestModel::ColumnCount; ++c)
         columns[static_cast<std::size_t>(c)].name = QString::fromLatin1(names[c]);
     columns[GridTestModel::Done].kind = DataGridCellKind::CheckBox;
@@ -54,8 +55,7 @@ inline std::vector<GridTask> fiveTasks()
 
 class GridFixture : public ::testing::Test {
 protected:
-    GridFixture()
-        : model(fiveTasks()), modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal)
+    GridFixture() : model(fiveTasks()), modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal)
     {
         grid.setColumns(gridColumns());
         grid.setModel(&model);

@@ -8,8 +8,7 @@ namespace orlo::test {
 
 GridTestModel::GridTestModel(std::vector<GridTask> tasks, QObject* parent)
     : QAbstractTableModel(parent), tasks_(std::move(tasks))
-{
-}
+{}
 
 void GridTestModel::resetTasks(std::vector<GridTask> tasks)
 {
@@ -129,7 +128,7 @@ QVariant GridTestModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* captions[] = {"Done", "Name", "Priority", "Category", "Due Date&Time",
+    static const char* captions[] = {"Done",           "Name", "Priority",  "Category", "Due Date&Time",
                                      "Estimated Time", "Note", "Hyperlink", "Complete"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(captions[section]) : QVariant();
 }
@@ -145,7 +144,8 @@ Qt::ItemFlags GridTestModel::flags(const QModelIndex& index) const
 std::vector<GridTask> generateTasks(int count)
 {
     static const QString categories[] = {QStringLiteral("My Tasks"), QStringLiteral("My Tasks / Work"),
-                                         QStringLiteral("My Tasks / Home"), QStringLiteral("My Tasks / Work / Reports")};
+                                         QStringLiteral("My Tasks / Home"),
+                                         QStringLiteral("My Tasks / Work / Reports")};
     std::vector<GridTask> tasks;
     tasks.reserve(static_cast<std::size_t>(count));
     unsigned state = 12345;

@@ -18,9 +18,9 @@ struct GridTask {
     QString key;
     QString name;
     int priority = 2;
-    QString category;  // path text, "My Tasks / Work"
+    QString category; // path text, "My Tasks / Work"
     int categoryOrder = 0; // position in the category tree
-    QDateTime due;     // invalid: no due date
+    QDateTime due; // invalid: no due date
     bool done = false;
     double estimated = 0; // days
     QString note;

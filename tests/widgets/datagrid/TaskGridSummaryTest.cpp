@@ -101,8 +101,8 @@ TEST(TaskGridSummaries, groupSummaries_coverTheGroupAndFollowChanges)
 
 // Every summary the grid shows (the footer's and each group's, for each kind) equals the same
 // summary computed afresh over the rows now under it.
-void expectAsComputedAfresh(const DataGridSummaries& summaries, const GroupingProxy& proxy,
-                            const GridTestModel& model, DataGridSummaryKind kind)
+void expectAsComputedAfresh(const DataGridSummaries& summaries, const GroupingProxy& proxy, const GridTestModel& model,
+                            DataGridSummaryKind kind)
 {
     for (int column : {int(GridTestModel::Estimated), int(GridTestModel::Complete)}) {
         EXPECT_EQ(summaries.value({}, column, kind),

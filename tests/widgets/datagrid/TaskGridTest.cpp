@@ -86,9 +86,8 @@ TEST_F(TaskGridTest, filterDropDown_isFilledAndAppliedThroughTheHandler)
 
 TEST_F(TaskGridTest, footer_countsRowsAndSumsThroughTheFormatter)
 {
-    grid.setSummaryFormatter(GridTestModel::Estimated, [](double days) {
-        return QStringLiteral("%1h").arg(days * 24);
-    });
+    grid.setSummaryFormatter(GridTestModel::Estimated,
+                             [](double days) { return QStringLiteral("%1h").arg(days * 24); });
     EXPECT_EQ(grid.summaries()->footerText(GridTestModel::Name), "Count: 5");
     EXPECT_EQ(grid.summaries()->footerText(GridTestModel::Estimated), "45h");
     grid.setRecordFilter([](int row) { return row == 0; });
@@ -167,8 +166,10 @@ TEST_F(TaskGridTest, headerClicks_sortByOneOrSeveralColumns)
     } steps[] = {
         {GridTestModel::Priority, Qt::NoModifier, {{GridTestModel::Priority, DataGridSortOrder::Ascending}}},
         {GridTestModel::Priority, Qt::NoModifier, {{GridTestModel::Priority, DataGridSortOrder::Descending}}},
-        {GridTestModel::Name, Qt::ShiftModifier,
-         {{GridTestModel::Priority, DataGridSortOrder::Descending}, {GridTestModel::Name, DataGridSortOrder::Ascending}}},
+        {GridTestModel::Name,
+         Qt::ShiftModifier,
+         {{GridTestModel::Priority, DataGridSortOrder::Descending},
+          {GridTestModel::Name, DataGridSortOrder::Ascending}}},
         {GridTestModel::Due, Qt::NoModifier, {{GridTestModel::Due, DataGridSortOrder::Ascending}}},
         {GridTestModel::Note, Qt::NoModifier, {{GridTestModel::Due, DataGridSortOrder::Ascending}}}, // not sortable
         {GridTestModel::Due, Qt::ControlModifier, {}},
@@ -309,7 +310,8 @@ TEST_F(TaskGridTest, groupRows_reachAcrossTheWholeRowWhenPlacedHitAndPainted)
     EXPECT_FALSE(view->indexAt({header->length() + 20, view->visualRect(data).center().y()}).isValid());
 
     // A click on the group's text far from the first column makes it the current row.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {header->sectionViewportPosition(GridTestModel::Category), y});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      {header->sectionViewportPosition(GridTestModel::Category), y});
     EXPECT_EQ(view->currentIndex(), group);
     EXPECT_TRUE(view->selectionModel()->isRowSelected(group.row(), group.parent()));
 
@@ -319,8 +321,9 @@ TEST_F(TaskGridTest, groupRows_reachAcrossTheWholeRowWhenPlacedHitAndPainted)
     const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
     const auto highlighted = [&](int x, int atY) { // the style shades the highlight a little
         const QColor pixel = image.pixelColor(x, atY);
-        return std::abs(pixel.red() - highlight.red()) + std::abs(pixel.green() - highlight.green())
-            + std::abs(pixel.blue() - highlight.blue()) < 24;
+        return std::abs(pixel.red() - highlight.red()) + std::abs(pixel.green() - highlight.green()) +
+                   std::abs(pixel.blue() - highlight.blue()) <
+               24;
     };
     EXPECT_TRUE(highlighted(header->length() - 3, y));
     EXPECT_FALSE(highlighted(header->length() + 3, y));

@@ -72,9 +72,10 @@ QStringList layout(const GroupingProxy& proxy, const GridTestModel& model)
                 continue;
             }
             const auto rows = proxy.rowsUnder(index);
-            const auto sum = DataGridSummaries::compute(model, GridTestModel::Estimated, DataGridSummaryKind::Sum, rows);
-            lines << indent + index.data().toString() + " | " + proxy.groupPath(index) + " | "
-                    + QString::number(rows.size()) + " rows, " + QString::number(sum.value_or(0));
+            const auto sum =
+                DataGridSummaries::compute(model, GridTestModel::Estimated, DataGridSummaryKind::Sum, rows);
+            lines << indent + index.data().toString() + " | " + proxy.groupPath(index) + " | " +
+                         QString::number(rows.size()) + " rows, " + QString::number(sum.value_or(0));
             self(self, index, indent + "  ");
         }
     };

@@ -99,7 +99,8 @@ TEST_F(ProxyFixture, sortingBySortKey_appliesWithinEachGroup)
     } cases[] = {
         {"priority ascending", {{GridTestModel::Priority, DataGridSortOrder::Ascending}}, {"Fix roof", "Buy milk"}},
         {"priority descending", {{GridTestModel::Priority, DataGridSortOrder::Descending}}, {"Buy milk", "Fix roof"}},
-        {"due then name", {{GridTestModel::Due, DataGridSortOrder::Ascending}, {GridTestModel::Name, DataGridSortOrder::Ascending}},
+        {"due then name",
+         {{GridTestModel::Due, DataGridSortOrder::Ascending}, {GridTestModel::Name, DataGridSortOrder::Ascending}},
          {"Fix roof", "Buy milk"}},
     };
     proxy.setGrouping({GridTestModel::Category});
@@ -203,13 +204,17 @@ TEST(TaskGroupingProxyFlags, dataRowsTakeTheirColumnsFlagsAsTheSourceHasThemNow)
     GroupingProxy proxy;
     proxy.setSourceModel(&model);
     proxy.setGrouping({GridTestModel::Category});
-    const auto flagsOf = [&](int sourceRow, int column) { return proxy.flags(proxy.indexOfSourceRow(sourceRow, column)); };
+    const auto flagsOf = [&](int sourceRow, int column) {
+        return proxy.flags(proxy.indexOfSourceRow(sourceRow, column));
+    };
     for (int row : {0, 1}) {
         EXPECT_EQ(flagsOf(row, GridTestModel::Done),
                   Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
-        EXPECT_EQ(flagsOf(row, GridTestModel::Name), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren);
+        EXPECT_EQ(flagsOf(row, GridTestModel::Name),
+                  Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren);
     }
-    EXPECT_EQ(proxy.flags(proxy.index(0, GridTestModel::Done)), Qt::ItemIsEnabled | Qt::ItemIsSelectable); // a group row
+    EXPECT_EQ(proxy.flags(proxy.index(0, GridTestModel::Done)),
+              Qt::ItemIsEnabled | Qt::ItemIsSelectable); // a group row
 
     model.setLocked(true);
     EXPECT_FALSE(flagsOf(1, GridTestModel::Done) & Qt::ItemIsUserCheckable);
