@@ -5,43 +5,14 @@ and the task list, and the database holds both.
 
 Runs inside its own D-Bus session with a private accessibility bus and a virtual X screen.
 Usage: dbus-run-session -- e2e_filter_bar.py PROGRAM CLI CASE
+With ORLOTASK_SCREENSHOT_DIR set, a picture of the filter bar holding the filter is left there.
 """
-import os
-import subprocess
-import time
-
-import e2e_main_window as ui  # AT-SPI helpers: start, application, find, wait_find, do, command, dump
-import e2e_program as base
-
-import pyatspi
-
-CLI = base.CLI
-
-
-def case_filter_preset(screen, root):
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           env=dict(os.environ, DISPLAY=screen.display),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run_filter_preset(screen, root)
-    finally:
-        bus.terminate()
-
-
-def click(screen, acc):
-    """Clicks the middle of a control with the mouse, as a user would."""
-    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
-                    "click", "1"], env=dict(os.environ, DISPLAY=screen.display), check=True)
-
-
-def text_of(acc):
-    return acc.queryText().getText(0, -1)
+import e2e_support as e2e
 
 
 def shown_task_names(frame):
     """The task names the grid shows, read from its cells."""
-    grid = ui.find(frame, ("tree table", "table", "tree"), "Tasks list")
+    grid = e2e.find(frame, e2e.GRID_ROLES, "Tasks list")
     table = grid.queryTable()
     names = set()
     for row in range(table.nRows):
@@ -52,47 +23,49 @@ def shown_task_names(frame):
     return names
 
 
-def run_filter_preset(screen, root):
+def case_filter_preset(screen, root):
     # A database with three tasks.
-    process = ui.start(screen, root)
-    ui.wait_find(ui.application, "frame", "Orlotask", process)
-    base.stop(process)
-    subprocess.run([CLI, "add", base.database(root), "--category", "My Tasks",
-                    "Buy milk\nPost the letter\nReturn the books\n"], check=True, capture_output=True)
+    process = e2e.start(screen, root)
+    e2e.main_window(process)
+    e2e.stop(process)
+    e2e.add_tasks(root, "My Tasks", "Buy milk\nPost the letter\nReturn the books\n")
 
-    process = ui.start(screen, root)
-    frame = ui.wait_find(ui.application, "frame", "Orlotask", process)
-    base.wait_for(lambda: len(shown_task_names(frame)) == 3 or None, what="three tasks shown", process=process)
+    process = e2e.start(screen, root)
+    frame = e2e.main_window(process)
+    e2e.wait_for(lambda: len(shown_task_names(frame)) == 3 or None, what="three tasks shown", process=process)
 
     # The filter bar's "Task Name" row applies its text on Enter.
-    ui.command(process, "Filters Bar")
-    name = ui.wait_find(ui.application, "text", "Task Name", process, showing=True)
-    name.queryComponent().grabFocus()
+    e2e.command(process, "Filters Bar")
+    name = e2e.wait_find(e2e.application, "text", "Task Name", process, showing=True)
+    e2e.focus(screen, name, process, "the Task Name row focused")
     name.queryEditableText().setTextContents("milk")
-    subprocess.run(["xdotool", "key", "Return"], env=dict(os.environ, DISPLAY=screen.display), check=True)
-    base.wait_for(lambda: shown_task_names(frame) == {"Buy milk"} or None, what="the filter applied",
-                  process=process)
+    e2e.keys(screen, "Return")
+    e2e.wait_for(lambda: shown_task_names(frame) == {"Buy milk"} or None, what="the filter applied",
+                 process=process)
+    e2e.screenshot(screen, "filter-bar.png", acc=e2e.find(frame, "frame", "Filters Bar"))
 
     # Save Filter As > New...: the text prompt asks for the name.
     # The filter toolbar ends the second toolbar row, behind the note toolbar's boxes: at the
     # window's first width its buttons sit in the row's overflow. Hiding the note toolbar (View >
     # Toolbars) makes room, as a user would.
-    toolbars = ui.wait_find(ui.application, "popup menu", "Toolbars", process)
-    ui.do(ui.wait_find(lambda: toolbars, ("check menu item", "menu item"), "Note", process))
-    base.wait_for(lambda: ui.showing(ui.find(frame, "push button", "Save Filter As")) or None,
-                  what="the Save Filter As button shown", process=process)
+    toolbars = e2e.wait_find(e2e.application, "popup menu", "Toolbars", process)
+    e2e.do(e2e.wait_find(lambda: toolbars, ("check menu item", "menu item"), "Note", process))
+    e2e.wait_for(lambda: e2e.showing(e2e.find(frame, "push button", "Save Filter As")) or None,
+                 what="the Save Filter As button shown", process=process)
     # Its menu opens at once; its first entry is "New...".
-    click(screen, ui.find(frame, "push button", "Save Filter As"))
-    time.sleep(1)
-    subprocess.run(["xdotool", "key", "Down", "Return"], env=dict(os.environ, DISPLAY=screen.display), check=True)
-    prompt = ui.wait_find(ui.application, "dialog", "Enter filter preset name", process)
-    field = ui.wait_find(lambda: prompt, "text", "Name", process)
+    shown = set(e2e.visible_windows(screen))
+    e2e.click(screen, e2e.find(frame, "push button", "Save Filter As"))
+    e2e.wait_for(lambda: set(e2e.visible_windows(screen)) - shown, what="the Save Filter As menu open",
+                 process=process)
+    e2e.keys(screen, "Down", "Return")
+    prompt = e2e.wait_find(e2e.application, "dialog", "Enter filter preset name", process)
+    field = e2e.wait_find(lambda: prompt, "text", "Name", process)
     field.queryEditableText().setTextContents("Milk run")
-    ui.do(ui.wait_find(lambda: prompt, "push button", "Ok", process))
-    base.wait_for(lambda: presets_box_showing("Milk run") or None, what="the new preset chosen", process=process)
-    base.stop(process)
+    e2e.do(e2e.wait_find(lambda: prompt, "push button", "Ok", process))
+    e2e.wait_for(lambda: presets_box_showing("Milk run") or None, what="the new preset chosen", process=process)
+    e2e.stop(process)
 
-    model = ui.dump(root)
+    model = e2e.dump(root)
     presets = model["filters"]["presets"]
     assert [p["name"] for p in presets] == ["Milk run"], presets
     condition = [c for c in presets[0]["conditions"] if c["key"] == "FTaskName"]
@@ -100,28 +73,28 @@ def run_filter_preset(screen, root):
     assert not any(c["key"] == "FCategory" for c in presets[0]["conditions"]), "a preset holds no category"
     work = [c for c in model["filters"]["work"]["conditions"] if c["key"] == "FTaskName"]
     assert work and work[0]["text"] == "milk", model["filters"]["work"]
-    listed = subprocess.run([CLI, "list", base.database(root)], capture_output=True, text=True, check=True).stdout
+    listed = e2e.cli("list", e2e.database(root))
     assert [line.split("\t")[0] for line in listed.splitlines()] == ["Buy milk"], listed
 
     # After a restart: the preset listed and chosen, the filter in the bar and the grid.
-    process = ui.start(screen, root)
-    frame = ui.wait_find(ui.application, "frame", "Orlotask", process)
-    name = ui.wait_find(ui.application, "text", "Task Name", process, showing=True)
-    base.wait_for(lambda: text_of(name) == "milk" or None, what="the bar showing the filter", process=process)
-    base.wait_for(lambda: shown_task_names(frame) == {"Buy milk"} or None, what="the filter applied again",
-                  process=process)
-    box = base.wait_for(lambda: presets_box_showing("Milk run"), what="the preset chosen in the box",
-                        process=process)
+    process = e2e.start(screen, root)
+    frame = e2e.main_window(process)
+    name = e2e.wait_find(e2e.application, "text", "Task Name", process, showing=True)
+    e2e.wait_for(lambda: e2e.text_of(name) == "milk" or None, what="the bar showing the filter", process=process)
+    e2e.wait_for(lambda: shown_task_names(frame) == {"Buy milk"} or None, what="the filter applied again",
+                 process=process)
+    box = e2e.wait_for(lambda: presets_box_showing("Milk run"), what="the preset chosen in the box",
+                       process=process)
     entries = combo_entries(box)
     assert entries == ["Milk run"], entries
-    base.stop(process)
+    e2e.stop(process)
 
 
 def presets_box_showing(text):
     """A "Filter Presets" box (the toolbar's or a menu's) that shows the preset `text` as its
     choice: the accessibility bus names a drop-down box by the entry it shows."""
-    app = ui.application()
-    boxes = pyatspi.findAllDescendants(app, lambda a: a.getRoleName() == "combo box" and a.name == text)
+    app = e2e.application()
+    boxes = e2e.find_all(app, "combo box", text) if app is not None else []
     for box in boxes:
         try:
             if text in combo_entries(box):
@@ -141,4 +114,4 @@ def combo_entries(box):
 
 
 if __name__ == "__main__":
-    base.main(globals())
+    e2e.main(globals())

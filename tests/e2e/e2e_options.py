@@ -5,41 +5,29 @@ user's data folder. Usage: dbus-run-session -- e2e_options.py PROGRAM CLI option
 """
 import glob
 import os
-import subprocess
 
-import e2e_program as base
-import e2e_main_window as ui
+import e2e_support as e2e
 
 
 def case_options(screen, root):
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           env=dict(os.environ, DISPLAY=screen.display),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run_options(screen, root)
-    finally:
-        bus.terminate()
-
-
-def run_options(screen, root):
-    process = ui.start(screen, root)
-    ui.wait_find(ui.application, "frame", "Orlotask", process)
+    process = e2e.start(screen, root)
+    e2e.main_window(process)
     # Switched on by default: opening .otdb files from the file manager starts this program.
     entries = glob.glob(os.path.join(root, "data-home", "applications", "orlotask-*.desktop"))
     if len(entries) != 1 or "%f" not in open(entries[0]).read():
         raise AssertionError("no desktop entry for database files: %r" % entries)
 
-    ui.command(process, "Options...")
-    dialog = ui.wait_find(ui.application, "dialog", "Options", process)
-    ui.do(ui.wait_find(lambda: dialog, "page tab", "General", process))
-    tray = ui.wait_find(lambda: dialog, "check box", "Minimize to tray", process, showing=True)
-    ui.do(tray)
-    ui.do(ui.wait_find(lambda: dialog, "push button", "OK", process))
+    e2e.command(process, "Options...")
+    dialog = e2e.wait_find(e2e.application, "dialog", "Options", process)
+    e2e.do(e2e.wait_find(lambda: dialog, "page tab", "General", process))
+    tray = e2e.wait_find(lambda: dialog, "check box", "Minimize to tray", process, showing=True)
+    e2e.do(tray)
+    e2e.do(e2e.wait_find(lambda: dialog, "push button", "OK", process))
     settings = os.path.join(root, "Dsk", "orlotask.dsk")
-    base.wait_for(lambda: "MinimizeToTray=Y" in open(settings).read() or None,
-                  what="the option in the settings file", process=process)
-    base.stop(process)
+    e2e.wait_for(lambda: "MinimizeToTray=Y" in open(settings).read() or None,
+                 what="the option in the settings file", process=process)
+    e2e.stop(process)
 
 
 if __name__ == "__main__":
-    base.main(globals())
+    e2e.main(globals())

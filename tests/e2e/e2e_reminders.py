@@ -13,18 +13,13 @@ import glob
 import json
 import os
 import subprocess
-import sys
-import time
 
-import e2e_program as base
-import e2e_main_window as ui
+import e2e_support as e2e
 
 import dbus
-import pyatspi
 
-SAMPLE_TOOL = sys.argv[4]
-SMTP_SERVER = sys.argv[5]
-STUB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "notification_server_stub.py")
+SAMPLE_TOOL, SMTP_SERVER = e2e.MORE[:2]
+STUB = os.path.join(e2e.HERE, "notification_server_stub.py")
 TASK = "Call the dentist"
 ADDRESS = "me@example.org"
 
@@ -32,7 +27,7 @@ ADDRESS = "me@example.org"
 def write_settings(root, smtp_port):
     folder = os.path.join(root, "Dsk")
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, os.path.basename(base.PROGRAM) + ".dsk"), "w", encoding="utf-8") as f:
+    with open(os.path.join(folder, os.path.basename(e2e.PROGRAM) + ".dsk"), "w", encoding="utf-8") as f:
         f.write("[Options]\nShowTipsAtStartup=N\nAutoRun=N\nShowNotifications=Y\n"
                 "[Options_SMTP]\nHost=127.0.0.1\nPort=%d\nType=0\nSenderEMail=orlotask@example.org\n"
                 "SenderName=Orlotask\n" % smtp_port)
@@ -54,36 +49,21 @@ def mails(maildir):
     return found
 
 
-def screenshot(screen, window, name):
-    folder = os.environ.get("ORLOTASK_SCREENSHOT_DIR")
-    if not folder:
-        return
-    os.makedirs(folder, exist_ok=True)
-    time.sleep(1.0)
-    box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (box.width, box.height, box.x, box.y),
-                    "+repage", os.path.join(folder, name)],
-                   env=dict(os.environ, DISPLAY=screen.display), check=True)
-
-
 def case_reminders(screen, root):
     helpers = []
-    env = dict(os.environ, DISPLAY=screen.display)
     try:
-        helpers.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         smtp_dir = os.path.join(root, "smtp")
         os.makedirs(smtp_dir)
         helpers.append(subprocess.Popen(["/usr/bin/python3", SMTP_SERVER, smtp_dir]))
         stub_dir = os.path.join(root, "stub")
         os.makedirs(stub_dir)
         helpers.append(subprocess.Popen(["/usr/bin/python3", STUB, stub_dir]))
-        ready = base.wait_for(lambda: os.path.exists(os.path.join(smtp_dir, "ready.json")) or None,
-                              what="the SMTP server")
+        ready = e2e.wait_for(lambda: os.path.exists(os.path.join(smtp_dir, "ready.json")) or None,
+                             what="the SMTP server")
         with open(os.path.join(smtp_dir, "ready.json"), encoding="utf-8") as f:
             server = json.load(f)
-        base.wait_for(lambda: os.path.exists(os.path.join(stub_dir, "ready")) or None,
-                      what="the notification server stub")
+        e2e.wait_for(lambda: os.path.exists(os.path.join(stub_dir, "ready")) or None,
+                     what="the notification server stub")
         assert ready
         run_reminders(screen, root, server, stub_dir)
     finally:
@@ -95,28 +75,28 @@ def case_reminders(screen, root):
 def run_reminders(screen, root, server, stub_dir):
     write_settings(root, server["ports"]["plain"])
     os.makedirs(os.path.join(root, "Data"), exist_ok=True)
-    subprocess.run([SAMPLE_TOOL, base.database(root), TASK, ADDRESS], check=True)
+    subprocess.run([SAMPLE_TOOL, e2e.database(root), TASK, ADDRESS], check=True)
 
-    process = ui.start(screen, root)
-    ui.wait_find(ui.application, "frame", "Orlotask", process)
+    process = e2e.start(screen, root)
+    e2e.main_window(process)
 
     # The reminder window lists the task.
-    window = ui.wait_find(ui.application, "dialog", "Reminder", process)
-    ui.wait_find(lambda: window, ("table cell", "label"), TASK, process)
-    ui.wait_find(lambda: window, "label", "1 of 1", process)
-    screenshot(screen, window, "reminder-window.png")
+    window = e2e.wait_find(e2e.application, "dialog", "Reminder", process)
+    e2e.wait_find(lambda: window, ("table cell", "label"), TASK, process)
+    e2e.wait_find(lambda: window, "label", "1 of 1", process)
+    e2e.screenshot(screen, "reminder-window.png", acc=window)
 
     # Its e-mail reached the SMTP server with the reminder subject.
-    message = base.wait_for(lambda: mails(server["maildir"]) or None, what="the reminder e-mail",
-                            process=process)[0]
+    message = e2e.wait_for(lambda: mails(server["maildir"]) or None, what="the reminder e-mail",
+                           process=process)[0]
     subject = message["headers"]["subject"]
     assert subject.startswith("Reminder: My Tasks\\" + TASK + " (Due on: "), subject
     assert message["rcpt_tos"] == [ADDRESS], message["rcpt_tos"]
     assert "Bring the insurance card." in (message["body"] or ""), message["body"]
 
     # A desktop notification reached the server, with its two actions.
-    shown = base.wait_for(lambda: notifications(stub_dir) or None, what="the desktop notification",
-                          process=process)
+    shown = e2e.wait_for(lambda: notifications(stub_dir) or None, what="the desktop notification",
+                         process=process)
     assert len(shown) == 1, shown
     note = shown[0]
     assert note["summary"] == "Reminder", note
@@ -128,22 +108,21 @@ def run_reminders(screen, root, server, stub_dir):
     stub = dbus.SessionBus().get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
     done_key = note["actions"][note["actions"].index("Done") - 1]
     stub.InvokeAction(dbus.UInt32(note["id"]), done_key, dbus_interface="org.orlotask.TestNotifications")
-    base.wait_for(lambda: ui.find(ui.application(), "dialog", "Reminder", showing=True) is None or None,
-                  what="the reminder window closed after Done", process=process)
+    e2e.wait_gone("dialog", "Reminder", process, what="the reminder window closed after Done")
 
     # The global hot key for a new task opens the task dialog, wherever the focus is.
-    subprocess.run(["xdotool", "key", "ctrl+alt+a"], env=dict(os.environ, DISPLAY=screen.display), check=True)
-    dialog = ui.wait_find(ui.application, "dialog", "Create Task", process)
-    ui.do(ui.wait_find(lambda: dialog, "push button", "Cancel", process))
-    base.wait_for(lambda: ui.find(ui.application(), "dialog", "Create Task") is None or None,
-                  what="the task dialog closed", process=process)
+    e2e.keys(screen, "ctrl+alt+a")
+    dialog = e2e.wait_find(e2e.application, "dialog", "Create Task", process)
+    e2e.do(e2e.wait_find(lambda: dialog, "push button", "Cancel", process))
+    e2e.wait_for(lambda: e2e.find(e2e.application(), "dialog", "Create Task") is None or None,
+                 what="the task dialog closed", process=process)
 
-    base.stop(process)
-    tasks = [t for t in ui.dump(root)["tasks"] if t["name"] == TASK]
+    e2e.stop(process)
+    tasks = [t for t in e2e.dump(root)["tasks"] if t["name"] == TASK]
     assert len(tasks) == 1 and tasks[0]["done"], tasks
     assert tasks[0]["reminder"]["alarmTime"] in (0, None, "", "no date") or not tasks[0]["reminder"]["enabled"], \
         tasks[0]["reminder"]
 
 
 if __name__ == "__main__":
-    base.main(globals())
+    e2e.main(globals())
