@@ -23,7 +23,10 @@ namespace {
 class TPictureKeyring final : public orlo::ITMKeyring {
 public:
     orlo::TKeyringResult Read(const std::string&) override { return {orlo::TKeyringStatus::NotFound, {}, {}}; }
-    orlo::TKeyringResult Write(const std::string&, const std::string&) override { return {orlo::TKeyringStatus::Ok, {}, {}}; }
+    orlo::TKeyringResult Write(const std::string&, const std::string&) override
+    {
+        return {orlo::TKeyringStatus::Ok, {}, {}};
+    }
     orlo::TKeyringResult Remove(const std::string&) override { return {orlo::TKeyringStatus::Ok, {}, {}}; }
 };
 
