@@ -67,6 +67,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 
+phase "format of changed C++ files"
+"$root/scripts/check-format.sh"
+
 build="$root/build/test"
 phase "sanitized tree: configure + build"
 orlotask_ccache_zero
