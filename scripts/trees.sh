@@ -5,6 +5,9 @@
 #   fuzz  build/fuzz   clang, sanitizers and the fuzzer's instrumentation: only the fuzz targets
 #                      and the libraries they link (target `fuzzers`)
 # Every option is named, so that a tree configured by an older script changes to this one.
+# The clang trees keep line tables only as debug information (-gline-tables-only): all that the
+# sanitizers' reports and a backtrace need, and their objects build and link faster; configure
+# with -DCMAKE_CXX_FLAGS_DEBUG=-g for a debugger's full view.
 
 orlotask_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 orlotask_build_lock=/tmp/orlotask-build.lock
@@ -15,7 +18,8 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 # orlotask_tree_options <test|gcc|fuzz>: prints the cmake options of a tree, one a line.
 orlotask_tree_options() {
-  local clang=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DORLOTASK_SANITIZE=ON)
+  local clang=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+               -DORLOTASK_SANITIZE=ON)
   case "$1" in
     test) printf '%s\n' "${clang[@]}" -DORLOTASK_BUILD_TESTS=ON -DORLOTASK_BUILD_FUZZ=OFF \
             -DORLOTASK_BUILD_BENCH=OFF -DORLOTASK_INSTALL_TESTS=OFF -DORLOTASK_PCH=ON ;;
