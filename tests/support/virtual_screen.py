@@ -9,8 +9,10 @@ class Screen:
 
     def __enter__(self):
         # Under parallel test runs a server has now and then named a display that a client could
-        # not connect to a moment later (seen twice, cause not found): a server is used only once
-        # a client has reached it, and another is started when it cannot be reached.
+        # not connect to a moment later: a server is used only once a client has reached it, and
+        # another is started when it cannot be reached. A server also resets whenever its last
+        # client leaves (the probe below, or the program between two starts of one test), and a
+        # client connecting during the reset is dropped ("X connection broken"): -noreset.
         for _ in range(3):
             self._start()
             if self._reachable():
@@ -21,7 +23,8 @@ class Screen:
     def _start(self):
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
