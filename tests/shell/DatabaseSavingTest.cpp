@@ -243,11 +243,12 @@ TEST_F(DatabaseSavingTest, aCompactionWritesTheModelAsItWasWhenRequested_editsMa
     const std::vector<std::uint8_t> whenRequested = ModelBytes(facade);
     saving->Compaction().Request();
     ASSERT_TRUE(Edit("Post the letter"));
-    facade.GetTaskManager().GetTask(0)->SetName("Buy oat milk"); // unnotified: lives only in memory
+    // A field set outside any bracket is an edit of its own, journaled too.
+    facade.GetTaskManager().GetTask(0)->SetName("Buy oat milk");
     ASSERT_TRUE(CompactionsDone(*saving));
     EXPECT_EQ(ReadFileBytes(path), whenRequested);
     EXPECT_GT(Store().JournalSize(), 0u);
-    EXPECT_EQ(TaskNamesAfterLoad(), (std::vector<std::string>{"Buy milk", "Post the letter"}));
+    EXPECT_EQ(TaskNamesAfterLoad(), (std::vector<std::string>{"Buy oat milk", "Post the letter"}));
     EXPECT_TRUE(services.Prompt.Errors.empty());
 }
 

@@ -245,16 +245,21 @@ void TTMTaskNoteController::OfferSaveNote()
         if (taskManager_->GetKernel().GetServices().Prompt.Question(
                 "'Note' have been modified. Do you want to save changing?")) {
             if (focusMoving_) {
-                // The views rebuild when told of the change; the grid that is moving its focus
-                // must not be rebuilt under it, so they are told right after.
-                WriteNote();
+                // The views rebuild at the end of an edit; the grid that is moving its focus
+                // must not be rebuilt under it, so the note, taken from the editor now, is
+                // written right after.
+                std::optional<TNoteText> text = ReadEditor();
                 const std::string id = task_->GetIDString();
                 QMetaObject::invokeMethod(
                     this,
-                    [this, id] {
+                    [this, id, text] {
                         // The grid follows a changed task; the user had moved on, and stays.
                         ITMTask* shown = task_;
-                        AnnounceNote(taskManager_ ? taskManager_->FindByID(id) : nullptr);
+                        ITMTask* task = taskManager_ ? taskManager_->FindByID(id) : nullptr;
+                        if (task && text)
+                            WriteNote(task, *text);
+                        if (AfterApply)
+                            AfterApply();
                         if (shown && taskView_ && taskView_->GetFocusedTask() != shown)
                             taskView_->SetFocusedTask(shown);
                     },
@@ -267,33 +272,32 @@ void TTMTaskNoteController::OfferSaveNote()
     SetModified(false);
 }
 
-bool TTMTaskNoteController::WriteNote()
+std::optional<TTMTaskNoteController::TNoteText> TTMTaskNoteController::ReadEditor()
 {
     QTextEdit* box = GetNoteEditor();
     if (!task_ || !box || IsReadOnly())
-        return false;
+        return std::nullopt;
     const QTextDocument& document = *box->document();
-    task_->GetNote() = ToLines(NotePlainLines(document));
-    task_->GetNoteRTF() = SplitLines(WriteRtf(document));
     modified_ = false; // before anything is announced, so that no bracket asks again
-    return true;
+    return TNoteText{ToLines(NotePlainLines(document)), SplitLines(WriteRtf(document))};
 }
 
-void TTMTaskNoteController::AnnounceNote(ITMTask* task)
+void TTMTaskNoteController::WriteNote(ITMTask* task, const TNoteText& text)
 {
-    if (task && taskManager_) {
-        ITMKernel& facade = taskManager_->GetKernel();
-        TTMUpdateBracket bracket(facade);
-        taskManager_->NotifyChanged(task);
-    }
-    if (AfterApply)
-        AfterApply();
+    // One edit of the window's history: the editor's own typing history stays in the editor.
+    TTMEditScope edit(task->GetTaskManager()->GetKernel(), "Edit the note of '" + task->GetName() + "'");
+    task->SetNote(text.Plain);
+    task->SetNoteRTF(text.Rtf);
+    task->GetTaskManager()->NotifyChanged(task);
 }
 
 void TTMTaskNoteController::ApplyNote()
 {
-    if (WriteNote())
-        AnnounceNote(task_);
+    if (std::optional<TNoteText> text = ReadEditor()) {
+        WriteNote(task_, *text);
+        if (AfterApply)
+            AfterApply();
+    }
 }
 
 void TTMTaskNoteController::AfterLoad(TStream*, bool)

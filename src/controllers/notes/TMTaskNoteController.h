@@ -4,10 +4,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "controllers/taskview/ITaskFocusListener.h"
 #include "model/core/TMKernel.h"
+#include "model/tasks/TMLines.h"
 #include "model/tasks/ITaskEventListener.h"
 
 class QAction;
@@ -83,10 +85,14 @@ public:
 
 private:
     bool IsReadOnly() const;
-    // Puts the box's notes into the task; false when there is nothing to write.
-    bool WriteNote();
-    // Tells the views that the task's note changed (inside an update bracket), then saves.
-    void AnnounceNote(ITMTask* task);
+    // The box's notes, plain and rich; nothing when there is nothing to write.
+    struct TNoteText {
+        TTMLines Plain;
+        TTMLines Rtf;
+    };
+    std::optional<TNoteText> ReadEditor();
+    // Puts the notes into the task as one edit, announced to the views.
+    void WriteNote(ITMTask* task, const TNoteText& text);
 
     TRichEditController* richEdit_; // child object
     TActionPropertiesHelper* actions_; // child object

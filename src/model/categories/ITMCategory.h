@@ -60,6 +60,9 @@ public:
     // The children of `parent` at `index` and `newIndex` changed places.
     virtual void CategoryMoved(ITMCategory* parent, int index, int newIndex) = 0;
     virtual void CategoriesSorted(ITMCategory* parent) = 0;
+    // The whole tree was replaced (undo or redo of a change of categories): every category
+    // object is new, under the same identities.
+    virtual void TreeReplaced() {}
 };
 
 class ITMCategoryManager : public ITMBaseManager {

@@ -178,6 +178,12 @@ void TTMCategory::DeleteChild(std::size_t index)
     manager_.Listeners().Notify(&ITMCategoryListener::ItemDeleted, position);
 }
 
+void TTMCategory::FreeChildren()
+{
+    while (children_.Count() > 0)
+        children_.Delete(children_.Count() - 1);
+}
+
 void TTMCategory::MoveChildUp(std::size_t index)
 {
     if (index == 0 || index >= children_.Count())

@@ -64,6 +64,8 @@ public:
     void SetImageIndex(std::int32_t index) override { imageIndex_ = index; }
     ITMCategory* AddChild() override;
     void DeleteChild(std::size_t index) override;
+    // Frees every child without notice and without touching the tasks.
+    void FreeChildren();
     void MoveChildUp(std::size_t index) override;
     void MoveChildDown(std::size_t index) override;
     void MoveUp() override;

@@ -156,6 +156,26 @@ void TTMCategoryManager::LoadTree(TTMArch& arch)
     LoadChildren(arch, root_.get(), 0);
 }
 
+std::unordered_map<const ITMCategory*, ITMCategory*> TTMCategoryManager::ReplaceTree(TTMArch& arch)
+{
+    std::vector<std::pair<const ITMCategory*, std::string>> before;
+    before.reserve(index_.size());
+    // The root stays (a task may stand in it); every other category is read anew.
+    for (const auto& [id, category] : index_)
+        before.emplace_back(category, id);
+    root_->FreeChildren();
+    LoadChildren(arch, root_.get(), 0);
+    std::unordered_map<const ITMCategory*, ITMCategory*> successor;
+    for (const auto& [old, id] : before)
+        successor[old] = FindByID(id);
+    return successor;
+}
+
+void TTMCategoryManager::NotifyTreeReplaced()
+{
+    listeners_.Notify(&ITMCategoryListener::TreeReplaced);
+}
+
 void TTMCategoryManager::LoadChildren(TTMArch& arch, TTMCategory* parent, int depth)
 {
     if (depth > MaxTreeDepth)

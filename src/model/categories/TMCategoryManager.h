@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/categories/ITMCategory.h"
@@ -34,6 +35,12 @@ public:
     ITMCategory* AddCategory(ITMCategory* parent, const std::string& name, std::int32_t imageIndex) override;
     void LoadTree(TTMArch& arch) override;
     void SaveTree(TTMArch& arch) override;
+    // Replaces the tree by the one read, leaving every task alone (a deleted category takes
+    // its tasks with it; this does not): returns, for each category of the old tree, the
+    // category of the same identity in the new one or null. Listeners hear TreeReplaced once
+    // the caller has moved the tasks over (NotifyTreeReplaced).
+    std::unordered_map<const ITMCategory*, ITMCategory*> ReplaceTree(TTMArch& arch);
+    void NotifyTreeReplaced();
 
 private:
     friend class TTMCategory;

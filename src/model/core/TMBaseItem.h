@@ -69,7 +69,7 @@ public:
     void ReplacePlaceholderIdentity();
 
     const std::string& GetName() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
+    virtual void SetName(const std::string& name) { name_ = name; }
 
 protected:
     void SetID(const TGUID& id) { id_ = id; }

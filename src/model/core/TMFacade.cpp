@@ -4,6 +4,7 @@
 
 #include "model/categories/TMCategoryManager.h"
 #include "model/core/TMChangeTracker.h"
+#include "model/core/TMEditRecorder.h"
 #include "model/core/TMContract.h"
 #include "model/core/TMEventManager.h"
 #include "model/core/TMProduct.h"
@@ -78,19 +79,29 @@ TTMFacade::TTMFacade(const TTMServices& services)
     tracker_ = std::make_unique<TTMChangeTracker>();
     tracker_->SetOnChanged([this] {
         if (updateCount_ == 0)
-            WriteChanges();
+            FinishEdit();
     });
     taskManager_->AddListener(tracker_.get());
     resourceManager_->AddListener(tracker_.get());
     assignmentManager_->AddListener(tracker_.get());
+    recorder_ = std::make_unique<TTMEditRecorder>(*taskManager_);
+    taskManager_->AddListener(recorder_.get());
+    resourceManager_->AddListener(recorder_.get());
+    assignmentManager_->AddListener(recorder_.get());
 }
 
 TTMFacade::~TTMFacade()
 {
     tracker_->SetActive(false);
-    taskManager_->RemoveListener(tracker_.get());
-    resourceManager_->RemoveListener(tracker_.get());
-    assignmentManager_->RemoveListener(tracker_.get());
+    recorder_->SetActive(false);
+    for (ITaskEventListener* listener :
+         {static_cast<ITaskEventListener*>(tracker_.get()), static_cast<ITaskEventListener*>(recorder_.get())})
+        taskManager_->RemoveListener(listener);
+    for (ITMItemListener* listener :
+         {static_cast<ITMItemListener*>(tracker_.get()), static_cast<ITMItemListener*>(recorder_.get())}) {
+        resourceManager_->RemoveListener(listener);
+        assignmentManager_->RemoveListener(listener);
+    }
     filterManager_.reset();
     filterStruct_.reset();
     columnLayouts_.reset();
@@ -242,14 +253,21 @@ void TTMFacade::EndUpdate()
         for (IDatabaseParticipant* p : std::vector(participants_))
             p->EndUpdate();
         // The edit is complete: it counts as saved once its record is in the journal.
-        WriteChanges();
+        FinishEdit();
     }
+}
+
+void TTMFacade::DescribeEdit(const std::string& description)
+{
+    if (updateCount_ > 0 && description_.empty())
+        description_ = description;
 }
 
 void TTMFacade::SetStream(std::unique_ptr<ITMDatabaseStore> store)
 {
     // Journaling starts with a successful load of the new store.
     StartJournaling(false);
+    StartHistory(false);
     store_ = std::move(store);
     if (store_ && categoryManager_->GetRoot()->GetChildCount() == 0) {
         TTMUpdateBracket bracket(*this);
@@ -330,6 +348,7 @@ bool TTMFacade::Load(bool upgrade)
         if (emptyFile)
             saved_ = {};
     }
+    StartHistory(result && store_ && !store_->IsReadOnly());
     if (result) {
         taskManager_->CheckReminders(services_.Clock.Now());
     } else {
@@ -516,14 +535,14 @@ void TTMFacade::SetSaveState(TSaveState state)
 bool TTMFacade::RetryUnsaved()
 {
     if (saveState_.Unsaved)
-        WriteChanges();
+        WriteChanges(CurrentSections());
     return !saveState_.Unsaved;
 }
 
 bool TTMFacade::JournalPendingChanges()
 {
     if (updateCount_ == 0)
-        WriteChanges();
+        FinishEdit();
     return !saveState_.Unsaved;
 }
 

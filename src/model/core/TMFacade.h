@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/core/TMDatabaseStore.h"
+#include "model/core/TMEditHistory.h"
 #include "model/core/TMKernel.h"
 #include "model/filters/TMFilterValue.h"
 
@@ -23,6 +24,7 @@ class TTMFilterManager;
 class TTMFilterStruct;
 class TSTColumnListList;
 class TTMChangeTracker;
+class TTMEditRecorder;
 struct TTMJournalRecord;
 
 // The single owner of the in-memory database: every manager, the event hub, the filters and
@@ -55,6 +57,23 @@ public:
     bool IsIdle() const override { return updateCount_ == 0; }
     void BeginUpdate() override;
     void EndUpdate() override;
+    void DescribeEdit(const std::string& description) override;
+
+    // --- Undo and redo. Every completed edit of a loaded, writable database enters the
+    // history; undo and redo are edits themselves (journaled and saved like any other), but
+    // move edits between the history's two lists instead of adding to it.
+    const TTMEditHistory& GetHistory() const { return history_; }
+    void SetHistoryLimit(std::size_t limit) { history_.SetLimit(limit); }
+    bool CanUndo() const { return historyOn_ && updateCount_ == 0 && history_.CanUndo(); }
+    bool CanRedo() const { return historyOn_ && updateCount_ == 0 && history_.CanRedo(); }
+    // False when there was nothing to do or the edit could not be applied (the history is
+    // then cleared and the user told).
+    bool Undo();
+    bool Redo();
+    // Undoes or redoes until `position` edits of the history are in force.
+    void GoToHistoryPosition(std::size_t position);
+    // Told after every completed edit, undo and redo: the history may have changed.
+    void SetHistoryHandler(std::function<void()> handler) { historyHandler_ = std::move(handler); }
     bool Load(bool upgrade) override;
     void Save() override;
     // Writes the whole database to another store (a copy elsewhere); the open one stays.
@@ -150,7 +169,20 @@ private:
     void ReadWhole(const std::vector<std::uint8_t>& bytes);
     // The pieces of the edits since the last saved change; false when nothing changed.
     bool BuildRecord(TTMJournalRecord& record, const TSections& now);
-    void WriteChanges();
+    void WriteChanges(const TSections& now);
+    // The end of an outermost edit: journaled, then recorded in the history.
+    void FinishEdit();
+    void RecordEdit(const TSections& now);
+    void StartHistory(bool on);
+    std::vector<std::uint8_t> ResourceBytes();
+    std::string DescribeSteps(const TTMEdit& edit) const;
+    // Applies the edit's before (undo) or after (redo) state as one bracketed change.
+    bool ApplyHistoryEdit(bool undo);
+    void RevertEdit(const TTMEdit& edit);
+    void RedoEdit(const TTMEdit& edit);
+    void ReplaceCategories(const std::vector<std::uint8_t>& tree);
+    void ReadSection(const std::vector<std::uint8_t>& bytes, const std::function<void(TTMArch&)>& read);
+    void ReadResources(const std::vector<std::uint8_t>& bytes);
     void StartJournaling(bool on);
     // The edits so far are saved: nothing is pending, the sections are as `sections`.
     void MarkSaved(TSections sections);
@@ -203,6 +235,14 @@ private:
     TSections prepared_; // the sections of the last PrepareCompaction
     std::uint64_t databaseSize_ = 0; // the database file's bytes, for CompactionDue
     TJournalLoad journalLoad_;
+    std::unique_ptr<TTMEditRecorder> recorder_;
+    TTMEditHistory history_;
+    bool historyOn_ = false;
+    bool applyingHistory_ = false;
+    std::string description_; // of the edit in progress
+    TSections lastSections_; // as the last edit left them
+    std::vector<std::uint8_t> lastResources_;
+    std::function<void()> historyHandler_;
 };
 
 } // namespace orlo

@@ -156,17 +156,16 @@ bool TTMFacade::BuildRecord(TTMJournalRecord& record, const TSections& now)
     return !record.IsEmpty();
 }
 
-void TTMFacade::WriteChanges()
+void TTMFacade::WriteChanges(const TSections& now)
 {
     if (!journaling_ || !store_ || busy_)
         return;
     try {
-        TSections now = CurrentSections();
         TTMJournalRecord record;
         if (!BuildRecord(record, now))
             return;
         store_->AppendJournal(WriteJournalRecord(record));
-        MarkSaved(std::move(now));
+        MarkSaved(now);
         SetSaveState({});
     } catch (const std::exception& error) {
         // Kept in memory (the tracker and the sections still differ) and merged with the

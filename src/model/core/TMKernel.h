@@ -63,6 +63,9 @@ public:
     virtual bool IsIdle() const = 0;
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
+    // Names the edit in progress for the user ("Tick 'Pay rent' done"), unless an enclosing
+    // one named it already; outside any bracket it does nothing.
+    virtual void DescribeEdit(const std::string& description) = 0;
     virtual bool Load(bool upgrade) = 0;
     virtual void Save() = 0;
 
@@ -72,5 +75,18 @@ public:
 
 // Keeps a facade update bracket open for the lifetime of the object.
 using TTMUpdateBracket = TUpdateBracket<ITMKernel>;
+
+// One edit the user can name and undo: an update bracket that names what it does, unless it
+// is part of an enclosing edit that has a name already.
+class TTMEditScope {
+public:
+    TTMEditScope(ITMKernel& kernel, const std::string& description) : bracket_(kernel)
+    {
+        kernel.DescribeEdit(description);
+    }
+
+private:
+    TTMUpdateBracket bracket_;
+};
 
 } // namespace orlo

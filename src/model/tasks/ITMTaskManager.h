@@ -70,6 +70,12 @@ public:
     virtual void CreateTasksFromText(const std::string& categoryIdText, const std::string& text) = 0;
     virtual void ToggleDone(int index) = 0;
     virtual void NotifyChanged(ITMTask* task) = 0;
+    // Around every change of a stored field of a task (the task calls them): listeners hear
+    // TaskChanging first; a change made outside any update bracket is bracketed on its own, so
+    // that it is journaled and announced (TaskChanged) as an edit. Begin returns whether it
+    // opened that bracket; End takes that answer back.
+    virtual bool BeginTaskChange(ITMTask* task) = 0;
+    virtual void EndTaskChange(ITMTask* task, bool alone) = 0;
     virtual void NotifyAdded(ITMTask* task) = 0;
 
     // The duration format of estimated and actual time texts (an option of the program).

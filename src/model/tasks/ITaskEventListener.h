@@ -14,6 +14,9 @@ public:
     virtual void TaskChanged(ITMTask* task) = 0;
     virtual void TasksMoved(int first, int second) = 0;
     virtual void TasksCleared() = 0;
+    // Before the first stored field of a task changes (and again before later ones): the
+    // edit history keeps how the task was. Views need not listen.
+    virtual void TaskChanging(ITMTask* /*task*/) {}
 };
 
 } // namespace orlo

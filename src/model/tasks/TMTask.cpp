@@ -1,5 +1,6 @@
 #include "model/tasks/TMTask.h"
 
+#include <exception>
 #include <optional>
 
 #include "model/core/TMContract.h"
@@ -56,10 +57,46 @@ TTMTask::TRareFields& TTMTask::RareForWriting()
     return *rare_;
 }
 
+TTMTask::TFieldChange::TFieldChange(TTMTask& task) : task_(task), uncaught_(std::uncaught_exceptions())
+{
+    if (task_.readingRecord_)
+        return;
+    alone_ = task_.manager_->BeginTaskChange(&task_);
+    told_ = true;
+}
+
+TTMTask::TFieldChange::~TFieldChange() noexcept(false)
+{
+    if (!told_)
+        return;
+    if (std::uncaught_exceptions() > uncaught_) {
+        try {
+            task_.manager_->EndTaskChange(&task_, alone_);
+        } catch (...) {
+        }
+    } else {
+        task_.manager_->EndTaskChange(&task_, alone_);
+    }
+}
+
+void TTMTask::SetName(const std::string& name)
+{
+    if (name == GetName())
+        return;
+    TFieldChange change(*this);
+    TTMBaseItem::SetName(name);
+}
+
+void TTMTask::SetNoteRTF(const TTMLines& value)
+{
+    ChangeUnstamped(noteRTF_, value);
+}
+
 void TTMTask::ChangeRare(std::string TRareFields::*field, const std::string& value, bool stamp)
 {
     if (Rare().*field == value)
         return;
+    TFieldChange change(*this);
     RareForWriting().*field = value;
     if (stamp)
         Stamp();
@@ -107,6 +144,7 @@ void TTMTask::SetDueDate(TDateTime value)
     const bool recurs = recurrenceKind_ != rkOnce;
     if (value == dueDateValue_ && (recurs || once == nullptr || value == once->GetStart()))
         return;
+    TFieldChange change(*this);
     dueDateValue_ = value;
     // A recurring task's due date moves only through its rule.
     if (!recurs && once != nullptr)
@@ -118,6 +156,8 @@ void TTMTask::SetDone(bool value)
 {
     if (value == done_)
         return;
+    // Before anything changes: completing a recurring task changes its rule first.
+    TFieldChange change(*this);
     if (recurrenceKind_ == rkOnce || !value) {
         done_ = value;
         if (value) {
@@ -144,6 +184,7 @@ void TTMTask::SetStatus(std::uint8_t value)
 {
     if (value == status_)
         return;
+    TFieldChange change(*this);
     if ((value == tsOpen || value == tsOk) && status_ == tsCreated)
         dateOpened_ = Now();
     status_ = value;
@@ -164,6 +205,7 @@ void TTMTask::SetRecurrenceKind(std::uint8_t value)
 {
     if (value == recurrenceKind_)
         return;
+    TFieldChange change(*this);
     recurrenceKind_ = value;
     if (value != rkOnce)
         SetDone(false);
@@ -171,6 +213,7 @@ void TTMTask::SetRecurrenceKind(std::uint8_t value)
 
 void TTMTask::SetRecurrenceRules(const ITMRecurrenceRuleList& value)
 {
+    TFieldChange change(*this);
     rules_.Assign(value);
 }
 
@@ -338,6 +381,24 @@ bool TTMTask::CheckReminder(TDateTime now)
 
 void TTMTask::Assign(const TTMTask& source)
 {
+    TFieldChange change(*this);
+    CopyFields(source);
+    // The copy gets the same resources (new assignments of its own).
+    ITMAssignmentManager& assignments = manager_->GetKernel().GetAssignmentManager();
+    std::vector<ITMResource*> resources;
+    assignments.GetResourcesOfTask(&source, resources);
+    for (ITMResource* resource : resources)
+        assignments.AssignResource(this, resource);
+}
+
+void TTMTask::TakeStoredFields(const TTMTask& source)
+{
+    TFieldChange change(*this);
+    CopyFields(source);
+}
+
+void TTMTask::CopyFields(const TTMTask& source)
+{
     SetName(source.GetName());
     // Set unstamped, as the plain fields below are copied.
     ChangeRare(&TRareFields::URL, source.GetURL(), false);
@@ -370,12 +431,6 @@ void TTMTask::Assign(const TTMTask& source)
     recurrenceKind_ = source.recurrenceKind_;
     lastRecurrenceKind_ = source.lastRecurrenceKind_;
     rules_.Assign(source.rules_);
-    // The copy gets the same resources (new assignments of its own).
-    ITMAssignmentManager& assignments = manager_->GetKernel().GetAssignmentManager();
-    std::vector<ITMResource*> resources;
-    assignments.GetResourcesOfTask(&source, resources);
-    for (ITMResource* resource : resources)
-        assignments.AssignResource(this, resource);
 }
 
 } // namespace orlo

@@ -20,6 +20,7 @@ public:
 
     // Keeps the owner list's identity index in step.
     void SetIDString(const std::string& text) override;
+    void SetName(const std::string& name) override;
 
     TTMLines& GetNote() override { return note_; }
     TTMLines& GetNoteRTF() override { return noteRTF_; }
@@ -89,12 +90,12 @@ public:
     void SetReminderShowMessage(bool value) override;
     void SetReminderTime(TDateTime value) override;
     void SetNote(const TTMLines& value) override;
-    void SetNoteRTF(const TTMLines& value) override { noteRTF_ = value; }
+    void SetNoteRTF(const TTMLines& value) override;
     void SetStatus(std::uint8_t value) override;
-    void SetDateCreated(TDateTime value) override { dateCreated_ = value; }
-    void SetDateOpened(TDateTime value) override { dateOpened_ = value; }
-    void SetDateCompleted(TDateTime value) override { dateCompleted_ = value; }
-    void SetDateModified(TDateTime value) override { dateModified_ = value; }
+    void SetDateCreated(TDateTime value) override { ChangeUnstamped(dateCreated_, value); }
+    void SetDateOpened(TDateTime value) override { ChangeUnstamped(dateOpened_, value); }
+    void SetDateCompleted(TDateTime value) override { ChangeUnstamped(dateCompleted_, value); }
+    void SetDateModified(TDateTime value) override { ChangeUnstamped(dateModified_, value); }
     void SetURL(const std::string& value) override;
     void SetRecurrenceRules(const ITMRecurrenceRuleList& value) override;
     void SetRecurrenceKind(std::uint8_t value) override;
@@ -118,6 +119,12 @@ public:
     // times, notes, priority, category, reminder, status, complete, checkpoints, estimated and
     // actual time, recurrence kinds and every rule's settings.
     void Assign(const TTMTask& source);
+    // Takes every stored field of `source` (a task read from a record), as the record holds
+    // them: what undo and redo put back into a task that keeps its identity and place.
+    void TakeStoredFields(const TTMTask& source);
+    // The category tree was read again: the category of the same identity, a new object.
+    // No stored field changes, so nobody is told.
+    void RelinkCategory(ITMCategory* value) { category_ = value; }
 
     // The rule of the kind in force, or none when the list lacks it (a damaged file).
     ITMRecurrenceRule* GetRuleInForce() const;
@@ -152,15 +159,45 @@ private:
     const TTMServices& Services() const;
     TDateTime Now() const;
     void Stamp();
+
+    // Brackets every change of a stored field: the manager hears of the task before its first
+    // field changes (so that the edit history keeps how it was), and a change made outside any
+    // edit becomes an edit of its own, journaled like any other. Nothing is told while a
+    // record is read into the task.
+    class TFieldChange {
+    public:
+        explicit TFieldChange(TTMTask& task);
+        ~TFieldChange() noexcept(false);
+        TFieldChange(const TFieldChange&) = delete;
+        TFieldChange& operator=(const TFieldChange&) = delete;
+
+    private:
+        TTMTask& task_;
+        bool told_ = false;
+        bool alone_ = false;
+        int uncaught_;
+    };
+
     // The plain setter: compare, store, stamp.
     template <class T>
     void Change(T& field, const T& value)
     {
         if (field == value)
             return;
+        TFieldChange change(*this);
         field = value;
         Stamp();
     }
+    template <class T>
+    void ChangeUnstamped(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        TFieldChange change(*this);
+        field = value;
+    }
+    // Everything Assign copies but the resources.
+    void CopyFields(const TTMTask& source);
     // The date in the short date format and " hh:nn".
     std::string CheckpointText(TDateTime value) const;
 

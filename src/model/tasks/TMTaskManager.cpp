@@ -252,14 +252,17 @@ void TTMTaskManager::ToggleDone(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= tasks_.GetCount())
         return;
-    TTMUpdateBracket bracket(GetKernel());
     ITMTask* task = tasks_.GetTask(static_cast<std::size_t>(index));
+    TTMEditScope edit(GetKernel(),
+                      (task->GetDone() ? "Untick '" : "Tick '") + task->GetName() + (task->GetDone() ? "'" : "' done"));
     task->SetDone(!task->GetDone());
     NotifyChanged(task);
 }
 
 void TTMTaskManager::NotifyChanged(ITMTask* task)
 {
+    if (task == strayTask_)
+        strayAnnounced_ = true;
     listeners_.Notify(&ITaskEventListener::TaskChanged, task);
 }
 

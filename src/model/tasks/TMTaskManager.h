@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/TMListenerList.h"
@@ -46,6 +48,8 @@ public:
     void ToggleDone(int index) override;
     void NotifyChanged(ITMTask* task) override;
     void NotifyAdded(ITMTask* task) override;
+    bool BeginTaskChange(ITMTask* task) override;
+    void EndTaskChange(ITMTask* task, bool alone) override;
     std::uint8_t GetDurationFormat() const override { return durationFormat_; }
     void SetDurationFormat(std::uint8_t format) override { durationFormat_ = format; }
 
@@ -62,6 +66,19 @@ public:
     // takes the place of its earlier version without shifting the list).
     void SwapTasks(std::size_t a, std::size_t b) { tasks_.Swap(a, b); }
 
+    // --- What undo and redo do to the list, each announced as any change is.
+    // Reads one task record (as WriteTasks wrote it for this task alone) into the task in
+    // place: its identity, list position and assignments stay.
+    void RestoreTask(ITMTask* task, const std::vector<std::uint8_t>& block);
+    // Reads a task block of one record and puts the task at `index` (or last).
+    ITMTask* RecreateTask(const std::vector<std::uint8_t>& block, std::size_t index);
+    // The task at `from` goes to `to`, in either direction.
+    void MoveTaskTo(std::size_t from, std::size_t to);
+    // After the category tree was replaced: every task to the successor of its category.
+    void RelinkCategories(const std::unordered_map<const ITMCategory*, ITMCategory*>& successor);
+    // The bytes RestoreTask and RecreateTask take.
+    std::vector<std::uint8_t> TaskBlock(ITMTask* task);
+
 private:
     TTMTask* NewOwnTask() { return tasks_.AddNew(); }
     // The listeners as they are when a notification starts, so that one may leave meanwhile.
@@ -76,6 +93,9 @@ private:
     TTMTaskList tasks_;
     IReminderListener* reminderListener_ = nullptr;
     bool deleting_ = false;
+    // The task whose change outside any edit is under way, and whether that edit announced it.
+    ITMTask* strayTask_ = nullptr;
+    bool strayAnnounced_ = false;
     std::uint8_t durationFormat_ = dfHoursMinutes;
 };
 

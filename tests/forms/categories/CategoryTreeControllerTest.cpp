@@ -319,16 +319,14 @@ TEST_F(CategoryViewFixture, counts_showOpenAndTotalEmptyForNone)
     EXPECT_EQ(Model().headerData(TCategoryTreeModel::ColumnTotal, Qt::Horizontal).toString(), "Total");
 }
 
-TEST_F(CategoryViewFixture, countsOfAChangeOutsideABracket_waitForTheNextNotification)
+// A field set outside any bracket is an edit of its own, announced as it is made.
+TEST_F(CategoryViewFixture, countsOfAChangeOutsideABracket_showAtOnce)
 {
     ITMCategory* work = AddCategory("Work");
     ITMTask* task = AddTask("a", work);
     const auto unDone = [&] { return RowOf(work).siblingAtColumn(TCategoryTreeModel::ColumnUnDone).data().toInt(); };
     ASSERT_EQ(unDone(), 1);
     task->SetStatus(5);
-    tasks.NotifyChanged(task);
-    EXPECT_EQ(unDone(), 1);
-    tasks.NotifyChanged(task);
     EXPECT_EQ(unDone(), 0);
     // A change inside a bracket shows when the bracket closes.
     tasks.ToggleDone(0);

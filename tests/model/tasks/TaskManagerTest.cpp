@@ -130,6 +130,7 @@ TEST_F(TaskManager, deleteTasksOfCategoryFromLastToFirst)
     manager.GetTask(1)->SetCategory(home);
     manager.GetTask(3)->SetCategory(home);
     manager.GetTask(2)->SetCategory(nullptr);
+    listener.events.clear();
     manager.DeleteTasksOfCategory(home->GetIDString());
     EXPECT_EQ(Names(), (List{"t0", "t2"}));
     EXPECT_EQ(listener.events, (Events{"Deleting t3 3", "Deleted 3", "Deleting t1 1", "Deleted 1"}));
@@ -165,6 +166,7 @@ TEST_F(TaskManager, duplicateTaskGetsFreshCheckpointsAndIsAppended)
     AddTasks(2);
     ITMTask* source = manager.GetTask(0);
     source->SetPriority(prHigh);
+    listener.events.clear();
     clock.Current += 3;
     ITMTask* copy = manager.DuplicateTask(source);
     EXPECT_EQ(manager.GetTask(2), copy);
@@ -191,7 +193,8 @@ TEST_F(TaskManager, bulkDueDateAndStatus)
     listener.events.clear();
     manager.GetTask(2)->SetStatus(tsWaiting);
     manager.SetStatusForTasks(tsWaiting, {Id(0), Id(2), "nonsense"});
-    EXPECT_EQ(listener.events, (Events{"Changed t0"}));
+    // A field set outside any edit is an edit of its own, announced like one.
+    EXPECT_EQ(listener.events, (Events{"Changed t2", "Changed t0"}));
     EXPECT_EQ(manager.GetTask(0)->GetStatus(), tsWaiting);
 }
 

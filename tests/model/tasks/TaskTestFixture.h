@@ -58,6 +58,7 @@ protected:
 
     TTMTask* AddTask(const std::string& name)
     {
+        TTMUpdateBracket filling(facade);
         auto* task = dynamic_cast<TTMTask*>(manager.NewTask());
         task->SetName(name);
         task->SetCategory(category);
