@@ -82,6 +82,8 @@ constexpr TCommandInfo Commands[] = {
     {PasteTasks, "ActionTaskView_PasteTasks", "Paste Tasks", "", "Ctrl+V", D::Closed, true},
     {Minimize, "ActionMinimize", "Minimize", "", "", D::Always},
     {Restore, "ActionRestore", "Restore", "", "", D::Closed},
+    {Undo, "ActionUndo", "Undo", "Undo the last edit", "Ctrl+Z", D::Closed, true},
+    {Redo, "ActionRedo", "Redo", "Make the last undone edit again", "Ctrl+Shift+Z", D::Closed, true},
 };
 static_assert(std::size(Commands) == static_cast<std::size_t>(TCommand::Count));
 

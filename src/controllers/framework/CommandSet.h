@@ -79,6 +79,8 @@ enum class TCommand : std::int32_t {
     PasteTasks,
     Minimize,
     Restore,
+    Undo,
+    Redo,
     Count
 };
 

@@ -463,7 +463,12 @@ bool TTMTaskDataSource::setData(const QModelIndex& index, const QVariant& value,
     const bool done = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked : value.toBool();
     const QString id = Text(task->GetIDString());
     const std::size_t countBefore = manager_.GetCount();
-    task->SetDone(done);
+    {
+        TTMEditScope edit(manager_.GetKernel(),
+                          done ? "Tick '" + task->GetName() + "' done" : "Untick '" + task->GetName() + "'");
+        task->SetDone(done);
+        manager_.NotifyChanged(task);
+    }
     // A recurring task may have left a done copy behind: the rows are no longer where they
     // were, and the notices that follow the edit show them. The row itself stays under the
     // mouse until the model's notice of the edit places it: only its looks change here.

@@ -46,6 +46,7 @@
 #include "widgets/dialogs/FrmBase.h"
 #include "forms/taskeditor/TaskEditorWiring.h"
 #include "forms/mainwindow/TaskSubmenus.h"
+#include "forms/mainwindow/UndoHistory.h"
 #include "forms/desktop/TrayController.h"
 #include "forms/desktop/WindowStateCommands.h"
 #include "model/categories/ITMCategory.h"
@@ -97,6 +98,7 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TComma
 
 TFrmMain::~TFrmMain()
 {
+    facade_.SetHistoryHandler({});
     facade_.RemoveParticipant(this);
 }
 
@@ -246,6 +248,9 @@ void TFrmMain::CreatePanels()
     found->setAccessibleName(tr("Search result"));
     QDockWidget* foundPanel = AddPanel("dpSearchResult", tr("Search result"), found, Qt::BottomDockWidgetArea, false);
     findAndLayouts_ = new TFindAndLayouts({this, &facade_, &commands_, bars_, grid_, taskView_, found, foundPanel});
+    auto* history = new TUndoHistoryPanel(facade_, this);
+    AddPanel("dpUndoHistory", tr("Undo History"), history, Qt::RightDockWidgetArea, false);
+    facade_.SetHistoryHandler([history] { history->Refresh(); });
     printing_ = new TPrinting({this, &facade_, &commands_,
                                qobject_cast<TChoiceBoxAction*>(bars_->Action(TMainWidget::StyleSheetsBox)), grid_,
                                &noteController, note, categories->Tree(), TFrmBase::SettingsFolder()});
@@ -283,6 +288,7 @@ void TFrmMain::DefineWindowCommands()
         TCommand::PasteFromClipboard,
         [this, open] { return open() && taskView_->IsTaskViewActive() && clipboardHasText_; },
         [this] { PasteNewTasks(); });
+    BindUndoCommands(commands_, facade_);
 }
 
 void TFrmMain::CreateTrayAndHelp()

@@ -16,6 +16,7 @@ constexpr TMainEntry X(TMainWidget widget)
 constexpr TMainEntry Sep = TMainEntry::Separator();
 
 constexpr TMainEntry FileMenu[] = {C(PrintPreview), C(Print), C(ExportToPdf), Sep, C(Exit)};
+constexpr TMainEntry EditMenu[] = {C(Undo), C(Redo)};
 constexpr TMainEntry ViewMenu[] = {X(W::StyleSheetsBox),
                                    X(W::ShowNotes),
                                    C(AlwaysExpand),
@@ -60,12 +61,16 @@ constexpr TMainEntry ToolsMenu[] = {C(Options)};
 constexpr TMainEntry HelpMenu[] = {C(Help), C(ShowTips), C(About), Sep, C(WebPage)};
 
 constexpr TMainPlace Menus[] = {
-    {"MenuFile", "&File", FileMenu},    {"MenuView", "&View", ViewMenu},
-    {"MenuTasks", "&Tasks", TasksMenu}, {"MenuCategories", "&Categories", CategoriesMenu},
-    {"MenuTools", "T&ools", ToolsMenu}, {"MenuHelp", "&Help", HelpMenu},
+    {"MenuFile", "&File", FileMenu},
+    {"MenuEdit", "&Edit", EditMenu},
+    {"MenuView", "&View", ViewMenu},
+    {"MenuTasks", "&Tasks", TasksMenu},
+    {"MenuCategories", "&Categories", CategoriesMenu},
+    {"MenuTools", "T&ools", ToolsMenu},
+    {"MenuHelp", "&Help", HelpMenu},
 };
 
-constexpr TMainEntry MainBar[] = {C(Print), C(PrintPreview)};
+constexpr TMainEntry MainBar[] = {C(Print), C(PrintPreview), Sep, C(Undo), C(Redo)};
 constexpr TMainEntry CategoriesBar[] = {C(AddCategory), C(EditCategory), C(DeleteCategory)};
 constexpr TMainEntry TasksBar[] = {
     C(NewTask), C(EditTask),         C(DeleteTask), Sep, C(FindTasks),   Sep, C(TaskMoveDown), C(TaskMoveUp),
@@ -113,7 +118,10 @@ constexpr TMainPlace Navigation[] = {
     {"NavigationCategories", "Category Operations", CategoryGroup},
 };
 
-constexpr TMainEntry GridPopup[] = {C(NewTask),
+constexpr TMainEntry GridPopup[] = {C(Undo),
+                                    C(Redo),
+                                    Sep,
+                                    C(NewTask),
                                     C(EditTask),
                                     C(DeleteTask),
                                     C(DuplicateTask),

@@ -160,6 +160,8 @@ void TTMCategory::DeleteChild(std::size_t index)
 {
     TTMCategory* child = children_.Get(index);
     TMRequire(child != nullptr, Unit, "no child at this index");
+    // Its tasks and sub-categories go with it, as one edit.
+    TTMEditScope edit(manager_.GetKernel(), "Delete category '" + child->GetName() + "'");
     const int position = static_cast<int>(index);
     manager_.Listeners().Notify(&ITMCategoryListener::ItemDeleting, child, position);
     const std::string id = child->GetIDString();

@@ -143,6 +143,7 @@ void TTMCategoryManager::Clear()
 
 ITMCategory* TTMCategoryManager::AddCategory(ITMCategory* parent, const std::string& name, std::int32_t imageIndex)
 {
+    TTMEditScope edit(GetKernel(), "New category '" + name + "'");
     ITMCategory* category = Own(parent).AddChild();
     category->SetName(name);
     category->SetImageIndex(imageIndex);

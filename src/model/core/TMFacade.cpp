@@ -643,6 +643,8 @@ void TTMFacade::PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTa
     TTMUpdateBracket bracket(*this);
     std::vector<ITMTask*> pasted;
     taskManager_->ReadTasks(arch, true, category, pasted);
+    DescribeEdit(pasted.size() == 1 ? "Paste '" + pasted.front()->GetName() + "'"
+                                    : "Paste " + std::to_string(pasted.size()) + " tasks");
     const TDateTime now = services_.Clock.Now();
     // The pasted tasks were appended together, so each is told with its own position.
     int index = static_cast<int>(taskManager_->GetCount() - pasted.size());

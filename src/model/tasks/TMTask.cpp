@@ -363,6 +363,9 @@ bool TTMTask::CheckReminder(TDateTime now)
 {
     if (!reminderEnabled_ || done_ || alarmTime_ == 0 || alarmTime_ > now)
         return false;
+    // The fired reminder is consumed as an edit of its own: journaled at once, so that it does
+    // not fire again after a crash.
+    TTMEditScope edit(manager_->GetKernel(), "Reminder of '" + GetName() + "'");
     switch (reminderKind_) {
     case rmAt:
         SetAlarmTime(0);

@@ -155,6 +155,14 @@ void TTMTaskManager::DeleteAt(std::size_t index)
     listeners_.Notify(&ITaskEventListener::TaskDeleted, static_cast<int>(index));
 }
 
+std::string TTMTaskManager::TasksText(const std::string& verb, const std::vector<std::string>& idTexts) const
+{
+    const ITMTask* task = idTexts.size() == 1 ? FindByID(idTexts.front()) : nullptr;
+    if (task != nullptr)
+        return verb + " '" + task->GetName() + "'";
+    return verb + " " + std::to_string(idTexts.size()) + " tasks";
+}
+
 bool TTMTaskManager::DeleteTask(int index, bool confirm)
 {
     if (deleting_)
@@ -172,6 +180,7 @@ bool TTMTaskManager::DeleteTask(int index, bool confirm)
         if (position >= tasks_.GetCount())
             return false;
     }
+    TTMEditScope edit(GetKernel(), "Delete '" + tasks_.GetTask(position)->GetName() + "'");
     DeleteAt(position);
     return true;
 }
@@ -180,7 +189,7 @@ void TTMTaskManager::DeleteTasks(const std::vector<std::string>& idTexts)
 {
     if (!GetKernel().GetServices().Prompt.Question("Do you want to delete all selected tasks?"))
         return;
-    TTMUpdateBracket bracket(GetKernel());
+    TTMEditScope edit(GetKernel(), TasksText("Delete", idTexts));
     for (const std::string& id : idTexts) {
         const int index = IndexOf(id);
         if (index >= 0)
@@ -203,7 +212,7 @@ void TTMTaskManager::MoveTasksToCategory(const std::vector<std::string>& idTexts
     ITMCategory* category = GetKernel().GetCategoryManager().FindByID(categoryIdText);
     if (category == nullptr)
         return;
-    TTMUpdateBracket bracket(GetKernel());
+    TTMEditScope edit(GetKernel(), TasksText("Move", idTexts) + " to '" + category->GetName() + "'");
     for (const std::string& id : idTexts) {
         ITMTask* task = FindByID(id);
         if (task == nullptr)

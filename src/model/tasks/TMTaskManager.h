@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -83,6 +84,8 @@ private:
     TTMTask* NewOwnTask() { return tasks_.AddNew(); }
     // The listeners as they are when a notification starts, so that one may leave meanwhile.
     const TListenerList<ITaskEventListener>& Listeners() const { return listeners_; }
+    // "Delete 'Pay rent'", "Delete 3 tasks": a name for an edit of the tasks named.
+    std::string TasksText(const std::string& verb, const std::vector<std::string>& idTexts) const;
     // Deletes without question or guard: the assignments, TaskDeleting, the task, TaskDeleted.
     void DeleteAt(std::size_t index);
     // Whether completing the occurrence due at `due` ends the series of `rule`; lowers the

@@ -15,7 +15,10 @@
 #include "controllers/framework/IdleActionUpdater.h"
 #include "forms/mainwindow/FrmMain.h"
 #include "forms/mainwindow/MainBars.h"
+#include "model/categories/ITMCategory.h"
 #include "model/core/TMFacade.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 #include "settings/TMApplicationPropManager.h"
 #include "widgets/datagrid/DataGrid.h"
 
@@ -51,6 +54,7 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
     auto window = Open(true);
     const std::vector<std::pair<std::string, Entries>> menus = {
         {"File", {"Print Preview", "Print", "Export to PDF...", "|", "Exit"}},
+        {"Edit", {"Undo", "Redo"}},
         {"View",
          {"Style Sheets", "Show Notes", "Always Expand", "Expand All", "Collapse All", "|", "Minimize To Tray", "|",
           "Columns...", "Tasks List Columns", "Column Layouts", "Toolbars", "Panels", "|", "Look And Feel"}},
@@ -99,7 +103,7 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
     }
 
     const std::vector<std::pair<std::string, Entries>> toolbars = {
-        {"Main", {"Print", "Print Preview"}},
+        {"Main", {"Print", "Print Preview", "|", "Undo", "Redo"}},
         {"Categories", {"New Category", "Edit Category", "Delete Category"}},
         {"Tasks",
          {"Create Task", "Edit Task", "Delete Task(s)", "|", "Find Task(s)", "|", "Task Move Down", "Task Move Up", "|",
@@ -118,7 +122,32 @@ TEST_F(MainWindowMenus, everyPlaceListsItsEntriesInOrder)
 
     QMenu* panels = window->Bars().Submenu(TMainWidget::PanelsMenu);
     EXPECT_EQ(EntriesOf(*panels),
-              (Entries{"Navigation Bar", "Note", "Categories Bar", "Filters Bar", "Search result"}));
+              (Entries{"Navigation Bar", "Note", "Categories Bar", "Filters Bar", "Search result", "Undo History"}));
+}
+
+TEST_F(MainWindowMenus, undoAndRedoNameTheEditAndTakeItBack)
+{
+    auto window = Open(true);
+    ITMTaskManager& tasks = facade.GetTaskManager();
+    if (tasks.GetCount() == 0)
+        tasks.CreateTasksFromText(facade.GetCategoryManager().GetRoot()->GetChild(0)->GetIDString(), "Pay rent");
+    const std::string name = tasks.GetTask(0)->GetName();
+    const bool done = tasks.GetTask(0)->GetDone();
+    const std::string edit = done ? "Untick '" + name + "'" : "Tick '" + name + "' done";
+    tasks.ToggleDone(0);
+    TIdleActionUpdater::Instance().UpdateAll();
+    QAction* undo = commands.Action(TCommand::Undo);
+    QAction* redo = commands.Action(TCommand::Redo);
+    EXPECT_EQ(undo->text().toStdString(), "Undo " + edit);
+    EXPECT_EQ(redo->text().toStdString(), "Redo");
+    EXPECT_FALSE(redo->isEnabled());
+    undo->trigger();
+    TIdleActionUpdater::Instance().UpdateAll();
+    EXPECT_EQ(tasks.GetTask(0)->GetDone(), done);
+    EXPECT_EQ(redo->text().toStdString(), "Redo " + edit);
+    EXPECT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_NE(tasks.GetTask(0)->GetDone(), done);
 }
 
 TEST_F(MainWindowMenus, withoutADatabase_onlyTheApplicationCommandsStayEnabled)
