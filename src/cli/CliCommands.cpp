@@ -27,6 +27,7 @@ constexpr const char* Usage = "usage: orlotask-cli COMMAND ...\n"
                               "  list FILE                          the tasks the stored working filter shows\n"
                               "  add FILE --category NAME TEXT      a task for every non-blank line of TEXT\n"
                               "  done FILE TASK-ID                  marks the task done\n"
+                              "  undo FILE                          reverts the last edit still in the journal\n"
                               "  --help                             the manual: every command and exit code\n";
 
 // A usage error: the message and the usage text go to standard error.
@@ -203,6 +204,25 @@ int Done(const TContext& c)
     return FinishEdit(c, facade);
 }
 
+int Undo(const TContext& c)
+{
+    RequireArgs(c, 1);
+    TCliModel& model = c.Models.New(c.Fs);
+    if (!model.Open(c.Args[0], &c.Args[0]))
+        return LoadFailed(c, model, c.Args[0]);
+    if (!model.Store().DropLastChange()) {
+        c.Err << "orlotask-cli: nothing to undo: the change journal holds no edit; every edit so far is in the "
+                 "database file itself\n";
+        return ceNotFound;
+    }
+    // What is left must load: the records before the one dropped continue the same file.
+    TCliModel& after = c.Models.New(c.Fs);
+    if (!after.Open(c.Args[0], nullptr))
+        return LoadFailed(c, after, c.Args[0]);
+    c.Out << "undid the last edit; " << after.Store().JournalState().Records << " edit(s) left to undo\n";
+    return ceOk;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, IFileSystem& fs,
@@ -210,7 +230,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 {
     static const std::map<std::string, std::function<int(const TContext&)>> commands = {
         {"dump", Dump}, {"check", Check}, {"convert", Convert}, {"generate", Generate},
-        {"list", List}, {"add", Add},     {"done", Done},
+        {"list", List}, {"add", Add},     {"done", Done},       {"undo", Undo},
     };
     if (args.empty()) {
         err << Usage;

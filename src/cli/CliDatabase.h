@@ -33,6 +33,8 @@ public:
     std::string SetJournalAside() override;
     void Compact(const std::vector<std::uint8_t>& bytes, std::uint64_t throughSequence) override;
 
+    // orlotask-cli undo: the last edit of the journal goes (see TDatabaseFile::DropLastChange).
+    bool DropLastChange() { return EditsInPlace() && target_->DropLastChange(); }
     // What the journal of the file read holds.
     TDatabaseFile::TJournalState JournalState() const { return Source().GetJournalState(); }
     const std::string& JournalPath() const { return journalPath_; }

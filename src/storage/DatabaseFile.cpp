@@ -294,6 +294,29 @@ void TDatabaseFile::DiscardJournal()
     state_ = {};
 }
 
+bool TDatabaseFile::DropLastChange()
+{
+    if (!lock_)
+        return false;
+    std::lock_guard guard(mutex_);
+    const TTMJournalContents contents = ScanLocked();
+    if (contents.Foreign || contents.Records.empty())
+        return false;
+    const std::string journalPath = GetJournalPath();
+    const TJournalScan scan = ScanJournal(ReadWholeFile(fs_, journalPath));
+    if (scan.Entries.empty() || scan.Entries.back().Kind != TJournalKind::Change)
+        return false;
+    const int fd = fs_.Open(journalPath, O_WRONLY, 0);
+    if (fd < 0)
+        throw EStreamError("Cannot open the change journal \"" + journalPath + "\" to undo its last edit");
+    const bool cut = fs_.Ftruncate(fd, static_cast<off_t>(scan.Entries.back().Offset)) == 0 && fs_.Fsync(fd) == 0;
+    fs_.Close(fd);
+    if (!cut)
+        throw EStreamError("Cannot shorten the change journal \"" + journalPath + "\"");
+    ScanLocked();
+    return true;
+}
+
 std::string TDatabaseFile::SetJournalAside()
 {
     if (!lock_)

@@ -47,6 +47,10 @@ public:
     std::uint64_t JournalSize() const override;
     std::uint64_t LastSequence() const override;
     void DiscardJournal() override;
+    // Takes the last change record off the end of the journal, so that the database is as it
+    // was before that edit (orlotask-cli undo). False when the journal holds no change that
+    // continues this file: none since the last compaction, or a journal of another file.
+    bool DropLastChange();
     std::string SetJournalAside() override;
     void Compact(const std::vector<std::uint8_t>& bytes, std::uint64_t throughSequence) override;
 

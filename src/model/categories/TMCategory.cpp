@@ -101,6 +101,22 @@ void TTMCategory::SetIDString(const std::string& text)
     manager_.Register(this);
 }
 
+void TTMCategory::SetImageIndex(std::int32_t index)
+{
+    if (index == imageIndex_)
+        return;
+    TTMUpdateBracket edit(manager_.GetKernel());
+    imageIndex_ = index;
+}
+
+void TTMCategory::SetName(const std::string& name)
+{
+    if (name == GetName())
+        return;
+    TTMUpdateBracket edit(manager_.GetKernel());
+    ITMCategory::SetName(name);
+}
+
 bool TTMCategory::GetExpanded(std::int32_t viewKind) const
 {
     const auto it = expanded_.find(viewKind);

@@ -61,7 +61,10 @@ public:
     int GetLevel() const override;
     int GetOpenTaskCount() const override { return openTaskCount_; }
     int CountTasks() override;
-    void SetImageIndex(std::int32_t index) override { imageIndex_ = index; }
+    // A change made outside any edit is an edit of its own (the tree is compared as bytes
+    // when an edit ends).
+    void SetImageIndex(std::int32_t index) override;
+    void SetName(const std::string& name) override;
     ITMCategory* AddChild() override;
     void DeleteChild(std::size_t index) override;
     // Frees every child without notice and without touching the tasks.

@@ -58,6 +58,14 @@ void TTMChangeTracker::TaskChanged(ITMTask* task)
     Changed();
 }
 
+// Before a stored field changes, always inside a bracket: the end of the bracket writes the
+// task, whether or not anyone announces the change.
+void TTMChangeTracker::TaskChanging(ITMTask* task)
+{
+    if (active_ && added_.count(task) == 0)
+        changed_.insert(task);
+}
+
 void TTMChangeTracker::TasksMoved(int, int)
 {
     if (active_)

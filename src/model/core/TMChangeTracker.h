@@ -45,6 +45,7 @@ public:
     void TaskDeleted(int index) override;
     void TaskDeleting(ITMTask* task, int index) override;
     void TaskChanged(ITMTask* task) override;
+    void TaskChanging(ITMTask* task) override;
     void TasksMoved(int first, int second) override;
     void TasksCleared() override;
 

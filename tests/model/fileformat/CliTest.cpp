@@ -107,6 +107,33 @@ TEST_F(CliTest, addAndDone_changeTheFile)
     EXPECT_EQ(Cli({"done", database, "{00000000-0000-4000-8000-000000000000}"}).Code, ceNotFound);
 }
 
+// Each undo takes the last edit off the journal; with none left (or after a compaction) it says
+// so and changes nothing.
+TEST_F(CliTest, undo_revertsTheJournalsEditsOneByOne_thenHasNothingToUndo)
+{
+    const std::string original = Cli({"dump", database}).Out;
+    const TRun empty = Cli({"undo", database});
+    EXPECT_EQ(empty.Code, ceNotFound);
+    EXPECT_NE(empty.Err.find("nothing to undo"), std::string::npos) << empty.Err;
+
+    ASSERT_EQ(Cli({"add", database, "--category", "Garden", "first"}).Code, ceOk);
+    const std::string afterFirst = Cli({"dump", database}).Out;
+    ASSERT_EQ(Cli({"add", database, "--category", "Garden", "second"}).Code, ceOk);
+
+    const TRun once = Cli({"undo", database});
+    ASSERT_EQ(once.Code, ceOk) << once.Err;
+    EXPECT_EQ(once.Out, "undid the last edit; 1 edit(s) left to undo\n");
+    EXPECT_EQ(Cli({"dump", database}).Out, afterFirst);
+    ASSERT_EQ(Cli({"undo", database}).Code, ceOk);
+    EXPECT_EQ(Cli({"dump", database}).Out, original);
+    EXPECT_EQ(Cli({"undo", database}).Code, ceNotFound);
+
+    ASSERT_EQ(Cli({"add", database, "--category", "Garden", "kept"}).Code, ceOk);
+    ASSERT_EQ(Cli({"convert", database, database}).Code, ceOk);
+    EXPECT_EQ(Cli({"undo", database}).Code, ceNotFound);
+    EXPECT_NE(Cli({"list", database}).Out.find("kept\tGarden"), std::string::npos);
+}
+
 TEST_F(CliTest, doneOnARecurringTask_leavesADoneCopyAndMovesTheTaskOn)
 {
     std::string id;
