@@ -206,6 +206,7 @@ void TTMCategory::MoveChildUp(std::size_t index)
 {
     if (index == 0 || index >= children_.Count())
         return;
+    TTMEditScope edit(manager_.GetKernel(), "Move category '" + children_.Get(index)->GetName() + "' up");
     children_.Exchange(index, index - 1);
     manager_.Listeners().Notify(&ITMCategoryListener::CategoryMoved, this, static_cast<int>(index),
                                 static_cast<int>(index) - 1);
@@ -215,6 +216,7 @@ void TTMCategory::MoveChildDown(std::size_t index)
 {
     if (index + 1 >= children_.Count())
         return;
+    TTMEditScope edit(manager_.GetKernel(), "Move category '" + children_.Get(index)->GetName() + "' down");
     children_.Exchange(index, index + 1);
     manager_.Listeners().Notify(&ITMCategoryListener::CategoryMoved, this, static_cast<int>(index),
                                 static_cast<int>(index) + 1);
@@ -236,6 +238,7 @@ void TTMCategory::SortChildren()
 {
     if (children_.Count() == 0)
         return;
+    TTMEditScope edit(manager_.GetKernel(), "Sort categories");
     children_.Sort(
         [](const TTMCategory& a, const TTMCategory& b) { return CategoryNameLess(a.GetName(), b.GetName()); });
     manager_.Listeners().Notify(&ITMCategoryListener::CategoriesSorted, this);

@@ -205,7 +205,16 @@ void TTMCategoryManager::SaveTree(TTMArch& arch)
     SaveChildren(arch, root_.get());
 }
 
-void TTMCategoryManager::SaveChildren(TTMArch& arch, const TTMCategory* parent) const
+std::vector<std::uint8_t> TTMCategoryManager::TreeWithoutViewState() const
+{
+    TMemoryStream stream;
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Writing);
+    SaveChildren(arch, root_.get(), false);
+    return stream.TakeBytes();
+}
+
+void TTMCategoryManager::SaveChildren(TTMArch& arch, const TTMCategory* parent, bool viewState) const
 {
     arch.WriteInt(static_cast<std::int32_t>(parent->GetChildCount()));
     for (std::size_t i = 0; i < parent->GetChildCount(); ++i) {
@@ -213,12 +222,14 @@ void TTMCategoryManager::SaveChildren(TTMArch& arch, const TTMCategory* parent) 
         arch.WriteString(category->GetIDString());
         arch.WriteString(category->GetName());
         arch.WriteInt(category->GetImageIndex());
-        arch.WriteInt(static_cast<std::int32_t>(category->GetExpandedStates().size()));
-        for (const auto& [kind, expanded] : category->GetExpandedStates()) {
-            arch.WriteInt(kind);
-            arch.WriteBool(expanded);
+        if (viewState) {
+            arch.WriteInt(static_cast<std::int32_t>(category->GetExpandedStates().size()));
+            for (const auto& [kind, expanded] : category->GetExpandedStates()) {
+                arch.WriteInt(kind);
+                arch.WriteBool(expanded);
+            }
         }
-        SaveChildren(arch, category);
+        SaveChildren(arch, category, viewState);
     }
 }
 

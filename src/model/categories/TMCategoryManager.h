@@ -35,6 +35,9 @@ public:
     ITMCategory* AddCategory(ITMCategory* parent, const std::string& name, std::int32_t imageIndex) override;
     void LoadTree(TTMArch& arch) override;
     void SaveTree(TTMArch& arch) override;
+    // The tree as SaveTree writes it without the expanded states of the views: what tells an
+    // edit of the categories from a node opened or closed.
+    std::vector<std::uint8_t> TreeWithoutViewState() const;
     // Replaces the tree by the one read, leaving every task alone (a deleted category takes
     // its tasks with it; this does not): returns, for each category of the old tree, the
     // category of the same identity in the new one or null. Listeners hear TreeReplaced once
@@ -51,7 +54,7 @@ private:
     // The listeners as they are when a notification starts, so that one may leave meanwhile.
     const TListenerList<ITMCategoryListener>& Listeners() const { return listeners_; }
     void LoadChildren(TTMArch& arch, TTMCategory* parent, int depth);
-    void SaveChildren(TTMArch& arch, const TTMCategory* parent) const;
+    void SaveChildren(TTMArch& arch, const TTMCategory* parent, bool viewState = true) const;
 
     std::map<std::string, TTMCategory*> index_;
     // The same entries for look-ups by text, keyed by views of the texts `index_` holds: a

@@ -5,6 +5,7 @@
 #include "model/categories/TMCategoryManager.h"
 #include "model/core/TMChangeTracker.h"
 #include "model/core/TMEditRecorder.h"
+#include "model/core/TMFlagScope.h"
 #include "model/core/TMContract.h"
 #include "model/core/TMEventManager.h"
 #include "model/core/TMProduct.h"
@@ -46,18 +47,6 @@ void TellBeforeSave(const std::vector<IDatabaseParticipant*>& participants, TStr
     for (IDatabaseParticipant* p : std::vector(participants))
         p->BeforeSave(stream);
 }
-
-// Sets a flag for the lifetime of the guard, also when an error escapes.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagGuard() { flag_ = false; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -299,7 +288,7 @@ bool TTMFacade::Load(bool upgrade)
 {
     if (busy_)
         return false;
-    TFlagGuard busy(busy_);
+    TFlagScope busy(busy_);
     StartJournaling(false);
     journalLoad_ = {};
     lastLoadError_.clear();
@@ -463,7 +452,7 @@ void TTMFacade::Save()
     // A read-only database is never replaced, whatever changed in memory.
     if (!store_ || busy_ || store_->IsReadOnly())
         return;
-    TFlagGuard busy(busy_);
+    TFlagScope busy(busy_);
     TMemoryStream stream;
     const std::vector<std::uint8_t>& bytes = SerializeDatabase(stream);
     store_->ReplaceAll(bytes);
@@ -479,7 +468,7 @@ void TTMFacade::SaveCopyTo(ITMDatabaseStore& target)
 {
     if (busy_)
         return;
-    TFlagGuard busy(busy_);
+    TFlagScope busy(busy_);
     WriteDatabase(target);
 }
 
@@ -561,7 +550,7 @@ std::optional<std::uint64_t> TTMFacade::PrepareCompaction(const std::function<vo
 {
     if (!store_ || busy_ || store_->IsReadOnly())
         return std::nullopt;
-    TFlagGuard busy(busy_);
+    TFlagScope busy(busy_);
     // The participants hear AfterSave right after the serialising: the bytes leave the model
     // now, and a failed compaction is reported through the save state. None of them writes to
     // the stream they are handed.

@@ -179,6 +179,8 @@ private:
     // Applies the edit's before (undo) or after (redo) state as one bracketed change.
     bool ApplyHistoryEdit(bool undo);
     void RevertEdit(const TTMEdit& edit);
+    // The categories, filters and layouts of one side of the edit (those it changed).
+    void PutSections(const TTMEdit& edit, std::vector<std::uint8_t> TTMSectionChange::*side);
     void RedoEdit(const TTMEdit& edit);
     void ReplaceCategories(const std::vector<std::uint8_t>& tree);
     void ReadSection(const std::vector<std::uint8_t>& bytes, const std::function<void(TTMArch&)>& read);
@@ -242,6 +244,7 @@ private:
     std::string description_; // of the edit in progress
     TSections lastSections_; // as the last edit left them
     std::vector<std::uint8_t> lastResources_;
+    std::vector<std::uint8_t> lastTreeShape_; // the categories without the views' expanded states
     std::function<void()> historyHandler_;
 };
 

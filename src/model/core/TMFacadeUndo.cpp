@@ -9,6 +9,7 @@
 #include "model/core/TMChangeTracker.h"
 #include "model/core/TMEditRecorder.h"
 #include "model/core/TMFacade.h"
+#include "model/core/TMFlagScope.h"
 #include "model/core/TMProduct.h"
 #include "model/fileformat/TArch.h"
 #include "model/filters/TMFilterManager.h"
@@ -20,18 +21,6 @@
 
 namespace orlo {
 namespace {
-
-// Sets a flag for the lifetime of the object.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 std::string Quoted(const std::string& name)
 {
@@ -54,9 +43,11 @@ void TTMFacade::StartHistory(bool on)
     if (on) {
         lastSections_ = CurrentSections();
         lastResources_ = ResourceBytes();
+        lastTreeShape_ = categoryManager_->TreeWithoutViewState();
     } else {
         lastSections_ = {};
         lastResources_.clear();
+        lastTreeShape_.clear();
     }
     if (historyHandler_)
         historyHandler_();
@@ -105,14 +96,22 @@ void TTMFacade::RecordEdit(const TSections& now)
         section(edit.Resources, lastResources_, resources);
         lastResources_ = std::move(resources);
     }
-    // The password's protection is not undone: an edit that changes it leaves no entry.
+    // The password's protection is not undone: an edit that changes it leaves no entry. Nor
+    // does a node of the category tree opened or closed (written at a save) alone.
     const bool header = now.Header != lastSections_.Header;
+    bool viewStateOnly = false;
+    if (edit.Categories) {
+        std::vector<std::uint8_t> shape = categoryManager_->TreeWithoutViewState();
+        viewStateOnly = shape == lastTreeShape_;
+        lastTreeShape_ = std::move(shape);
+    }
     lastSections_ = now;
     if (applyingHistory_)
         return;
     if (irreversible) {
         history_.Clear();
-    } else if (!header && !edit.IsEmpty()) {
+    } else if (!header && !edit.IsEmpty() &&
+               !(viewStateOnly && edit.Steps.empty() && !edit.Filters && !edit.Layouts && !edit.Resources)) {
         edit.Description = description_.empty() ? DescribeSteps(edit) : description_;
         history_.Push(std::move(edit));
     } else {
@@ -243,17 +242,22 @@ void TTMFacade::ReadResources(const std::vector<std::uint8_t>& bytes)
     });
 }
 
-void TTMFacade::RevertEdit(const TTMEdit& edit)
+void TTMFacade::PutSections(const TTMEdit& edit, std::vector<std::uint8_t> TTMSectionChange::*side)
 {
     if (edit.Categories)
-        ReplaceCategories(edit.Categories->Before);
+        ReplaceCategories((*edit.Categories).*side);
     if (edit.Filters)
-        ReadSection(edit.Filters->Before, [this](TTMArch& arch) {
+        ReadSection((*edit.Filters).*side, [this](TTMArch& arch) {
             filterManager_->ReadFrom(arch);
             AddCategoryCondition();
         });
     if (edit.Layouts)
-        ReadSection(edit.Layouts->Before, [this](TTMArch& arch) { columnLayouts_->LoadLayouts(arch); });
+        ReadSection((*edit.Layouts).*side, [this](TTMArch& arch) { columnLayouts_->LoadLayouts(arch); });
+}
+
+void TTMFacade::RevertEdit(const TTMEdit& edit)
+{
+    PutSections(edit, &TTMSectionChange::Before);
     for (auto step = edit.Steps.rbegin(); step != edit.Steps.rend(); ++step) {
         switch (step->Kind) {
         case TTMEditStep::TKind::Changed:
@@ -278,15 +282,7 @@ void TTMFacade::RevertEdit(const TTMEdit& edit)
 
 void TTMFacade::RedoEdit(const TTMEdit& edit)
 {
-    if (edit.Categories)
-        ReplaceCategories(edit.Categories->After);
-    if (edit.Filters)
-        ReadSection(edit.Filters->After, [this](TTMArch& arch) {
-            filterManager_->ReadFrom(arch);
-            AddCategoryCondition();
-        });
-    if (edit.Layouts)
-        ReadSection(edit.Layouts->After, [this](TTMArch& arch) { columnLayouts_->LoadLayouts(arch); });
+    PutSections(edit, &TTMSectionChange::After);
     for (const TTMEditStep& step : edit.Steps) {
         const auto final = edit.Final.find(step.Task);
         switch (step.Kind) {

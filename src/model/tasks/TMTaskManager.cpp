@@ -5,6 +5,7 @@
 
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMContract.h"
+#include "model/core/TMFlagScope.h"
 #include "model/core/TMDateTime.h"
 #include "model/core/TMKernel.h"
 #include "model/fileformat/TArch.h"
@@ -19,18 +20,6 @@ namespace orlo {
 namespace {
 
 constexpr const char* Unit = "TMTaskManager";
-
-// Sets a flag for the lifetime of the object.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 bool IsBlank(const std::string& line)
 {

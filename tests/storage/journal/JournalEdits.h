@@ -114,6 +114,26 @@ inline std::vector<TJournalEdit> JournalEdits()
              TTMUpdateBracket bracket(f);
              f.GetColumnLayouts().AddLayout("journal layout");
          }},
+        {"moveCategoryDown", [](TTMFacade& f) { FirstCategory(f)->MoveDown(); }},
+        {"sortCategories", [](TTMFacade& f) { f.GetCategoryManager().GetRoot()->SortChildren(); }},
+        {"renameCategory", [](TTMFacade& f) { FirstCategory(f)->SetName("Renamed"); }},
+        {"moveTasksToCategory",
+         [](TTMFacade& f) {
+             ITMTaskManager& tasks = f.GetTaskManager();
+             tasks.MoveTasksToCategory({tasks.GetTask(4)->GetIDString(), tasks.GetTask(12)->GetIDString()},
+                                       f.GetCategoryManager().GetRoot()->GetChild(2)->GetIDString());
+         }},
+        {"setDueDateForTasks",
+         [](TTMFacade& f) {
+             ITMTaskManager& tasks = f.GetTaskManager();
+             tasks.SetDueDateForTasks({tasks.GetTask(6), tasks.GetTask(13)}, f.GetServices().Clock.Now() + 9);
+         }},
+        {"priorityUpAndDown",
+         [](TTMFacade& f) {
+             TTMUpdateBracket bracket(f);
+             f.GetTaskManager().GetTask(14)->PriorityUp();
+             f.GetTaskManager().GetTask(15)->PriorityDown();
+         }},
         {"clearEverything", [](TTMFacade& f) { f.Clear(); }},
         {"severalEdits",
          [](TTMFacade& f) {

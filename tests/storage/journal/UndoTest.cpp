@@ -110,6 +110,21 @@ TEST_F(JournalTest, thePasswordIsNotUndone_andAReadOnlyDatabaseHasNoHistory)
     EXPECT_FALSE(model.facade.CanUndo());
 }
 
+// Opening or closing a node of the category tree is written with the tree, but is no edit of
+// the user's to undo.
+TEST_F(JournalTest, aCategoryNodeOpenedOrClosedAloneLeavesNoHistoryEntry)
+{
+    TJournalModel model(database);
+    ITMCategory* category = FirstCategory(model.facade);
+    category->SetExpanded(0, !category->GetExpanded(0));
+    {
+        TTMUpdateBracket bracket(model.facade);
+    }
+    EXPECT_FALSE(model.facade.CanUndo());
+    category->SetName("Renamed");
+    EXPECT_EQ(model.facade.GetHistory().Descriptions().size(), 1u);
+}
+
 // A field set outside any edit (the reminder check consumes a fired reminder) is an edit of its
 // own: journaled at once, so that a crash does not fire the reminder again.
 TEST_F(JournalTest, aFieldSetOutsideAnyEditIsJournaledAtOnce)
