@@ -103,7 +103,6 @@ int main(int argc, char** argv)
                                       places.ToolbarFile, places.DockFile, places.VersionFile, places.StoreFile},
                                      places.HelpFolder,
                                      places.TipsFile});
-    window.SaveDatabase = [&dm] { return dm.SaveDatabase(); };
     TShutdownSaveQuestions shutdownQuestions(&window);
     window.SaveAtShutdown = [&dm, &orderlyShutdown, &shutdownQuestions] {
         dm.Saving().WaitForCompaction();
@@ -145,8 +144,7 @@ int main(int argc, char** argv)
                 if (window.TaskView().OfferNoteSave)
                     window.TaskView().OfferNoteSave();
             },
-        .PlaySound = {},
-        .SaveDatabase = [&dm] { dm.SaveDatabase(); }};
+        .PlaySound = {}};
     InstallReminders(window, std::move(reminders));
     InstallGlobalHotKeys(window, dm.Options());
     dm.Commands().Define(TCommand::Options, TCommandSet::TUpdate{}, [&dm, &window] {

@@ -13,6 +13,7 @@ void MainWindowFixture::UseDatabase(std::vector<std::uint8_t> bytes, bool readOn
 {
     auto store = std::make_unique<TMemoryStore>(std::move(bytes));
     store->ReadOnly = readOnly;
+    store->Journaled = true; // each edit is saved as it completes, as with the program's file
     stored = store.get();
     facade.SetStream(std::move(store));
 }
@@ -20,7 +21,7 @@ void MainWindowFixture::UseDatabase(std::vector<std::uint8_t> bytes, bool readOn
 std::unique_ptr<TFrmMain> MainWindowFixture::NewWindow()
 {
     auto window = std::make_unique<TFrmMain>(facade, options, commands, Files());
-    window->SaveDatabase = [this] {
+    window->SaveAtShutdown = [this] {
         ++saves;
         facade.Save();
         return true;

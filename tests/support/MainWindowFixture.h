@@ -25,8 +25,9 @@ protected:
     // Makes `bytes` the database the next window loads; what saves write ends in `stored`.
     // Without it the window starts with no database open.
     void UseDatabase(std::vector<std::uint8_t> bytes, bool readOnly = false);
-    // A main window over the database in use, not yet shown. Its saves, wired as the program
-    // wires them, go to the database in memory and are counted in `saves`.
+    // A main window over the database in use, not yet shown. Its save at shutdown, wired as the
+    // program wires it, goes to the database in memory and is counted in `saves`; edits are
+    // saved as they complete (they enter the facade's history).
     std::unique_ptr<TFrmMain> NewWindow();
     // The window's layout, help and tips files; a window built later with them restores what
     // an earlier one stored.

@@ -26,7 +26,14 @@ void TMemoryStore::ReplaceAll(const std::vector<std::uint8_t>& bytes)
     if (std::exchange(FailNextReplace, false))
         throw EStreamError("Simulated write failure");
     Bytes = bytes;
+    Journal.clear();
     ++Replaces;
+}
+
+std::uint64_t TMemoryStore::AppendJournal(const std::vector<std::uint8_t>& record)
+{
+    Journal.push_back(record);
+    return static_cast<std::uint64_t>(++Appends);
 }
 
 TTempDir::TTempDir()

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,21 @@ public:
     int Replaces = 0;
 
     std::vector<std::uint8_t> ReadAll() override { return Bytes; }
+    // Also empties the journal: everything is in the bytes now.
     void ReplaceAll(const std::vector<std::uint8_t>& bytes) override;
     bool IsReadOnly() const override { return ReadOnly; }
+
+    // With a journal, as the program's database file has one: each completed edit is a record
+    // here (counted in Appends) until the next whole save; a load applies them.
+    bool Journaled = false;
+    std::vector<std::vector<std::uint8_t>> Journal;
+    int Appends = 0;
+    bool HasJournal() const override { return Journaled; }
+    TTMJournalContents ReadJournal() override { return {Journal, false, {}}; }
+    std::uint64_t AppendJournal(const std::vector<std::uint8_t>& record) override;
+    std::uint64_t LastSequence() const override { return static_cast<std::uint64_t>(Appends); }
+    // The bytes and the journal, as a store of their own: what a later run would load.
+    std::unique_ptr<TMemoryStore> Copy() const { return std::make_unique<TMemoryStore>(*this); }
 };
 
 // A fresh folder under the system's temporary folder, removed with its content at the end.

@@ -1,7 +1,5 @@
 #include "controllers/categories/TMCategoryEditController.h"
 
-#include <exception>
-
 #include "model/categories/ITMCategory.h"
 #include "model/core/TMKernel.h"
 
@@ -18,10 +16,11 @@ bool TTMCategoryEditController::EditCategory(ITMCategory* category)
     data.ImageIndex = category->GetImageIndex();
     if (!dialog_(data, TDialogMode::Edit))
         return false;
+    // One edit, saved as it completes.
+    TTMEditScope edit(category->GetManager()->GetKernel(), "Edit category '" + category->GetName() + "'");
     category->SetName(data.Name);
     category->SetImageIndex(data.ImageIndex);
     category->GetManager()->NotifyChanged(category);
-    Save(*category);
     return true;
 }
 
@@ -32,27 +31,12 @@ bool TTMCategoryEditController::NewCategory(ITMCategory* parent)
     TCategoryDataObject data;
     if (!dialog_(data, TDialogMode::Create))
         return false;
+    TTMEditScope edit(parent->GetManager()->GetKernel(), "New category '" + data.Name + "'");
     ITMCategory* category = parent->AddChild();
     category->SetName(data.Name);
     category->SetImageIndex(data.ImageIndex);
     category->GetManager()->NotifyAdded(category);
-    Save(*category);
     return true;
-}
-
-void TTMCategoryEditController::Save(ITMCategory& category)
-{
-    if (SaveDatabase) {
-        SaveDatabase();
-        return;
-    }
-    ITMKernel& kernel = category.GetManager()->GetKernel();
-    try {
-        kernel.Save();
-    } catch (const std::exception& error) {
-        // The category stays in the model; the next save writes it.
-        kernel.GetServices().Prompt.Error(std::string("The database could not be saved: ") + error.what());
-    }
 }
 
 } // namespace orlo

@@ -33,18 +33,12 @@ public:
 
     void SetDialog(TDialog dialog) { dialog_ = std::move(dialog); }
     bool HasDialog() const { return static_cast<bool>(dialog_); }
-    // Saves the database and reports a failure to the user; without it the facade saves and a
-    // failure is reported through the model's prompt.
-    std::function<bool()> SaveDatabase;
-
     // False for no category, without a dialog or when the user cancelled.
     bool EditCategory(ITMCategory* category);
     // A new last child of `parent`; false (and nothing created) when cancelled.
     bool NewCategory(ITMCategory* parent);
 
 private:
-    void Save(ITMCategory& category);
-
     TDialog dialog_;
 };
 

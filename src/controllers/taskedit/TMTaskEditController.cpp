@@ -27,6 +27,7 @@ ITMTask* TTMTaskEditController::NewTask()
         TTMUpdateBracket bracket(kernel_);
         task = manager.NewTask();
         ApplyDataToTask(*task, data);
+        kernel_.DescribeEdit("New task '" + task->GetName() + "'");
         manager.NotifyAdded(task);
     }
     AfterConfirmed(data);
@@ -44,7 +45,7 @@ bool TTMTaskEditController::EditTask(ITMTask* task)
     if (!ShowDialog || !ShowDialog(data, TDialogMode::Edit))
         return false;
     {
-        TTMUpdateBracket bracket(kernel_);
+        TTMEditScope edit(kernel_, "Edit '" + task->GetName() + "'");
         ApplyDataToTask(*task, data);
         kernel_.GetTaskManager().NotifyChanged(task);
     }
@@ -55,8 +56,6 @@ bool TTMTaskEditController::EditTask(ITMTask* task)
 void TTMTaskEditController::AfterConfirmed(TTaskDataObject& data)
 {
     kernel_.GetTaskManager().CheckReminders();
-    if (SaveDatabase)
-        SaveDatabase();
     if (recurrenceDefaultsFile_.empty())
         return;
     try {

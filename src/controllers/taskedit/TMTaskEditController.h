@@ -24,7 +24,6 @@ public:
 
     TShowDialog ShowDialog;
     std::function<void()> OfferNoteSave; // a modified note of the note panel
-    std::function<void()> SaveDatabase; // after a confirmed dialog
 
     // The created task, or none when the dialog was cancelled (or there is no dialog).
     ITMTask* NewTask();

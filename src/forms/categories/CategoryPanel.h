@@ -18,7 +18,6 @@ class TTMCategoryTreeController;
 // Wiring in the main window (the controllers live as long as the window or longer):
 //     auto* categoryEdit = new TTMCategoryEditController(owner);
 //     InstallCategoryDialog(*categoryEdit, prompt);              // forms/categories/FrmCategory.h
-//     categoryEdit->SaveDatabase = [&dm] { return dm.SaveDatabase(); };   // optional
 //     auto* categoryTree = new TTMCategoryTreeController(owner);
 //     categoryTree->SetFacade(&facade);                          // saves, loads, brackets, filter
 //     categoryTree->SetCategoryManager(&facade.GetCategoryManager());

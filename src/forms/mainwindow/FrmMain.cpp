@@ -81,7 +81,7 @@ TFrmMain::TFrmMain(TTMFacade& facade, TTMApplicationPropManager& options, TComma
     CreatePanels();
     DefineWindowCommands();
     CreateTrayAndHelp();
-    InstallTaskEditor({*this, facade_, *taskView_, categoryEdit_, [this] { SaveNow(); }, nullptr});
+    InstallTaskEditor({*this, facade_, *taskView_, categoryEdit_, nullptr});
 
     ApplyViewOptions();
     statusBar()->addPermanentWidget(new TFilterStatus(*grid_, facade_, this));
@@ -128,7 +128,6 @@ void TFrmMain::CreateTaskView()
     for (const auto& [command, number] : bindings)
         commands_.BindToController(command, *taskView_, number);
 
-    connect(taskView_, &TTMTaskViewController::DoneEdited, this, &TFrmMain::SaveNow);
     connect(grid_, &DataGrid::hyperlinkClicked, this, [this](int, const QString& target) { OpenHyperlink(target); });
     connect(grid_, &DataGrid::rowActivated, taskView_, [this](int) { taskView_->EditTask(); });
     connect(grid_, &DataGrid::emptyAreaDoubleClicked, taskView_, [this] {
@@ -163,7 +162,6 @@ void TFrmMain::CreateCategoryControllers()
 {
     categoryEdit_ = new TTMCategoryEditController(this);
     InstallCategoryDialog(*categoryEdit_, facade_.GetServices().Prompt);
-    categoryEdit_->SaveDatabase = [this] { return SaveDatabase ? SaveDatabase() : false; };
     categoryTree_ = new TTMCategoryTreeController(this);
     categoryTree_->SetFacade(&facade_);
     categoryTree_->SetCategoryManager(&facade_.GetCategoryManager());
@@ -231,8 +229,7 @@ void TFrmMain::CreatePanels()
     navigation_ = new TNavigationBar(*bars_, this);
     AddPanel("dpNavigationBar", tr("Navigation Bar"), navigation_, Qt::LeftDockWidgetArea, true);
     QTextEdit* note = CreateNoteBox(this);
-    TTMTaskNoteController& noteController =
-        AttachNotePanel(*note, {facade_, *taskView_, commands_, *bars_, [this] { SaveNow(); }});
+    TTMTaskNoteController& noteController = AttachNotePanel(*note, {facade_, *taskView_, commands_, *bars_});
     AddPanel("dpNote", tr("Note"), note, Qt::BottomDockWidgetArea, false);
     auto* categories = categoryPanel_ = new TCategoryPanel(this);
     categories->SetController(categoryTree_);
@@ -322,7 +319,6 @@ void TFrmMain::PasteNewTasks()
     if (text.isEmpty())
         return;
     facade_.GetTaskManager().CreateTasksFromText(category->GetIDString(), text.toStdString());
-    SaveNow();
 }
 
 void TFrmMain::ShowGridContextMenu(const QPoint& position)
@@ -388,12 +384,6 @@ void TFrmMain::OpenHyperlink(const QString& target)
         QDesktopServices::openUrl(QUrl::fromUserInput(target));
 }
 
-void TFrmMain::SaveNow()
-{
-    if (SaveDatabase)
-        SaveDatabase();
-}
-
 void TFrmMain::BeforeSave(TStream&)
 {
     // The column layout is stored by the layouts' own participant (FindAndLayouts).
@@ -425,8 +415,6 @@ void TFrmMain::closeEvent(QCloseEvent* event)
             findAndLayouts_->StoreLayout();
         if (SaveAtShutdown)
             SaveAtShutdown();
-        else
-            SaveNow();
         options_.SaveSettings();
     }
     event->accept();

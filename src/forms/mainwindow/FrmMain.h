@@ -49,10 +49,8 @@ public:
              QWidget* parent = nullptr);
     ~TFrmMain() override;
 
-    // Saves the database; set by the data module so that failures are reported in one place.
-    std::function<bool()> SaveDatabase;
     // Saves the database as the window closes, with the retry and the choices a failed save
-    // needs then; SaveDatabase when not set.
+    // needs then. Edits need no call: each is saved as it completes (the facade's journal).
     std::function<bool()> SaveAtShutdown;
     // Whether the last load succeeded.
     bool IsLoaded() const { return loaded_; }
@@ -102,7 +100,6 @@ private:
     void PasteNewTasks();
     ITMCategory* CategoryForPaste() const;
     void OpenHyperlink(const QString& target);
-    void SaveNow();
 
     TTMFacade& facade_;
     TTMApplicationPropManager& options_;

@@ -61,7 +61,6 @@ TTMTaskNoteController& AttachNotePanel(QTextEdit& box, const TNotePanelSetup& se
     note->SetTaskView(&setup.TaskView);
     HandOver(setup.Commands, TCommand::PostDataToTask);
     note->SetApplyAction(setup.Commands.Action(TCommand::PostDataToTask));
-    note->AfterApply = setup.SaveDatabase;
 
     TRichEditController& format = note->GetRichEditController();
     for (std::size_t i = 0; i < std::size(FormatCommands); ++i) {

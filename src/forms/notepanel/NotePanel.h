@@ -19,7 +19,6 @@ struct TNotePanelSetup {
     TTMTaskViewController& TaskView;
     TCommandSet& Commands;
     TMainBars& Bars;
-    std::function<void()> SaveDatabase; // after a note was applied
 };
 
 // The note box "eNote" of the "Note" dock panel: tab characters are typed into it, a vertical

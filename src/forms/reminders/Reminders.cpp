@@ -23,7 +23,6 @@ TReminders::TReminders(TReminderSetup setup, const QDBusConnection& bus, QObject
 {
     controller_->EditTask = setup_.EditTask;
     controller_->OfferNoteSave = setup_.OfferNoteSave;
-    controller_->SaveDatabase = setup_.SaveDatabase;
     connect(notifier_, &TDesktopNotifier::ActionInvoked, this, &TReminders::NotificationAction);
     setup_.Kernel.GetTaskManager().SetReminderListener(this);
 }

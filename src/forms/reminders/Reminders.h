@@ -29,7 +29,6 @@ struct TReminderSetup {
     std::function<void(ITMTask*)> EditTask; // the task editor
     std::function<void()> OfferNoteSave; // a pending change of the note panel
     std::function<void(const std::string&)> PlaySound; // none: played in the background
-    std::function<void()> SaveDatabase; // after a snooze, a check or a delete
 };
 
 // The program's reminder listener: for each fired task it plays the task's sound, queues its

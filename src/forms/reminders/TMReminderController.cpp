@@ -152,12 +152,13 @@ void TTMReminderController::Snooze(const QString& id, TDateTime moment)
     ITMTask* task = Find(id);
     if (task == nullptr)
         return;
-    task->SetReminderEnabled(true);
-    task->SetAlarmTime(moment);
-    Drop(id);
-    kernel_.GetTaskManager().NotifyChanged(task);
-    if (SaveDatabase)
-        SaveDatabase();
+    {
+        TTMEditScope edit(kernel_, "Snooze the reminder of '" + task->GetName() + "'");
+        task->SetReminderEnabled(true);
+        task->SetAlarmTime(moment);
+        Drop(id);
+        kernel_.GetTaskManager().NotifyChanged(task);
+    }
 }
 
 void TTMReminderController::Check(const QString& id)
@@ -168,13 +169,11 @@ void TTMReminderController::Check(const QString& id)
     if (task == nullptr)
         return;
     {
-        const TTMUpdateBracket bracket(kernel_);
+        const TTMEditScope edit(kernel_, "Tick '" + task->GetName() + "' done");
         Drop(id);
         task->SetDone(true);
         kernel_.GetTaskManager().NotifyChanged(task);
     }
-    if (SaveDatabase)
-        SaveDatabase();
 }
 
 void TTMReminderController::Delete(const QString& id)
@@ -190,11 +189,8 @@ void TTMReminderController::Delete(const QString& id)
         const int index = tasks.IndexOf(Find(id)->GetIDString());
         deleted = index >= 0 && tasks.DeleteTask(index, true);
     }
-    if (!deleted)
-        return;
-    Drop(id);
-    if (SaveDatabase)
-        SaveDatabase();
+    if (deleted)
+        Drop(id);
 }
 
 void TTMReminderController::Edit(const QString& id)

@@ -29,8 +29,6 @@ public:
     std::function<void()> OfferNoteSave;
     // Opens the task in the task editor.
     std::function<void(ITMTask*)> EditTask;
-    // Saves the database after a snooze, a check or a delete.
-    std::function<void()> SaveDatabase;
 
     void Add(ITMTask* task);
     // Shows the window (not modal) when tasks are listed and it is hidden.

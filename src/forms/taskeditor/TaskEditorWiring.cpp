@@ -55,7 +55,6 @@ TTMTaskEditController& InstallTaskEditor(TTaskEditorSetup setup)
         if (taskView.OfferNoteSave)
             taskView.OfferNoteSave();
     };
-    controller.SaveDatabase = setup.SaveDatabase;
     taskView.OnNewTask = [&controller] { controller.NewTask(); };
     taskView.OnEditTask = [&controller](ITMTask* task) { controller.EditTask(task); };
     return controller;

@@ -19,7 +19,6 @@ struct TTaskEditorSetup {
     ITMKernel& Kernel;
     TTMTaskViewController& TaskView;
     TTMCategoryEditController* CategoryEdit;
-    std::function<void()> SaveDatabase;
     // The recurrence wizard; none means the program's own (EditRecurrence).
     TFrmTask::TEditRecurrence EditRecurrence;
 };

@@ -51,10 +51,10 @@ void TTMChangeTracker::TaskDeleting(ITMTask* task, int)
         deleted_.push_back(task->GetIDString());
 }
 
-void TTMChangeTracker::TaskChanged(ITMTask* task)
+// Every stored field tells TaskChanging before it changes, so an announcement alone (a view
+// asking for a repaint, a bracket naming a task already written) adds nothing to the record.
+void TTMChangeTracker::TaskChanged(ITMTask*)
 {
-    if (active_ && added_.count(task) == 0)
-        changed_.insert(task);
     Changed();
 }
 

@@ -266,6 +266,7 @@ TEST_F(CategoryViewFixture, sortCategories_ordersByNameAndNeedsTwo)
 
 TEST_F(CategoryViewFixture, addCategory_appendsAtTheEndAndSelectsIt)
 {
+    OpenWithJournal();
     ITMCategory* work = AddCategory("Work");
     AddCategory("Home");
     Select(work);
@@ -276,8 +277,9 @@ TEST_F(CategoryViewFixture, addCategory_appendsAtTheEndAndSelectsIt)
     EXPECT_EQ(SelectedName(), "Garden");
     EXPECT_EQ(tree.GetSelectedCategory()->GetImageIndex(), 3);
     EXPECT_EQ(DialogModes, std::vector<Mode>{Mode::Create});
-    // The new category is in the file at once.
-    EXPECT_FALSE(StoredBytes().empty());
+    // The new category is saved at once, as one edit.
+    EXPECT_EQ(facade.GetHistory().UndoText(), "New category 'Garden'");
+    EXPECT_FALSE(Store().Journal.empty());
 
     View().setCurrentIndex(QModelIndex());
     Command(TCommand::AddCategory).trigger(); // the script cancels
@@ -286,19 +288,22 @@ TEST_F(CategoryViewFixture, addCategory_appendsAtTheEndAndSelectsIt)
 
 TEST_F(CategoryViewFixture, editCategory_writesBackAndSavesCancelLeavesAll)
 {
+    OpenWithJournal();
     ITMCategory* work = AddCategory("Work");
+    const int appends = Store().Appends;
     Select(work);
     Update();
     Command(TCommand::EditCategory).trigger(); // cancelled
     EXPECT_EQ(work->GetName(), "Work");
-    EXPECT_TRUE(StoredBytes().empty());
+    EXPECT_EQ(Store().Appends, appends);
 
     DialogAnswers.push_back({"Office", 5});
     Command(TCommand::EditCategory).trigger();
     EXPECT_EQ(work->GetName(), "Office");
     EXPECT_EQ(work->GetImageIndex(), 5);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"My Tasks", "Office"}));
-    EXPECT_FALSE(StoredBytes().empty());
+    EXPECT_EQ(Store().Appends, appends + 1);
+    EXPECT_EQ(facade.GetHistory().UndoText(), "Edit category 'Work'");
     EXPECT_EQ(DialogModes, (std::vector<Mode>{Mode::Edit, Mode::Edit}));
 }
 

@@ -118,7 +118,15 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::vector<std::uint8_t>& StoredBytes() { return dynamic_cast<TMemoryStore&>(*facade.GetStream()).Bytes; }
+    std::vector<std::uint8_t>& StoredBytes() { return Store().Bytes; }
+    TMemoryStore& Store() { return dynamic_cast<TMemoryStore&>(*facade.GetStream()); }
+    // Loads the (empty) database with a journal, as the program opens its file: from here on
+    // each completed edit is saved as a journal record.
+    void OpenWithJournal()
+    {
+        Store().Journaled = true;
+        ASSERT_TRUE(facade.Load(false));
+    }
 
     TTestServices services;
     TTMServices used = services.Get();

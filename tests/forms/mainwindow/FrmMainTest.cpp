@@ -97,9 +97,11 @@ TEST_F(FrmMainTest, tickingDone_savesAtOnce)
     DataGrid& grid = window->Grid();
     const int done = window->TaskView().GetTaskDataSource().ColumnOf(TaskColumn::Done);
     const QModelIndex cell = grid.proxy()->index(0, done);
+    const int before = stored->Appends;
     ASSERT_TRUE(grid.proxy()->setData(cell, Qt::Checked, Qt::CheckStateRole));
     QCoreApplication::processEvents();
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(stored->Appends, before + 1);
+    EXPECT_EQ(facade.GetHistory().UndoText(), "Tick 'one' done");
     EXPECT_TRUE(facade.GetTaskManager().GetTask(0)->GetDone());
 }
 

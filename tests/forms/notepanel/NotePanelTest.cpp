@@ -97,7 +97,7 @@ TEST_P(NotePanelMoveAwayTest, typingThenMovingToAnotherRow_asksFirst)
     QString shownWhenAsked;
     services.Prompt.OnQuestion = [&] { shownWhenAsked = box->toPlainText(); };
     services.Prompt.Answers = {GetParam().Answer};
-    const int savesBefore = saves;
+    const int savesBefore = stored->Appends;
 
     FocusTask(1);
 
@@ -108,7 +108,7 @@ TEST_P(NotePanelMoveAwayTest, typingThenMovingToAnotherRow_asksFirst)
     if (GetParam().Answer) {
         EXPECT_EQ(JoinedLines(Task(0)->GetNote()), "First note added");
         EXPECT_EQ(RichNoteText(*Task(0)), "First note added");
-        EXPECT_GT(saves, savesBefore);
+        EXPECT_GT(stored->Appends, savesBefore);
     } else {
         EXPECT_EQ(JoinedLines(Task(0)->GetNote()), "First note");
         EXPECT_EQ(JoinedLines(Task(0)->GetNoteRTF()), FirstRich);
@@ -132,7 +132,7 @@ TEST_F(NotePanelTest, apply_writesBothNotesKeepsTheFormattingAndSaves)
     FocusTask(0);
     TypeIntoNote("!");
     UpdateCommands();
-    const int savesBefore = saves;
+    const int savesBefore = stored->Appends;
     Command(TCommand::PostDataToTask)->trigger();
 
     EXPECT_EQ(JoinedLines(Task(0)->GetNote()), "First note!");
@@ -141,14 +141,15 @@ TEST_F(NotePanelTest, apply_writesBothNotesKeepsTheFormattingAndSaves)
     EXPECT_EQ(NotePlainText(document), "First note!");
     EXPECT_GE(FormatOf(document, "note").fontWeight(), QFont::Bold);
     EXPECT_LT(FormatOf(document, "First").fontWeight(), QFont::Bold);
-    EXPECT_GT(saves, savesBefore);
+    EXPECT_GT(stored->Appends, savesBefore);
+    EXPECT_EQ(facade.GetHistory().UndoText(), "Edit the note of '" + Task(0)->GetName() + "'");
     EXPECT_FALSE(note->IsModified());
     UpdateCommands();
     EXPECT_FALSE(Command(TCommand::PostDataToTask)->isEnabled());
     // The saved file holds it.
     TTestServices readerServices;
     TTMFacade reader(readerServices.Get());
-    reader.SetStream(std::make_unique<TMemoryStore>(stored->Bytes));
+    reader.SetStream(stored->Copy());
     ASSERT_TRUE(reader.Load(false));
     EXPECT_EQ(JoinedLines(reader.GetTaskManager().GetTask(0)->GetNote()), "First note!");
     EXPECT_TRUE(services.Prompt.Questions.empty());

@@ -41,6 +41,7 @@ protected:
     {
         services.Clock.Current = At(2024, 3, 10, 10, 0, 30);
         facade.SetStream(std::make_unique<TMemoryStore>());
+        facade.Load(false); // every edit from here on enters the history, as in the program
         category = facade.GetCategoryManager().GetRoot()->GetChild(0);
         TReminderSetup setup{
             .Kernel = facade,
@@ -52,8 +53,7 @@ protected:
             .ShowNotifications = [this] { return notificationsOn; },
             .EditTask = [this](ITMTask* task) { edited.push_back(task->GetName()); },
             .OfferNoteSave = [this] { ++noteOffers; },
-            .PlaySound = [this](const std::string& file) { sounds.push_back(file); },
-            .SaveDatabase = [this] { ++saves; }};
+            .PlaySound = [this](const std::string& file) { sounds.push_back(file); }};
         // No bus: notifications go nowhere, and nothing waits for them.
         reminders = std::make_unique<TReminders>(std::move(setup), QDBusConnection(QStringLiteral("no bus")));
     }
@@ -96,7 +96,8 @@ protected:
     std::vector<std::string> sounds, edited;
     int sends = 0;
     int noteOffers = 0;
-    int saves = 0;
+    // The edit the user would undo next: each button is one edit of its own.
+    std::string LastEdit() const { return facade.GetHistory().UndoText(); }
     bool notificationsOn = true;
     std::unique_ptr<TReminders> reminders;
 };
@@ -181,7 +182,7 @@ TEST_F(RemindersTest, snoozingInTwoHoursFiresAgainTwoHoursLater)
     EXPECT_EQ(Window().RowCount(), 0);
     EXPECT_FALSE(Window().isVisible());
     EXPECT_EQ(reminders->Controller().Count(), 0);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(LastEdit(), "Snooze the reminder of 'Stretch'");
 
     Tick(At(2024, 3, 10, 11, 59));
     EXPECT_EQ(Window().RowCount(), 0);
@@ -201,7 +202,7 @@ TEST_F(RemindersTest, snoozingAtAMomentInThePastDoesNothing)
     EXPECT_EQ(Names(), QStringList{"Late"});
     EXPECT_EQ(task->GetAlarmTime(), 0);
     EXPECT_FALSE(task->GetReminderEnabled());
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(LastEdit(), "Reminder of 'Late'");
 
     // One in the future is taken.
     Window().SetAtMoment(QDateTime(QDate(2024, 3, 11), QTime(8, 15)));
@@ -301,7 +302,7 @@ TEST_F(RemindersTest, checkMarksAPlainTaskDoneAndKeepsTheOtherRow)
     Window().FocusRow(0);
     QTest::mouseClick(&Window().CheckButton(), Qt::LeftButton);
     EXPECT_TRUE(first->GetDone());
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(LastEdit(), "Tick 'First' done");
     EXPECT_EQ(Names(), QStringList{"Second"});
     EXPECT_EQ(Window().Counter().text(), "1 of 1");
     EXPECT_TRUE(Window().isVisible());
@@ -316,7 +317,7 @@ TEST_F(RemindersTest, deleteAsksAndRemovesTheRowOnlyWhenTheTaskWent)
     EXPECT_EQ(services.Prompt.Questions.size(), 1U);
     EXPECT_EQ(Names(), QStringList{"Keep me"});
     EXPECT_EQ(manager.GetCount(), 1U);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(LastEdit(), "Reminder of 'Keep me'");
 
     services.Prompt.Answers = {true};
     QTest::mouseClick(&Window().DeleteButton(), Qt::LeftButton);

@@ -21,7 +21,7 @@ protected:
             Answer(data);
             return true;
         };
-        controller.SaveDatabase = [this] { ++Saves; };
+        facade.Load(false); // the dialog's edits enter the history, as in the program
         controller.OfferNoteSave = [this] { ++NoteOffers; };
     }
     std::string DefaultsFile() const { return folder.File("Recurrence.dsk"); }
@@ -30,7 +30,6 @@ protected:
     std::function<void(TTaskDataObject&)> Answer; // none: the dialog is cancelled
     std::vector<TMode> Modes;
     std::vector<std::string> Seen;
-    int Saves = 0;
     int NoteOffers = 0;
 };
 
@@ -52,7 +51,7 @@ TEST_F(TaskEditControllerTest, newTaskConfirmedIsCreatedWithTheDialogsValuesAndS
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(Modes, std::vector<TMode>{TMode::New});
     EXPECT_EQ(NoteOffers, 1);
-    EXPECT_EQ(Saves, 1);
+    EXPECT_EQ(facade.GetHistory().UndoText(), "New task 'Pay rent'");
     EXPECT_EQ(task->GetName(), "Pay rent");
     EXPECT_EQ(task->GetCategory(), work);
     EXPECT_EQ(task->GetPriority(), 3);
@@ -81,7 +80,7 @@ TEST_F(TaskEditControllerTest, cancelledDialogsChangeNothing)
     EXPECT_EQ(Seen.back(), "Original"); // the dialog saw the task's values
     EXPECT_EQ(task->GetName(), "Original");
     EXPECT_EQ(task->GetDateModified(), modified);
-    EXPECT_EQ(Saves, 1);
+    EXPECT_EQ(facade.GetHistory().UndoText(), "New task 'Original'");
     EXPECT_FALSE(controller.EditTask(nullptr));
     EXPECT_EQ(Modes.size(), 3u);
 }
@@ -141,7 +140,7 @@ TEST_F(TaskEditControllerTest, unchangedReminderKeepsItsAlarmAndAChangedOneIsRec
     Answer = [](TTaskDataObject& data) { data.ReminderTime = EncodeDate(2023, 3, 16) + EncodeTime(10, 0, 0); };
     ASSERT_TRUE(controller.EditTask(task));
     EXPECT_DOUBLE_EQ(task->GetNextAlarm(), EncodeDate(2023, 3, 16) + EncodeTime(10, 0, 0));
-    EXPECT_EQ(Saves, 3);
+    EXPECT_EQ(facade.GetHistory().UndoText(), "Edit 'Dentist at ten'");
 }
 
 } // namespace
