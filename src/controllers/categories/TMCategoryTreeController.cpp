@@ -527,9 +527,19 @@ void TTMCategoryTreeController::RefreshCounts()
 {
     if (tree_ && model_ != nullptr && manager_ != nullptr && FacadeIdle() && countsPending_) {
         countsPending_ = false;
-        model_->ForEachNode([this](TCategoryTreeModel::TNode& node) {
-            if (ITMCategory* category = manager_->FindByID(node.Id))
-                FillNode(*category);
+        // One pass over the tasks for every node, not one per node.
+        const auto counts = manager_->CountAllTasks();
+        model_->ForEachNode([this, &counts](TCategoryTreeModel::TNode& node) {
+            ITMCategory* category = manager_->FindByID(node.Id);
+            if (category == nullptr || &node == &model_->Root())
+                return;
+            model_->SetFollow(node, category->GetIndex());
+            if (model_->HasCounts()) {
+                const auto found = counts.find(category);
+                const ITMCategoryManager::TTaskCount count =
+                    found != counts.end() ? found->second : ITMCategoryManager::TTaskCount{};
+                model_->SetCounts(node, count.Open, count.Total);
+            }
         });
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/ITMItemListener.h"
@@ -84,6 +85,13 @@ public:
     virtual ITMCategory* FindByID(const std::string& idText) const = 0;
     // The identity texts of every descendant of `category`, depth first, pre-order.
     virtual void GetDescendantIDs(const ITMCategory* category, std::vector<std::string>& list) const = 0;
+    // The tasks of every category with its descendants, and how many of them are not done,
+    // in one pass over the task list (a category without tasks is left out).
+    struct TTaskCount {
+        int Total = 0;
+        int Open = 0;
+    };
+    virtual std::unordered_map<const ITMCategory*, TTaskCount> CountAllTasks() const = 0;
     // Deletes every category but the root, with the full cascade of DeleteChild.
     virtual void Clear() = 0;
 

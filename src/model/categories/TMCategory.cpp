@@ -1,6 +1,6 @@
 #include "model/categories/TMCategory.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "model/categories/TMCategoryManager.h"
 #include "model/core/TMContract.h"
@@ -148,16 +148,21 @@ int TTMCategory::GetLevel() const
 
 int TTMCategory::CountTasks()
 {
-    std::vector<std::string> ids;
-    manager_.GetDescendantIDs(this, ids);
-    std::set<std::string> wanted(ids.begin(), ids.end());
-    wanted.insert(GetIDString());
+    // By address: a task's category is one of these objects or none of them.
+    std::unordered_set<const ITMCategory*> wanted{this};
+    const auto addDescendants = [&wanted](const auto& self, const TTMCategory& category) -> void {
+        for (std::size_t i = 0; i < category.GetChildCount(); ++i) {
+            wanted.insert(category.GetOwnChild(i));
+            self(self, *category.GetOwnChild(i));
+        }
+    };
+    addDescendants(addDescendants, *this);
     const ITMTaskManager& tasks = manager_.GetKernel().GetTaskManager();
     int count = 0;
     int open = 0;
     for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
         const ITMTask* task = tasks.GetTask(i);
-        if (task->GetCategory() == nullptr || wanted.count(task->GetCategory()->GetIDString()) == 0)
+        if (task->GetCategory() == nullptr || wanted.count(task->GetCategory()) == 0)
             continue;
         ++count;
         if (!task->GetDone())

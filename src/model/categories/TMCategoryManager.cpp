@@ -6,6 +6,8 @@
 #include "model/core/TMContract.h"
 #include "model/core/TMKernel.h"
 #include "model/fileformat/TArch.h"
+#include "model/tasks/ITMTask.h"
+#include "model/tasks/ITMTaskManager.h"
 
 namespace orlo {
 namespace {
@@ -155,6 +157,38 @@ void TTMCategoryManager::LoadTree(TTMArch& arch)
 {
     Clear();
     LoadChildren(arch, root_.get(), 0);
+}
+
+std::unordered_map<const ITMCategory*, ITMCategoryManager::TTaskCount> TTMCategoryManager::CountAllTasks() const
+{
+    std::unordered_map<const ITMCategory*, TTaskCount> counts;
+    const ITMTaskManager& tasks = GetKernel().GetTaskManager();
+    for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
+        const ITMTask* task = tasks.GetTask(i);
+        if (task->GetCategory() == nullptr)
+            continue;
+        TTaskCount& count = counts[task->GetCategory()];
+        ++count.Total;
+        if (!task->GetDone())
+            ++count.Open;
+    }
+    // Each category adds its descendants' tasks, children first.
+    const auto addUp = [&counts](const auto& self, const ITMCategory& category) -> TTaskCount {
+        TTaskCount sum;
+        if (const auto own = counts.find(&category); own != counts.end())
+            sum = own->second;
+        for (std::size_t i = 0; i < category.GetChildCount(); ++i) {
+            const TTaskCount child = self(self, *category.GetChild(i));
+            sum.Total += child.Total;
+            sum.Open += child.Open;
+        }
+        if (sum.Total > 0)
+            counts[&category] = sum;
+        return sum;
+    };
+    for (std::size_t i = 0; i < root_->GetChildCount(); ++i)
+        addUp(addUp, *root_->GetChild(i));
+    return counts;
 }
 
 std::unordered_map<const ITMCategory*, ITMCategory*> TTMCategoryManager::ReplaceTree(TTMArch& arch)

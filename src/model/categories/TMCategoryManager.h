@@ -31,6 +31,7 @@ public:
     int CompareCategories(const ITMCategory* a, const ITMCategory* b) const override;
     ITMCategory* FindByID(const std::string& idText) const override;
     void GetDescendantIDs(const ITMCategory* category, std::vector<std::string>& list) const override;
+    std::unordered_map<const ITMCategory*, TTaskCount> CountAllTasks() const override;
     void Clear() override;
     ITMCategory* AddCategory(ITMCategory* parent, const std::string& name, std::int32_t imageIndex) override;
     void LoadTree(TTMArch& arch) override;

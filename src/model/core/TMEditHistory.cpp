@@ -52,6 +52,16 @@ void TTMEditHistory::Redone()
     undone_.pop_back();
 }
 
+std::size_t TTMEditHistory::Size() const
+{
+    std::size_t size = 0;
+    for (const TTMEdit& edit : done_)
+        size += edit.Size();
+    for (const TTMEdit& edit : undone_)
+        size += edit.Size();
+    return size;
+}
+
 std::vector<std::string> TTMEditHistory::Descriptions() const
 {
     std::vector<std::string> list;

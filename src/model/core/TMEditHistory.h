@@ -34,6 +34,8 @@ public:
     // Every edit, oldest first, and how many of them are in force (the rest were undone).
     std::vector<std::string> Descriptions() const;
     std::size_t Position() const { return done_.size(); }
+    // The heap the edits hold, roughly.
+    std::size_t Size() const;
 
 private:
     std::size_t limit_ = DefaultLimit;

@@ -72,6 +72,8 @@ public:
     bool Redo();
     // Undoes or redoes until `position` edits of the history are in force.
     void GoToHistoryPosition(std::size_t position);
+    // The heap the history holds, roughly: its edits and the state the next edit starts from.
+    std::size_t HistoryMemory() const;
     // Told after every completed edit, undo and redo: the history may have changed.
     void SetHistoryHandler(std::function<void()> handler) { historyHandler_ = std::move(handler); }
     bool Load(bool upgrade) override;
@@ -241,6 +243,7 @@ private:
     TTMEditHistory history_;
     bool historyOn_ = false;
     bool applyingHistory_ = false;
+    bool applyingResources_ = false; // the edit undone or redone changes resources
     std::string description_; // of the edit in progress
     TSections lastSections_; // as the last edit left them
     std::vector<std::uint8_t> lastResources_;

@@ -53,6 +53,13 @@ void TTMFacade::StartHistory(bool on)
         historyHandler_();
 }
 
+std::size_t TTMFacade::HistoryMemory() const
+{
+    return history_.Size() + lastSections_.Header.capacity() + lastSections_.Categories.capacity() +
+           lastSections_.Filters.capacity() + lastSections_.Layouts.capacity() + lastResources_.capacity() +
+           lastTreeShape_.capacity();
+}
+
 std::vector<std::uint8_t> TTMFacade::ResourceBytes()
 {
     TMemoryStream stream;
@@ -91,7 +98,7 @@ void TTMFacade::RecordEdit(const TSections& now)
     section(edit.Categories, lastSections_.Categories, now.Categories);
     section(edit.Filters, lastSections_.Filters, now.Filters);
     section(edit.Layouts, lastSections_.Layouts, now.Layouts);
-    if (resourcesTouched || applyingHistory_) {
+    if (resourcesTouched || applyingResources_) {
         std::vector<std::uint8_t> resources = ResourceBytes();
         section(edit.Resources, lastResources_, resources);
         lastResources_ = std::move(resources);
@@ -189,6 +196,8 @@ bool TTMFacade::ApplyHistoryEdit(bool undo)
         return false;
     try {
         TFlagScope applying(applyingHistory_);
+        // The recorder is off meanwhile: whether resources change is known from the edit.
+        applyingResources_ = (undo ? history_.NextUndo() : history_.NextRedo()).Resources.has_value();
         recorder_->SetActive(false);
         {
             TTMUpdateBracket bracket(*this);

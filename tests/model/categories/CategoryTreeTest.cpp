@@ -170,6 +170,16 @@ TEST_F(CategoryTreeTest, countTasksIncludesDescendantsAndRemembersTheOpenOnes)
     EXPECT_EQ(work->GetOpenTaskCount(), 2);
     EXPECT_EQ(inner->CountTasks(), 1);
     EXPECT_EQ(root->CountTasks(), 4);
+    // All at once, in one pass: the same figures for every category.
+    ITMCategory* empty = Add("Empty");
+    const auto counts = manager.CountAllTasks();
+    for (ITMCategory* category : {work, inner, home}) {
+        SCOPED_TRACE(category->GetName());
+        ASSERT_EQ(counts.count(category), 1u);
+        EXPECT_EQ(counts.at(category).Total, category->CountTasks());
+        EXPECT_EQ(counts.at(category).Open, category->GetOpenTaskCount());
+    }
+    EXPECT_EQ(counts.count(empty), 0u);
 }
 
 TEST_F(CategoryTreeTest, theIndexListsEveryCategoryInIdentityOrder)
