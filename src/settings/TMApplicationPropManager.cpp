@@ -39,6 +39,7 @@ void TTMApplicationPropManager::LoadSettings()
         file.Read(Options, "MinimizeOnStartUp", minimizeOnStartUp_, false);
         file.Read(Options, "AutoRun", autoRun_, true);
         file.Read(Options, "AutoSaveMin", autoSaveMin_, 2);
+        file.Read(Options, "UndoLimit", undoLimit_, 200);
         file.Read(Options, "MinimizeByEsc", minimizeByEsc_, false);
         file.Read(Options, "MinimizeToTray", minimizeToTray_, false);
         file.Read(Options, "NativeStyle", nativeStyle_, true);
@@ -106,6 +107,7 @@ bool TTMApplicationPropManager::SaveSettings()
         file.Write(Options, "MinimizeOnStartUp", minimizeOnStartUp_);
         file.Write(Options, "AutoRun", autoRun_);
         file.Write(Options, "AutoSaveMin", autoSaveMin_);
+        file.Write(Options, "UndoLimit", undoLimit_);
         file.Write(Options, "MinimizeByEsc", minimizeByEsc_);
         file.Write(Options, "MinimizeToTray", minimizeToTray_);
         file.Write(Options, "NativeStyle", nativeStyle_);

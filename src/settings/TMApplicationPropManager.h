@@ -50,6 +50,9 @@ public:
     void SetAutoRun(bool value) { Change(autoRun_, value, generalChanged_); }
     std::int32_t GetAutoSaveMin() const { return autoSaveMin_; }
     void SetAutoSaveMin(std::int32_t value) { Change(autoSaveMin_, value, generalChanged_); }
+    // How many edits of a run the Edit menu can undo.
+    std::int32_t GetUndoLimit() const { return undoLimit_; }
+    void SetUndoLimit(std::int32_t value) { Change(undoLimit_, value, generalChanged_); }
     bool GetMinimizeByEsc() const { return minimizeByEsc_; }
     void SetMinimizeByEsc(bool value) { Change(minimizeByEsc_, value, generalChanged_); }
     bool GetMinimizeToTray() const { return minimizeToTray_; }
@@ -136,6 +139,7 @@ private:
     bool minimizeOnStartUp_ = false;
     bool autoRun_ = true;
     std::int32_t autoSaveMin_ = 2;
+    std::int32_t undoLimit_ = 200;
     bool minimizeByEsc_ = false;
     bool minimizeToTray_ = false;
     bool nativeStyle_ = true;

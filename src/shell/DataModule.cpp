@@ -88,6 +88,8 @@ void Tdm::ApplyGeneralOptions()
     autoSaveTimer_.stop();
     autoSaveTimer_.setInterval(std::max(1, options_->GetAutoSaveMin()) * MinuteMs);
     autoSaveTimer_.start();
+    if (facade_)
+        facade_->SetHistoryLimit(static_cast<std::size_t>(std::max(0, options_->GetUndoLimit())));
     if (ApplyLookAndFeel)
         ApplyLookAndFeel();
 }
@@ -106,6 +108,7 @@ bool Tdm::StartUp()
     clipboard_ = std::make_unique<TQtClipboard>();
     facade_ = std::make_unique<TTMFacade>(TTMServices{*clock_, prompt_, *locale_, *debug_, *clipboard_});
     facade_->SetPasswordQuery([this](bool& refuse) { refuse = !(AskPassword && AskPassword(facade_->GetPassword())); });
+    facade_->SetHistoryLimit(static_cast<std::size_t>(std::max(0, options_->GetUndoLimit())));
     saving_ = std::make_unique<TDatabaseSaving>(*facade_, prompt_, this);
     saving_->ShowStatus = [this](const QString& text) {
         if (ShowStatus)

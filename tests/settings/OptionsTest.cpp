@@ -39,6 +39,7 @@ TEST_F(OptionsTest, aFirstStartWithoutFilesGivesTheDefaultsAndCreatesTheHotKeys)
     options.LoadSettings();
     EXPECT_TRUE(options.GetAutoRun());
     EXPECT_EQ(options.GetAutoSaveMin(), 2);
+    EXPECT_EQ(options.GetUndoLimit(), 200);
     EXPECT_EQ(options.GetLookAndFeel(), 2);
     EXPECT_FALSE(options.GetMinimizeOnStartUp());
     EXPECT_TRUE(options.GetNativeStyle());
@@ -64,6 +65,7 @@ TEST_F(OptionsTest, everyOptionSurvivesASaveAndLoad)
     options.SetMinimizeOnStartUp(true);
     options.SetAutoRun(false);
     options.SetAutoSaveMin(7);
+    options.SetUndoLimit(35);
     options.SetLookAndFeel(3);
     options.SetGridRowHeight(0);
     options.SetNoteAsPlainText(false);
@@ -82,6 +84,7 @@ TEST_F(OptionsTest, everyOptionSurvivesASaveAndLoad)
     EXPECT_TRUE(back.GetMinimizeOnStartUp());
     EXPECT_FALSE(back.GetAutoRun());
     EXPECT_EQ(back.GetAutoSaveMin(), 7);
+    EXPECT_EQ(back.GetUndoLimit(), 35);
     EXPECT_EQ(back.GetLookAndFeel(), 3);
     EXPECT_EQ(back.GetGridRowHeight(), 0);
     EXPECT_FALSE(back.GetNoteAsPlainText());

@@ -111,6 +111,9 @@ QWidget* TFrmOptions::BuildGeneralPage()
     autoSave_ = new QSpinBox(page);
     autoSave_->setRange(1, 60);
     autoSave_->setAccessibleName("Autosave every");
+    undoLimit_ = new QSpinBox(page);
+    undoLimit_->setRange(0, 10000);
+    undoLimit_->setAccessibleName("Undo up to");
     minimizeByEsc_ = NewCheckBox("Minimize by the 'Esc' button", page);
     minimizeToTray_ = NewCheckBox("Minimize to tray", page);
     associateFiles_ = NewCheckBox("Open database files (.otdb) with this program", page);
@@ -127,12 +130,20 @@ QWidget* TFrmOptions::BuildGeneralPage()
     autoSave->addWidget(autoSave_);
     autoSave->addWidget(new QLabel("min ", page));
     autoSave->addStretch();
+    auto* undo = new QHBoxLayout;
+    auto* undoLabel = new QLabel("Undo up to  ", page);
+    undoLabel->setBuddy(undoLimit_);
+    undo->addWidget(undoLabel);
+    undo->addWidget(undoLimit_);
+    undo->addWidget(new QLabel("edits ", page));
+    undo->addStretch();
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(autoRun_);
     layout->addWidget(minimized_);
     layout->addLayout(password);
     layout->addLayout(autoSave);
+    layout->addLayout(undo);
     layout->addWidget(minimizeByEsc_);
     layout->addWidget(minimizeToTray_);
     layout->addWidget(associateFiles_);
@@ -282,6 +293,7 @@ void TFrmOptions::LoadControls()
     autoRun_->setChecked(options.GetAutoRun());
     minimized_->setChecked(options.GetMinimizeOnStartUp());
     autoSave_->setValue(options.GetAutoSaveMin());
+    undoLimit_->setValue(options.GetUndoLimit());
     minimizeByEsc_->setChecked(options.GetMinimizeByEsc());
     minimizeToTray_->setChecked(options.GetMinimizeToTray());
     associateFiles_->setChecked(options.GetAssociateFiles());
@@ -478,6 +490,7 @@ void TFrmOptions::ActionOk()
     options.SetMinimizeByEsc(minimizeByEsc_->isChecked());
     options.SetGridRowHeight(rowHeight_->value());
     options.SetAutoSaveMin(autoSave_->value());
+    options.SetUndoLimit(undoLimit_->value());
     options.SetRoundEA(roundEA_->currentIndex());
     options.SetAssociateFiles(associateFiles_->isChecked());
     options.SetShowNotifications(notifications_->isChecked());

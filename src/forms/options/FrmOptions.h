@@ -69,6 +69,7 @@ public:
     QCheckBox* ProtectionBox() const { return protection_; }
     QPushButton* ChangePasswordButton() const { return changePassword_; }
     QSpinBox* AutoSaveEdit() const { return autoSave_; }
+    QSpinBox* UndoLimitEdit() const { return undoLimit_; }
     QCheckBox* MinimizeByEscBox() const { return minimizeByEsc_; }
     QCheckBox* MinimizeToTrayBox() const { return minimizeToTray_; }
     QCheckBox* AssociateFilesBox() const { return associateFiles_; }
@@ -138,6 +139,7 @@ private:
     QCheckBox* protection_ = nullptr;
     QPushButton* changePassword_ = nullptr;
     QSpinBox* autoSave_ = nullptr;
+    QSpinBox* undoLimit_ = nullptr;
     QCheckBox* minimizeByEsc_ = nullptr;
     QCheckBox* minimizeToTray_ = nullptr;
     QCheckBox* associateFiles_ = nullptr;

@@ -150,6 +150,7 @@ TEST_F(OptionsDialogTest, okSavesTheDatabaseWithTheNewProtectionBeforeTheSetting
     newPassword = "secret";
     dialog.ProtectionBox()->click();
     dialog.AutoSaveEdit()->setValue(7);
+    dialog.UndoLimitEdit()->setValue(50);
     dialog.CrossOutBox()->setChecked(false);
     dialog.ActionOk();
     EXPECT_EQ(events, (std::vector<std::string>{"ask password", "database", "hot keys"}));
@@ -158,6 +159,7 @@ TEST_F(OptionsDialogTest, okSavesTheDatabaseWithTheNewProtectionBeforeTheSetting
     EXPECT_NE(FileText(paths.DatabaseFile).find("secret"), std::string::npos);
     EXPECT_NE(FileText(paths.SettingsFile).find("AutoSaveMin=7"), std::string::npos);
     EXPECT_EQ(options.GetAutoSaveMin(), 7);
+    EXPECT_EQ(options.GetUndoLimit(), 50);
     EXPECT_FALSE(options.GetCrossOutDone());
 }
 

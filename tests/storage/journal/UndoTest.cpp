@@ -110,6 +110,23 @@ TEST_F(JournalTest, thePasswordIsNotUndone_andAReadOnlyDatabaseHasNoHistory)
     EXPECT_FALSE(model.facade.CanUndo());
 }
 
+// The history keeps the newest edits up to its limit; a limit of none keeps nothing to undo.
+TEST_F(JournalTest, theHistoryKeepsTheNewestEditsUpToItsLimit)
+{
+    TJournalModel model(database);
+    ITMTaskManager& tasks = model.facade.GetTaskManager();
+    model.facade.SetHistoryLimit(2);
+    for (int index : {1, 2, 3})
+        tasks.ToggleDone(index);
+    const std::vector<std::string> kept = model.facade.GetHistory().Descriptions();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(kept[0].find(tasks.GetTask(2)->GetName()), std::string::npos);
+    model.facade.SetHistoryLimit(0);
+    EXPECT_FALSE(model.facade.CanUndo());
+    tasks.ToggleDone(4);
+    EXPECT_FALSE(model.facade.CanUndo());
+}
+
 // Opening or closing a node of the category tree is written with the tree, but is no edit of
 // the user's to undo.
 TEST_F(JournalTest, aCategoryNodeOpenedOrClosedAloneLeavesNoHistoryEntry)
