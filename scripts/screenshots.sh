@@ -4,7 +4,8 @@
 #   the options dialog and the recurrence wizard  docs/screenshots/*Screenshots.cpp
 #   the main window, its category panel, the Layouts box and the Search result panel
 #                                                  docs/screenshots/main_window_pictures.py
-#   the filter bar, the note panel, printing, the reminder window and the task dialog
+#   the filter bar, the note panel, printing, the reminder window, the task dialog and the
+#   Undo History panel
 #                                                  the end-to-end runs (tests/e2e), which leave
 #                                                  pictures where ORLOTASK_SCREENSHOT_DIR says
 # A picture in docs/ is replaced only when its pixels changed, and the number of changed pixels
@@ -39,7 +40,7 @@ dbus-run-session -- /usr/bin/python3 "$root/docs/screenshots/main_window_picture
   "$build/src/shell/orlotask" "$build/src/cli/orlotask-cli" main_window
 
 echo "The end-to-end runs that leave pictures"
-ctest --test-dir "$build" -R '^e2e_(filter_preset|note_panel|printing|reminders|task_editor)$' \
+ctest --test-dir "$build" -R '^e2e_(filter_preset|note_panel|printing|reminders|task_editor|undo)$' \
   --output-on-failure --timeout 600
 
 # Into docs/: every picture there by its name; one that no step took is an error.

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """End-to-end runs of the edit path in the real program.
 undo: a task ticked and two deleted one after the other in the grid, the Edit menu naming the
-last edit, Ctrl+Z twice, a restart: the database holds the two tasks again and the tick.
+last edit, Ctrl+Z twice, the Undo History panel listing the run, a restart: the database holds
+the two tasks again and the tick. With ORLOTASK_SCREENSHOT_DIR set, a picture of the window with
+the panel is left there.
 reminder_once: reminders that fire at start are consumed as edits of their own, saved at once, so
 that after SIGKILL and a restart they do not fire again (no edit to undo names one).
 Usage: dbus-run-session -- e2e_undo.py PROGRAM CLI CASE
@@ -58,6 +60,12 @@ def case_undo(screen, root):
     e2e.keys(screen, "ctrl+z")
     e2e.wait_for(lambda: first in tasks(root) or None, what="the first deletion undone", process=process)
     e2e.wait_find(e2e.application, "menu item", "Redo Delete '%s'" % first, process)
+
+    # The Undo History panel lists the run: the tick, both deletions, the two undone greyed.
+    e2e.command(process, "Undo History")
+    history = e2e.wait_find(e2e.application, "list", "Undo History", process, showing=True)
+    e2e.wait_find(lambda: history, "list item", "Delete '%s'" % second, process)
+    e2e.screenshot(screen, "undo-history.png", acc=e2e.main_window(process))
 
     e2e.stop(process)
     assert tasks(root) == ticked, "after a restart: %r, not %r" % (tasks(root), ticked)

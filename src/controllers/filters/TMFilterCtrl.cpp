@@ -407,6 +407,7 @@ void TTMFilterCtrl::SavePreset(int index)
             return;
         int added = -1;
         {
+            TTMEditScope edit(*GetFacade(), "Save filter preset '" + name->toStdString() + "'");
             TUpdateBracket<ITMFilterManager> bracket(filters);
             added = filters.SaveAsPreset(name->toStdString());
         }
@@ -420,6 +421,7 @@ void TTMFilterCtrl::SavePreset(int index)
             Quoted("Do you want to replace filter preset '%1'?", preset->GetName()).toStdString()))
         return;
     {
+        TTMEditScope edit(*GetFacade(), "Replace filter preset '" + preset->GetName() + "'");
         TUpdateBracket<ITMFilterManager> bracket(filters);
         filters.ReplacePreset(static_cast<std::size_t>(index));
     }
@@ -439,7 +441,7 @@ void TTMFilterCtrl::DeleteSelectedPreset()
             Quoted("Do you want to delete filter preset '%1'?", preset->GetName()).toStdString()))
         return;
     {
-        TTMUpdateBracket bracket(*GetFacade());
+        TTMEditScope edit(*GetFacade(), "Delete filter preset '" + preset->GetName() + "'");
         filters.DeletePreset(static_cast<std::size_t>(index));
     }
     if (static_cast<std::size_t>(index) >= filters.PresetCount())

@@ -1,6 +1,9 @@
 #include "controllers/layouts/TMColumnLayoutController.h"
 
+#include <optional>
+
 #include "controllers/layouts/ColumnLayoutBox.h"
+#include "model/core/TMKernel.h"
 #include "model/core/TMServices.h"
 #include "model/layouts/STColumnList.h"
 #include "widgets/datagrid/DataGridLayout.h"
@@ -143,7 +146,11 @@ void TTMColumnLayoutController::SaveLayoutAs(const std::string& name)
         if (!Prompt ||
             !Prompt->Question("The Layout with name '" + name + "' already exists.\rDo you want to replace it?"))
             return;
-    } else {
+    }
+    std::optional<TTMEditScope> edit;
+    if (Kernel != nullptr)
+        edit.emplace(*Kernel, "Save column layout '" + name + "'");
+    if (!layout) {
         layout = store_->AddLayout(name);
         if (!layout)
             return;
@@ -168,6 +175,9 @@ void TTMColumnLayoutController::DeleteCurrentLayout()
         return;
     // The layout's current entry goes with it: the refill makes the first remaining layout of
     // the kind current and applies it.
+    std::optional<TTMEditScope> edit;
+    if (Kernel != nullptr)
+        edit.emplace(*Kernel, "Delete column layout '" + name + "'");
     store_->DeleteLayout(name);
     FillLayoutBox();
 }

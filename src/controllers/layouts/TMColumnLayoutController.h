@@ -14,6 +14,7 @@ namespace orlo {
 
 class IColumnLayoutBox;
 class ITMUserPrompt;
+class ITMKernel;
 class TSTColumnListList;
 class TSTColumnList;
 
@@ -48,6 +49,9 @@ public:
     // prompt as cancelled.
     ITMUserPrompt* Prompt = nullptr;
     TAskText AskText;
+    // The model whose edits saving and deleting a layout are (each one edit of the history);
+    // without it they change the store alone.
+    ITMKernel* Kernel = nullptr;
 
     // The view's arrangement changed since the current layout was applied or stored; written
     // by the window.

@@ -36,6 +36,7 @@ TFindAndLayouts::TFindAndLayouts(const TParts& parts)
 
     layouts_->SetStore(&parts_.Facade->GetColumnLayouts());
     layouts_->Prompt = prompt;
+    layouts_->Kernel = parts_.Facade;
     layouts_->AskText = [window = parts_.Window](const std::string& question, const std::string& label,
                                                  const std::string& value) -> std::optional<std::string> {
         const std::optional<QString> text = TFrmInputText::Ask(

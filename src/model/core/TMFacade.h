@@ -248,6 +248,7 @@ private:
     TSections lastSections_; // as the last edit left them
     std::vector<std::uint8_t> lastResources_;
     std::vector<std::uint8_t> lastTreeShape_; // the categories without the views' expanded states
+    std::vector<std::uint8_t> lastPresets_; // the filter presets without the working filter
     std::function<void()> historyHandler_;
 };
 

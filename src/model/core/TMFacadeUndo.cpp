@@ -44,10 +44,12 @@ void TTMFacade::StartHistory(bool on)
         lastSections_ = CurrentSections();
         lastResources_ = ResourceBytes();
         lastTreeShape_ = categoryManager_->TreeWithoutViewState();
+        lastPresets_ = filterManager_->PresetBytes();
     } else {
         lastSections_ = {};
         lastResources_.clear();
         lastTreeShape_.clear();
+        lastPresets_.clear();
     }
     if (historyHandler_)
         historyHandler_();
@@ -57,7 +59,7 @@ std::size_t TTMFacade::HistoryMemory() const
 {
     return history_.Size() + lastSections_.Header.capacity() + lastSections_.Categories.capacity() +
            lastSections_.Filters.capacity() + lastSections_.Layouts.capacity() + lastResources_.capacity() +
-           lastTreeShape_.capacity();
+           lastTreeShape_.capacity() + lastPresets_.capacity();
 }
 
 std::vector<std::uint8_t> TTMFacade::ResourceBytes()
@@ -111,6 +113,14 @@ void TTMFacade::RecordEdit(const TSections& now)
         std::vector<std::uint8_t> shape = categoryManager_->TreeWithoutViewState();
         viewStateOnly = shape == lastTreeShape_;
         lastTreeShape_ = std::move(shape);
+    }
+    // The working filter (what the filter bar shows) is the user's view, not an edit to undo:
+    // only a change of the presets puts the filters into the edit.
+    if (edit.Filters) {
+        std::vector<std::uint8_t> presets = filterManager_->PresetBytes();
+        if (presets == lastPresets_)
+            edit.Filters.reset();
+        lastPresets_ = std::move(presets);
     }
     lastSections_ = now;
     if (applyingHistory_)

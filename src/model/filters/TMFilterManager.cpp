@@ -140,6 +140,17 @@ void TTMFilterManager::ReadFrom(TTMArch& arch)
         NewOwnItem()->ReadFrom(arch);
 }
 
+std::vector<std::uint8_t> TTMFilterManager::PresetBytes() const
+{
+    TMemoryStream stream;
+    TTMArch arch(stream);
+    arch.SetMode(TTMArch::Writing);
+    arch.WriteInt(static_cast<std::int32_t>(PresetCount()));
+    for (std::size_t i = 1; i < items_.size(); ++i)
+        items_[i]->WriteTo(arch);
+    return stream.TakeBytes();
+}
+
 void TTMFilterManager::WriteTo(TTMArch& arch) const
 {
     arch.WriteString(GetIDString());

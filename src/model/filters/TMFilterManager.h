@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     ITMFilterItem* NewItem() override;
     void Clear() override;
     void ReadFrom(TTMArch& arch) override;
+    // The presets alone, as WriteTo writes them: what tells an edit of the presets from the
+    // working filter changed.
+    std::vector<std::uint8_t> PresetBytes() const;
     void WriteTo(TTMArch& arch) const override;
 
     void DoGetValue(const ITMTask* task, ITMFilterItem& filter, TTMFilterValue& value, ITMFilterItemField& field);

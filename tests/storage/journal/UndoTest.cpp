@@ -58,7 +58,35 @@ TEST_P(UndoEachEdit, undoGivesTheModelBefore_redoTheOneAfter_andBothReachTheJour
 
 std::vector<TJournalEdit> UndoableEdits()
 {
-    std::vector<TJournalEdit> edits;
+    // Besides the journal's kinds: what only undo brings back (a deleted preset or layout), and
+    // pasting, which the journal carries as added tasks.
+    std::vector<TJournalEdit> edits = {
+        {"pasteTasks",
+         [](TTMFacade& f) {
+             ITMTaskManager& tasks = f.GetTaskManager();
+             f.CopyTasksToClipboard({tasks.GetTask(3), tasks.GetTask(8)});
+             std::vector<ITMTask*> pasted;
+             f.PasteTasksFromClipboard(FirstCategory(f), pasted);
+         }},
+        {"savePresetThenDeleteIt",
+         [](TTMFacade& f) {
+             {
+                 TTMUpdateBracket bracket(f);
+                 f.GetFilterManager().SaveAsPreset("soon gone");
+             }
+             TTMUpdateBracket bracket(f);
+             f.GetFilterManager().DeletePreset(f.GetFilterManager().PresetCount() - 1);
+         }},
+        {"addLayoutThenDeleteIt",
+         [](TTMFacade& f) {
+             {
+                 TTMUpdateBracket bracket(f);
+                 f.GetColumnLayouts().AddLayout("soon gone");
+             }
+             TTMUpdateBracket bracket(f);
+             f.GetColumnLayouts().DeleteLayout("soon gone");
+         }},
+    };
     for (const TJournalEdit& edit : JournalEdits()) {
         const std::string name = edit.Name;
         if (name != "clearEverything" && name != "password")
@@ -140,6 +168,31 @@ TEST_F(JournalTest, aCategoryNodeOpenedOrClosedAloneLeavesNoHistoryEntry)
     EXPECT_FALSE(model.facade.CanUndo());
     category->SetName("Renamed");
     EXPECT_EQ(model.facade.GetHistory().Descriptions().size(), 1u);
+}
+
+// The working filter is the user's view: changed alone it is saved but leaves nothing to undo,
+// and undoing an edit made after it leaves it as it is.
+TEST_F(JournalTest, theWorkingFilterChangedAloneLeavesNoHistoryEntry)
+{
+    TJournalModel model(database);
+    ITMFilterManager& filters = model.facade.GetFilterManager();
+    const std::size_t presets = filters.PresetCount();
+    {
+        TTMEditScope save(model.facade, "Save filter preset 'Later'");
+        filters.SaveAsPreset("Later");
+    }
+    ASSERT_EQ(model.facade.GetHistory().Descriptions().size(), 1u);
+    {
+        TTMUpdateBracket bracket(model.facade);
+        filters.WorkItem()->AddField(FilterFieldStringClass, "FStatus");
+    }
+    const std::vector<std::uint8_t> filtered = model.Bytes();
+    EXPECT_EQ(model.facade.GetHistory().Descriptions().size(), 1u);
+    model.facade.GetTaskManager().ToggleDone(2);
+    ASSERT_TRUE(model.facade.Undo());
+    EXPECT_SAME_MODEL(model.Bytes(), filtered);
+    ASSERT_TRUE(model.facade.Undo());
+    EXPECT_EQ(filters.PresetCount(), presets);
 }
 
 // A field set outside any edit (the reminder check consumes a fired reminder) is an edit of its
