@@ -483,6 +483,7 @@ const std::vector<std::uint8_t>& TTMFacade::SerializeDatabase(TMemoryStream& str
 {
     stream.Reserve(ExpectedFileSize(databaseSize_));
     TellBeforeSave(participants_, stream);
+    AbsorbViewState();
     WriteModel(stream);
     return stream.Bytes();
 }
@@ -556,6 +557,7 @@ std::optional<std::uint64_t> TTMFacade::PrepareCompaction(const std::function<vo
     // the stream they are handed.
     TMemoryStream participantStream;
     TellBeforeSave(participants_, participantStream);
+    AbsorbViewState();
     const std::size_t expectedSize = ExpectedFileSize(databaseSize_);
     serialise([this, expectedSize] {
         TMemoryStream stream;

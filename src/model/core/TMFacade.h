@@ -176,6 +176,10 @@ private:
     void FinishEdit();
     void RecordEdit(const TSections& now);
     void StartHistory(bool on);
+    // What the views wrote into the model as a save began (the grid's arrangement into its
+    // layout, the category tree's open nodes) is no edit of the user's: the next edit starts
+    // from it.
+    void AbsorbViewState();
     std::vector<std::uint8_t> ResourceBytes();
     std::string DescribeSteps(const TTMEdit& edit) const;
     // Applies the edit's before (undo) or after (redo) state as one bracketed change.

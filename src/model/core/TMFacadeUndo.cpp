@@ -62,6 +62,15 @@ std::size_t TTMFacade::HistoryMemory() const
            lastTreeShape_.capacity() + lastPresets_.capacity();
 }
 
+void TTMFacade::AbsorbViewState()
+{
+    if (!historyOn_ || updateCount_ != 0)
+        return;
+    const TSections now = CurrentSections();
+    lastSections_.Categories = now.Categories;
+    lastSections_.Layouts = now.Layouts;
+}
+
 std::vector<std::uint8_t> TTMFacade::ResourceBytes()
 {
     TMemoryStream stream;

@@ -195,6 +195,30 @@ TEST_F(JournalTest, theWorkingFilterChangedAloneLeavesNoHistoryEntry)
     EXPECT_EQ(filters.PresetCount(), presets);
 }
 
+// What a save writes of the views into the model (the grid's arrangement into its layout) is
+// no edit: a later edit's undo leaves it alone.
+TEST_F(JournalTest, whatASaveWritesOfTheViewsIsNoEditToUndo)
+{
+    TJournalModel model(database);
+    struct TGridLayoutWriter final : IDatabaseParticipant {
+        TTMFacade* facade = nullptr;
+        void BeforeSave(TStream&) override { facade->GetColumnLayouts().AddLayout("as the grid stands"); }
+        void AfterSave(TStream&) override {}
+        void AfterLoad(TStream*, bool) override {}
+        void BeginUpdate() override {}
+        void EndUpdate() override {}
+    } writer;
+    writer.facade = &model.facade;
+    model.facade.AddParticipant(&writer);
+    model.facade.Save();
+    model.facade.RemoveParticipant(&writer);
+    const std::vector<std::uint8_t> saved = model.Bytes();
+    model.facade.GetTaskManager().ToggleDone(2);
+    EXPECT_EQ(model.facade.GetHistory().Descriptions().size(), 1u);
+    ASSERT_TRUE(model.facade.Undo());
+    EXPECT_SAME_MODEL(model.Bytes(), saved);
+}
+
 // A field set outside any edit (the reminder check consumes a fired reminder) is an edit of its
 // own: journaled at once, so that a crash does not fire the reminder again.
 TEST_F(JournalTest, aFieldSetOutsideAnyEditIsJournaledAtOnce)
