@@ -30,26 +30,6 @@ int IsoWeekOfYear(TDateTime value)
     return static_cast<int>((thursday - firstOfYear) / 7) + 1;
 }
 
-int WeekOfMonth(TDateTime value)
-{
-    const TDateParts d = DecodeDate(value);
-    const int firstDow = IsoDayOfWeek(EncodeDate(d.Year, d.Month, 1));
-    // Days after the 1st of the first Monday that is not the 1st itself.
-    int firstMonday = (8 - firstDow) % 7;
-    if (firstMonday == 0)
-        firstMonday = 7;
-    const int daysAfterFirst = d.Day - 1;
-    if (daysAfterFirst < firstMonday)
-        return 1;
-    return 2 + (daysAfterFirst - firstMonday) / 7;
-}
-
-int WeeksInMonth(TDateTime value)
-{
-    const TDateParts d = DecodeDate(value);
-    return WeekOfMonth(EncodeDate(d.Year, d.Month, DaysInMonth(d.Year, d.Month)));
-}
-
 TDateTime CombineDateTime(TDateTime date, TDateTime timeOfDay)
 {
     return date < 0 ? date - timeOfDay : date + timeOfDay;

@@ -17,12 +17,6 @@ int IsoDayOfWeek(TDateTime value);
 // The ISO 8601 week number (1..53): weeks start on Monday, week 1 holds the first Thursday.
 int IsoWeekOfYear(TDateTime value);
 
-// 1 plus the Mondays after the first day of the month up to the date: the 1st to the first
-// Sunday is week 1, every Monday starts the next one; a month has 4, 5 or 6 weeks.
-int WeekOfMonth(TDateTime value);
-// The week of the month of its last day.
-int WeeksInMonth(TDateTime value);
-
 // A calendar date (at 00:00) and a time-of-day fraction as one moment, also before 1899-12-30
 // where the time of day counts away from zero.
 TDateTime CombineDateTime(TDateTime date, TDateTime timeOfDay);

@@ -43,14 +43,14 @@ bool TTMRecurrenceRuleWeekly::HasEmptySets() const
 
 bool TTMRecurrenceRuleWeekly::MatchesWeekOfMonth(TDateTime day) const
 {
-    const int week = WeekOfMonth(day);
-    if (HasMember(weeks_, week))
+    // Week N of the month is its N-th seven days (days 7N-6 to 7N): the 2nd Monday is the
+    // second Monday of the month, whatever weekday the month begins on. "Last" is the month's
+    // last seven days: the last Friday is the last Friday.
+    const TDateParts d = DecodeDate(day);
+    const int week = (d.Day - 1) / 7 + 1;
+    if (week < LastWeekOfMonth && HasMember(weeks_, week))
         return true;
-    if (HasMember(weeks_, LastWeekOfMonth) && week == WeeksInMonth(day))
-        return true;
-    // With the first week alone, a weekday within the first seven days of the month counts
-    // as being in it, even where a Monday has already begun week 2.
-    return weeks_ == MemberBit(1) && week == 2 && DecodeDate(day).Day <= 7;
+    return HasMember(weeks_, LastWeekOfMonth) && d.Day > DaysInMonth(d.Year, d.Month) - 7;
 }
 
 bool TTMRecurrenceRuleWeekly::MatchesDayAndMonth(TDateTime day) const

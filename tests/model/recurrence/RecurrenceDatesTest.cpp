@@ -52,26 +52,5 @@ TEST(IsoWeek, weekNumbersAndDaysAtYearBoundaries)
     }
 }
 
-TEST(WeekOfMonth, mondaysStartTheWeeksAfterTheFirst)
-{
-    struct Case {
-        TDateTime date;
-        int week;
-        int weeksInMonth;
-    };
-    const Case cases[] = {
-        {At(2021, 2, 1), 1, 4}, // February 2021 begins on a Monday: four weeks
-        {At(2021, 2, 7), 1, 4},   {At(2021, 2, 8), 2, 4},
-        {At(2021, 2, 28), 4, 4},  {At(2023, 10, 1), 1, 6}, // begins on a Sunday: week 1 is one day, 31 days make six
-        {At(2023, 10, 2), 2, 6},  {At(2023, 10, 3), 2, 6},
-        {At(2023, 10, 31), 6, 6}, {At(2023, 11, 1), 1, 5}, // begins on a Wednesday
-        {At(2023, 11, 6), 2, 5},  {At(2023, 11, 30), 5, 5},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WeekOfMonth(c.date), c.week) << Text(c.date);
-        EXPECT_EQ(WeeksInMonth(c.date), c.weeksInMonth) << Text(c.date);
-    }
-}
-
 } // namespace
 } // namespace orlo::test
