@@ -24,11 +24,7 @@ def shown_task_names(frame):
 
 
 def case_filter_preset(screen, root):
-    # A database with three tasks.
-    process = e2e.start(screen, root)
-    e2e.main_window(process)
-    e2e.stop(process)
-    e2e.add_tasks(root, "My Tasks", "Buy milk\nPost the letter\nReturn the books\n")
+    e2e.fresh_database_with(screen, root, "Buy milk\nPost the letter\nReturn the books\n")
 
     process = e2e.start(screen, root)
     frame = e2e.main_window(process)

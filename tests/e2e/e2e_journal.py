@@ -32,11 +32,7 @@ def changed(before, after):
 
 
 def case_journal(screen, root):
-    # A fresh database with three tasks in its one category (ungrouped, as a new user has it).
-    process = e2e.start(screen, root)
-    e2e.main_window(process)
-    e2e.stop(process)
-    e2e.add_tasks(root, "My Tasks", "Buy milk\nPost the letter\nReturn the books")
+    e2e.fresh_database_with(screen, root, "Buy milk\nPost the letter\nReturn the books")
     before = done_states(e2e.database(root))
     assert len(before) == 3 and not any(before.values()), before
 

@@ -94,6 +94,15 @@ def add_tasks(root, category, lines):
     cli("add", database(root), "--category", category, lines)
 
 
+def fresh_database_with(screen, root, lines):
+    """The database a first start creates, with a task for each line in its one category "My
+    Tasks" (ungrouped, as a new user has it)."""
+    process = start(screen, root)
+    main_window(process)
+    stop(process)
+    add_tasks(root, "My Tasks", lines)
+
+
 def dump_file(path):
     return json.loads(cli("dump", path))
 

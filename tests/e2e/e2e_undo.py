@@ -36,10 +36,7 @@ def delete_last(screen, process, root, count):
 
 
 def case_undo(screen, root):
-    process = e2e.start(screen, root)
-    e2e.main_window(process)
-    e2e.stop(process)
-    e2e.add_tasks(root, "My Tasks", "Pay rent\nBuy milk\nPost the letter\nReturn the books")
+    e2e.fresh_database_with(screen, root, "Pay rent\nBuy milk\nPost the letter\nReturn the books")
 
     process = e2e.start(screen, root)
     e2e.focus_grid(screen, process)

@@ -123,20 +123,19 @@ QWidget* TFrmOptions::BuildGeneralPage()
     password->addWidget(protection_);
     password->addWidget(changePassword_);
     password->addStretch();
-    auto* autoSave = new QHBoxLayout;
-    auto* before = new QLabel("Autosave every  ", page);
-    before->setBuddy(autoSave_);
-    autoSave->addWidget(before);
-    autoSave->addWidget(autoSave_);
-    autoSave->addWidget(new QLabel("min ", page));
-    autoSave->addStretch();
-    auto* undo = new QHBoxLayout;
-    auto* undoLabel = new QLabel("Undo up to  ", page);
-    undoLabel->setBuddy(undoLimit_);
-    undo->addWidget(undoLabel);
-    undo->addWidget(undoLimit_);
-    undo->addWidget(new QLabel("edits ", page));
-    undo->addStretch();
+    // "Autosave every [2] min": a number between its words.
+    const auto numberRow = [page](const char* before, QSpinBox* box, const char* after) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(before, page);
+        label->setBuddy(box);
+        row->addWidget(label);
+        row->addWidget(box);
+        row->addWidget(new QLabel(after, page));
+        row->addStretch();
+        return row;
+    };
+    QHBoxLayout* autoSave = numberRow("Autosave every  ", autoSave_, "min ");
+    QHBoxLayout* undo = numberRow("Undo up to  ", undoLimit_, "edits ");
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(autoRun_);

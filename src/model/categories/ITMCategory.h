@@ -86,7 +86,8 @@ public:
     // The identity texts of every descendant of `category`, depth first, pre-order.
     virtual void GetDescendantIDs(const ITMCategory* category, std::vector<std::string>& list) const = 0;
     // The tasks of every category with its descendants, and how many of them are not done,
-    // in one pass over the task list (a category without tasks is left out).
+    // in one pass over the task list (a category without tasks is left out; the root counts
+    // every task that has a category).
     struct TTaskCount {
         int Total = 0;
         int Open = 0;

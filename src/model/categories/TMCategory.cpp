@@ -1,7 +1,5 @@
 #include "model/categories/TMCategory.h"
 
-#include <unordered_set>
-
 #include "model/categories/TMCategoryManager.h"
 #include "model/core/TMContract.h"
 #include "model/core/TMKernel.h"
@@ -148,28 +146,12 @@ int TTMCategory::GetLevel() const
 
 int TTMCategory::CountTasks()
 {
-    // By address: a task's category is one of these objects or none of them.
-    std::unordered_set<const ITMCategory*> wanted{this};
-    const auto addDescendants = [&wanted](const auto& self, const TTMCategory& category) -> void {
-        for (std::size_t i = 0; i < category.GetChildCount(); ++i) {
-            wanted.insert(category.GetOwnChild(i));
-            self(self, *category.GetOwnChild(i));
-        }
-    };
-    addDescendants(addDescendants, *this);
-    const ITMTaskManager& tasks = manager_.GetKernel().GetTaskManager();
-    int count = 0;
-    int open = 0;
-    for (std::size_t i = 0; i < tasks.GetCount(); ++i) {
-        const ITMTask* task = tasks.GetTask(i);
-        if (task->GetCategory() == nullptr || wanted.count(task->GetCategory()) == 0)
-            continue;
-        ++count;
-        if (!task->GetDone())
-            ++open;
-    }
-    openTaskCount_ = open;
-    return count;
+    const auto counts = manager_.CountAllTasks();
+    const auto found = counts.find(this);
+    const ITMCategoryManager::TTaskCount count =
+        found != counts.end() ? found->second : ITMCategoryManager::TTaskCount{};
+    openTaskCount_ = count.Open;
+    return count.Total;
 }
 
 ITMCategory* TTMCategory::AddChild()

@@ -186,8 +186,7 @@ std::unordered_map<const ITMCategory*, ITMCategoryManager::TTaskCount> TTMCatego
             counts[&category] = sum;
         return sum;
     };
-    for (std::size_t i = 0; i < root_->GetChildCount(); ++i)
-        addUp(addUp, *root_->GetChild(i));
+    addUp(addUp, *root_);
     return counts;
 }
 

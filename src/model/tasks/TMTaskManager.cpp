@@ -264,6 +264,36 @@ void TTMTaskManager::NotifyChanged(ITMTask* task)
     listeners_.Notify(&ITaskEventListener::TaskChanged, task);
 }
 
+bool TTMTaskManager::BeginTaskChange(ITMTask* task)
+{
+    ITMKernel& kernel = GetKernel();
+    const bool alone = kernel.IsIdle();
+    kernel.BeginUpdate();
+    if (alone) {
+        strayTask_ = task;
+        strayAnnounced_ = false;
+    }
+    listeners_.Notify(&ITaskEventListener::TaskChanging, task);
+    return alone;
+}
+
+void TTMTaskManager::EndTaskChange(ITMTask* task, bool alone)
+{
+    // A change of its own is announced inside its bracket, as any edit's changes are.
+    try {
+        if (alone && !strayAnnounced_ && tasks_.IndexOf(task->GetIDString()) >= 0)
+            NotifyChanged(task);
+    } catch (...) {
+        if (alone)
+            strayTask_ = nullptr;
+        GetKernel().EndUpdate();
+        throw;
+    }
+    if (alone)
+        strayTask_ = nullptr;
+    GetKernel().EndUpdate();
+}
+
 void TTMTaskManager::NotifyAdded(ITMTask* task)
 {
     const int index = static_cast<int>(tasks_.GetCount()) - 1;

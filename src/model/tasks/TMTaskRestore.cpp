@@ -8,7 +8,6 @@
 #include "model/core/TMProduct.h"
 #include "model/fileformat/TArch.h"
 #include "model/fileformat/TMTaskRecord.h"
-#include "model/tasks/ITaskEventListener.h"
 #include "model/tasks/TMTask.h"
 #include "model/tasks/TMTaskManager.h"
 #include "model/tasks/TMTaskReadingTime.h"
@@ -26,36 +25,6 @@ void PrepareReading(TTMArch& arch)
 }
 
 } // namespace
-
-bool TTMTaskManager::BeginTaskChange(ITMTask* task)
-{
-    ITMKernel& kernel = GetKernel();
-    const bool alone = kernel.IsIdle();
-    kernel.BeginUpdate();
-    if (alone) {
-        strayTask_ = task;
-        strayAnnounced_ = false;
-    }
-    listeners_.Notify(&ITaskEventListener::TaskChanging, task);
-    return alone;
-}
-
-void TTMTaskManager::EndTaskChange(ITMTask* task, bool alone)
-{
-    // A change of its own is announced inside its bracket, as any edit's changes are.
-    try {
-        if (alone && !strayAnnounced_ && tasks_.IndexOf(task->GetIDString()) >= 0)
-            NotifyChanged(task);
-    } catch (...) {
-        if (alone)
-            strayTask_ = nullptr;
-        GetKernel().EndUpdate();
-        throw;
-    }
-    if (alone)
-        strayTask_ = nullptr;
-    GetKernel().EndUpdate();
-}
 
 std::vector<std::uint8_t> TTMTaskManager::TaskBlock(ITMTask* task)
 {
